@@ -1,0 +1,8 @@
+#include "ErroreSql.h"
+
+QString TestoErrore(const QSqlError& errore) {
+    QString testo = errore.databaseText().trimmed();
+    if (testo.isEmpty())
+        testo = errore.text().trimmed();
+    return testo;
+}

@@ -1,0 +1,62 @@
+#include "Installazione.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+
+#include <sys/stat.h>
+
+namespace {
+const QString kSezione = QStringLiteral("Installazione/");
+
+QString leggi(const QSettings& ini, const char* chiave, const QString& predefinito) {
+    const QVariant valore = ini.value(kSezione + QLatin1String(chiave));
+    return valore.isValid() && !valore.toString().isEmpty() ? valore.toString() : predefinito;
+}
+} // namespace
+
+Installazione Installazione::carica(const QString& cartellaProgramma) {
+    Installazione valori;
+    const QString percorso = QDir(cartellaProgramma).filePath(nomeFile());
+    if (QFile::exists(percorso)) {
+        QSettings ini(percorso, QSettings::IniFormat);
+        valori.passwordDB = leggi(ini, "PasswordDB", valori.passwordDB);
+        valori.chiaveCodifica = leggi(ini, "ChiaveCodifica", valori.chiaveCodifica);
+        valori.codiceServizio = leggi(ini, "CodiceServizio", valori.codiceServizio);
+        valori.operatoreServizio = leggi(ini, "OperatoreServizio", valori.operatoreServizio);
+        valori.passwordFTP = leggi(ini, "PasswordFTP", valori.passwordFTP);
+    }
+    const QByteArray daAmbiente = qgetenv("LUMA_PASSWORD_DB");
+    if (!daAmbiente.isEmpty())
+        valori.passwordDB = QString::fromUtf8(daAmbiente);
+    return valori;
+}
+
+bool Installazione::salvaPasswordDB(const QString& cartellaProgramma, const QString& password,
+                                    QString* errore) {
+    const QString percorso = QDir(cartellaProgramma).filePath(nomeFile());
+    // Every file QSettings creates while saving (its temporary copy too) must
+    // be private from the first byte, so narrow the mask around the write.
+    const mode_t maschera = ::umask(077);
+    QSettings::Status stato;
+    {
+        QSettings ini(percorso, QSettings::IniFormat);
+        ini.setValue(kSezione + QStringLiteral("PasswordDB"), password);
+        ini.sync();
+        stato = ini.status();
+    }
+    ::umask(maschera);
+    if (stato == QSettings::NoError)
+        QFile::setPermissions(percorso, QFile::ReadOwner | QFile::WriteOwner);
+    if (stato != QSettings::NoError || !QFile::exists(percorso)) {
+        if (errore)
+            *errore = QStringLiteral("Impossibile scrivere il file \"%1\".").arg(percorso);
+        return false;
+    }
+    return true;
+}
+
+Installazione& installazione() {
+    static Installazione valori;
+    return valori;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+/// Values fixed for one installation that must not live in the program:
+/// the database administrator's password, the key that scrambles the FTP
+/// account, the service codes and the FTP password that the upgrade writes.
+///
+/// They are read from LUMA-riservato.ini beside the executable (section
+/// "Installazione"), a file only its owner may read. The environment variable
+/// LUMA_PASSWORD_DB, when set, overrides the database password (for scripts
+/// and test runs). Missing keys take the documented defaults below.
+struct Installazione {
+    QString passwordDB;                                    ///< "PasswordDB", default empty
+    QString chiaveCodifica = QStringLiteral("Pr4l0Lum");   ///< "ChiaveCodifica", eight characters
+    QString codiceServizio = QStringLiteral("ASSIST");     ///< "CodiceServizio", six letters
+    QString operatoreServizio = QStringLiteral("PRALO");   ///< "OperatoreServizio"
+    QString passwordFTP = QStringLiteral("Luma-2007");     ///< "PasswordFTP", nine characters
+
+    static QString nomeFile() { return QStringLiteral("LUMA-riservato.ini"); }
+
+    /// Reads the file in the given folder; missing file or keys give defaults.
+    static Installazione carica(const QString& cartellaProgramma);
+
+    /// Stores the database password, creating the file readable by its owner
+    /// only. Returns false with a message when the file cannot be written.
+    static bool salvaPasswordDB(const QString& cartellaProgramma, const QString& password, QString* errore);
+};
+
+/// The installation values of this process, loaded once at start-up.
+Installazione& installazione();

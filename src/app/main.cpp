@@ -1,0 +1,42 @@
+#include "AvvioDatabase.h"
+#include "Installazione.h"
+#include "RisponditoreFinestre.h"
+#include "Sessione.h"
+#include "TDataMod.h"
+#include "TMainForm.h"
+#include "TfrAggiornamentoDB.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    Sessione& s = sessione();
+    s.LivelloDBAtteso = 67;
+    s.VersioneDB = {3, 3, 0};
+    s.NomeProgramma = NomeProgrammaDa(QCoreApplication::applicationFilePath());
+    QApplication::setApplicationName(QStringLiteral("Donatori"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Donatori"));
+    QApplication::setOrganizationName(QStringLiteral("Pralo"));
+
+    RisponditoreFinestre risponditore;
+    ImpostaRisponditoreMessaggi(&risponditore);
+    const QString cartellaProgramma = QCoreApplication::applicationDirPath();
+    installazione() = Installazione::carica(cartellaProgramma);
+
+    TMainForm mainForm;
+    TDataMod dataMod;
+    TDataMod::impostaCorrente(&dataMod);
+    const bool connesso = AvviaDatabase(dataMod, cartellaProgramma, [&dataMod, &mainForm](const StatoSchema& stato) {
+        TfrAggiornamentoDB finestra(dataMod.DB(), stato, &mainForm);
+        finestra.exec();
+    });
+    // Without its database the program has nothing to show: the operator has
+    // been told why, and it ends here.
+    if (!connesso)
+        return 1;
+
+    mainForm.show();
+    const int esito = QApplication::exec();
+    ImpostaRisponditoreMessaggi(nullptr);
+    return esito;
+}

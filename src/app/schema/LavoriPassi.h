@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+/// The data work some steps do while being prepared. Each runs in one
+/// transaction: it either completes or leaves the data as it was.
+namespace LavoriPassi {
+
+/// Step 14: numbers the existing donations in date order.
+bool NumeraDonazioni(QSqlDatabase db, QString* errore);
+/// Step 18: numbers the existing donors in card order.
+bool NumeraDonatori(QSqlDatabase db, QString* errore);
+/// Step 50: gives each milestone its id, then its generator and trigger.
+bool NumeraTraguardi(QSqlDatabase db, QString* errore);
+
+} // namespace LavoriPassi

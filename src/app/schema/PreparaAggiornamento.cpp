@@ -1,0 +1,84 @@
+#include "PreparaAggiornamento.h"
+
+#include "Benemerenze.h"
+#include "CodificaPassword.h"
+#include "ErroreSql.h"
+#include "Installazione.h"
+#include "LavoriPassi.h"
+#include "Messaggio.h"
+#include "PassiAggiornamento.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace {
+
+// The data work of the steps that have some. Steps 14 and 18 tell the
+// operator themselves; every failure also marks the step failed, so that
+// it is tried again at the next start instead of being taken as done.
+bool lavoroDelPasso(QSqlDatabase db, int numero, QString* errore) {
+    switch (numero) {
+    case 14:
+        if (LavoriPassi::NumeraDonazioni(db, errore))
+            return true;
+        Messaggio(QStringLiteral("Impossibile ordinare Donazioni"), QStringLiteral("Contattare Assistenza!"),
+                  Pulsanti::Ok, Icona::Errore);
+        return false;
+    case 18:
+        if (LavoriPassi::NumeraDonatori(db, errore))
+            return true;
+        Messaggio(QStringLiteral("Impossibile ordinare Donatori"), QStringLiteral("Contattare Assistenza!"),
+                  Pulsanti::Ok, Icona::Errore);
+        return false;
+    case 50:
+        return LavoriPassi::NumeraTraguardi(db, errore);
+    case 57:
+        return Benemerenze::CreaBenemerenzePerTutti(db, 0, errore);
+    default:
+        return true;
+    }
+}
+
+bool riscriviRiga(QSqlDatabase db, int numero, const PassoAggiornamento& passo, QString* errore) {
+    QSqlQuery elimina(db);
+    elimina.prepare(QStringLiteral("DELETE FROM TB_SYSSQL WHERE IDSQL = ?"));
+    elimina.addBindValue(numero);
+    QSqlQuery inserisci(db);
+    inserisci.prepare(QStringLiteral("INSERT INTO TB_SYSSQL "
+                                     "(IDSQL,IDB_MAJOR,IDB_MINOR,IDB_RELEASE,STIPOSQL,SDESCRIZIONE,BESEGUITO) "
+                                     "VALUES (?, ?, ?, ?, 'DB', ?, 'N')"));
+    inserisci.addBindValue(numero);
+    inserisci.addBindValue(passo.versione.major);
+    inserisci.addBindValue(passo.versione.minor);
+    inserisci.addBindValue(passo.versione.release);
+    inserisci.addBindValue(passo.descrizione);
+    if (elimina.exec() && inserisci.exec())
+        return true;
+    if (errore)
+        *errore = TestoErrore(elimina.lastError().isValid() ? elimina.lastError() : inserisci.lastError());
+    return false;
+}
+
+} // namespace
+
+EsitoPreparazione PreparaAggiornamento(QSqlDatabase db, int numero) {
+    EsitoPreparazione esito;
+    const PassoAggiornamento* passo = PassiAggiornamento::trova(numero);
+    if (!passo) {
+        esito.errore = QStringLiteral("Passo di aggiornamento %1 sconosciuto.").arg(numero);
+        return esito;
+    }
+    QString erroreLavoro;
+    const bool lavoroRiuscito = lavoroDelPasso(db, numero, &erroreLavoro);
+    if (!riscriviRiga(db, numero, *passo, &esito.errore))
+        return esito;
+    if (!lavoroRiuscito) {
+        esito.errore = erroreLavoro;
+        return esito;
+    }
+    esito.istruzione.testo = passo->istruzione();
+    if (numero == 37)
+        esito.istruzione.valori << CodificaPassword(installazione().passwordFTP);
+    esito.riuscita = true;
+    return esito;
+}

@@ -1,0 +1,124 @@
+#include "TfrAggiornamentoDB.h"
+
+#include "EsecutoreAggiornamento.h"
+#include "Sessione.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+const QColor kRosso(200, 0, 0);
+const QColor kVerde(0, 140, 0);
+} // namespace
+
+struct TfrAggiornamentoDB::Dati {
+    QSqlDatabase db;
+    StatoSchema stato;
+};
+
+TfrAggiornamentoDB::TfrAggiornamentoDB(QSqlDatabase db, const StatoSchema& stato, QWidget* parent)
+    : QDialog(parent), d(new Dati{db, stato}) {
+    setObjectName(QStringLiteral("frAggiornamentoDB"));
+    setWindowTitle(QStringLiteral("Aggiornamento DB"));
+    setModal(true);
+    setMinimumWidth(480);
+
+    lblAggiornaDB = new QLabel(QStringLiteral("Aggiornamento DB alla versione attuale in corso: attendere ....."));
+    lblAggiornaDB->setObjectName(QStringLiteral("lblAggiornaDB"));
+    QFont carattere = lblAggiornaDB->font();
+    carattere.setBold(true);
+    lblAggiornaDB->setFont(carattere);
+    lblAggiornaDB->setWordWrap(true);
+
+    gUpdateDB = new QProgressBar;
+    gUpdateDB->setObjectName(QStringLiteral("gUpdateDB"));
+    gUpdateDB->setRange(0, 100);
+    gUpdateDB->setValue(0);
+    coloraBarra(kRosso);
+
+    lblAggiornatoDB = new QLabel(QStringLiteral("Prmere [OK] per proseguire ..."));
+    lblAggiornatoDB->setObjectName(QStringLiteral("lblAggiornatoDB"));
+    lblAggiornatoDB->hide();
+
+    butOK = new QPushButton(QStringLiteral("OK"));
+    butOK->setObjectName(QStringLiteral("butOK"));
+    butOK->setEnabled(false);
+    connect(butOK, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* riga = new QHBoxLayout;
+    riga->addWidget(lblAggiornatoDB);
+    riga->addStretch();
+    riga->addWidget(butOK);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setSpacing(12);
+    layout->addWidget(lblAggiornaDB);
+    layout->addWidget(gUpdateDB);
+    layout->addLayout(riga);
+
+    timer = new QTimer(this);
+    timer->setObjectName(QStringLiteral("timer"));
+    timer->setSingleShot(true);
+    timer->setInterval(1000);
+    connect(timer, &QTimer::timeout, this, &TfrAggiornamentoDB::timerTimer);
+    timer->start();
+}
+
+TfrAggiornamentoDB::~TfrAggiornamentoDB() { delete d; }
+
+void TfrAggiornamentoDB::reject() {
+    // The run cannot be left half-way; once it is over, closing means OK.
+    if (butOK->isEnabled())
+        accept();
+}
+
+void TfrAggiornamentoDB::coloraBarra(const QColor& colore) {
+    QPalette tavolozza = gUpdateDB->palette();
+    tavolozza.setColor(QPalette::Highlight, colore);
+    gUpdateDB->setPalette(tavolozza);
+    gUpdateDB->setStyleSheet(QStringLiteral("QProgressBar { border: 1px solid #888; border-radius: 3px; "
+                                            "text-align: center; height: 22px; }"
+                                            "QProgressBar::chunk { background-color: %1; }")
+                                 .arg(colore.name()));
+}
+
+void TfrAggiornamentoDB::mostraEsito(const QString& testo, const QColor& colore) {
+    lblAggiornaDB->setText(testo);
+    QPalette tavolozza = lblAggiornaDB->palette();
+    tavolozza.setColor(QPalette::WindowText, colore);
+    lblAggiornaDB->setPalette(tavolozza);
+    lblAggiornatoDB->show();
+}
+
+void TfrAggiornamentoDB::timerTimer() {
+    timer->stop();
+    EsecutoreAggiornamento esecutore(d->db, d->stato.livello, d->stato.pendenti, sessione().LivelloDBAtteso);
+    if (!m_cartellaLog.isEmpty())
+        esecutore.impostaCartellaLog(m_cartellaLog);
+    esecutore.suAvanzamento = [this](int percentuale) {
+        gUpdateDB->setValue(percentuale);
+        // Everything runs on this thread: let the bar repaint between steps.
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    m_inCorso = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const EsitoAggiornamento esito = esecutore.esegui();
+    QApplication::restoreOverrideCursor();
+    m_inCorso = false;
+
+    if (esito.nessunoDaEseguire)
+        mostraEsito(QStringLiteral("Nessun Aggiornamento DB da eseguire!"), kVerde);
+    else if (esito.successo)
+        mostraEsito(QStringLiteral("Aggiornamento DB eseguito con successo!"), kVerde);
+    else
+        mostraEsito(QStringLiteral("Aggiornamento DB eseguito con problemi!"), kRosso);
+    if (!esito.nessunoDaEseguire)
+        coloraBarra(kVerde);
+    butOK->setEnabled(true);
+    butOK->setFocus();
+}

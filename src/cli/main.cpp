@@ -1,0 +1,15 @@
+#include "ComandiDb.h"
+#include "Installazione.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+// The command-line companion: the same rules as the program, for scripts.
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    installazione() = Installazione::carica(QCoreApplication::applicationDirPath());
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    QList<Comando> comandi = ComandiDb();
+    return EseguiRigaComando(comandi, app.arguments().mid(1), out, err);
+}

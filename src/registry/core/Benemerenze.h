@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+/// Merit award rows: one row per donor and milestone in TB_BENEMERENZE,
+/// born not delivered.
+namespace Benemerenze {
+
+/// Rebuilds the award rows of one donor: for every milestone when
+/// traguardo is 0, otherwise for that milestone only. Delete and insert run in
+/// one transaction, so a failure leaves the donor's rows as they were.
+bool CreaBenemerenze(QSqlDatabase db, int tessera, int traguardo, QString* errore);
+
+/// The same for every donor at once, in one set-based pass.
+bool CreaBenemerenzePerTutti(QSqlDatabase db, int traguardo, QString* errore);
+
+} // namespace Benemerenze
