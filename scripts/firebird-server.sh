@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Starts or stops the Firebird server on loopback (127.0.0.1:3050) for the
+# tests of several-workstation mode. "start" sets SYSDBA's password to
+# LUMA_PASSWORD_DB first (letters, digits, "-" and "_" only).
+set -euo pipefail
+
+pidfile=/tmp/luma-firebird-server.pid
+lock=/tmp/luma-firebird-server-lock
+sicurezza=/var/lib/firebird/3.0/system/security3.fdb
+
+in_esecuzione() { [[ -f $pidfile ]] && kill -0 "$(cat "$pidfile")" 2>/dev/null; }
+
+case "${1:-}" in
+start)
+    if in_esecuzione; then
+        exit 0
+    fi
+    password="${LUMA_PASSWORD_DB:?LUMA_PASSWORD_DB must hold the SYSDBA password}"
+    if [[ ! $password =~ ^[A-Za-z0-9_-]+$ ]]; then
+        echo "LUMA_PASSWORD_DB: use only letters, digits, '-' and '_'" >&2
+        exit 2
+    fi
+    # The server keeps its locks apart from the embedded engine of the tests,
+    # which run as another user.
+    mkdir -p "$lock"
+    chown firebird:firebird "$lock"
+    export FIREBIRD_LOCK="$lock"
+    echo "create or alter user SYSDBA password '$password' using plugin Srp; commit;" |
+        setpriv --reuid=firebird --regid=firebird --init-groups isql-fb -q -user SYSDBA "$sicurezza"
+    setpriv --reuid=firebird --regid=firebird --init-groups /usr/sbin/firebird >/tmp/luma-firebird-server.log 2>&1 &
+    echo $! >"$pidfile"
+    for _ in $(seq 1 50); do
+        if (echo >/dev/tcp/127.0.0.1/3050) 2>/dev/null; then
+            exit 0
+        fi
+        sleep 0.2
+    done
+    echo "The Firebird server did not start: see /tmp/luma-firebird-server.log" >&2
+    exit 1
+    ;;
+stop)
+    if in_esecuzione; then
+        kill "$(cat "$pidfile")"
+    fi
+    rm -f "$pidfile"
+    ;;
+*)
+    echo "Usage: $0 start|stop" >&2
+    exit 2
+    ;;
+esac

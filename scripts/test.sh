@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds with warnings as errors, starts the
+# Firebird server on loopback for the several-workstation tests, and runs
+# the whole test suite. Usage: scripts/test.sh [ctest arguments...]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+# The server's SYSDBA password for this run: the caller's, or a fresh one.
+export LUMA_PASSWORD_DB="${LUMA_PASSWORD_DB:-luma$(head -c 9 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 10)}"
+
+bash scripts/install-deps.sh --server
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMA_WERROR=ON >/dev/null
+cmake --build build -j"$(nproc)"
+
+bash scripts/firebird-server.sh start
+trap 'bash scripts/firebird-server.sh stop' EXIT
+mkdir -p /tmp/luma-tcp-tests
+
+cd build
+ctest --output-on-failure -j2 "$@"
