@@ -1,5 +1,6 @@
 // Common routines, settings files, password scrambling and the script splitter.
 #include "CodificaPassword.h"
+#include "HashPassword.h"
 #include "Installazione.h"
 #include "LumaIni.h"
 #include "Messaggio.h"
@@ -65,6 +66,18 @@ private slots:
             QCOMPARE(DecodificaPassword(CodificaPassword(testo, chiave), chiave), testo);
         QCOMPARE(DecodificaPassword(QStringLiteral("12"), chiave), QString());
         QCOMPARE(DecodificaPassword(QStringLiteral("abc"), chiave), QString());
+    }
+
+    void hashDellePassword() {
+        const QString hash = HashPassword::calcola(QStringLiteral("l'operatore*1"));
+        QVERIFY(HashPassword::eUnHash(hash));
+        QVERIFY(hash.size() <= 100);
+        QVERIFY(HashPassword::verifica(QStringLiteral("l'operatore*1"), hash));
+        QVERIFY(!HashPassword::verifica(QStringLiteral("l'operatore*2"), hash));
+        QVERIFY(!HashPassword::verifica(QString(), hash));
+        // Same password, new salt: a different hash that still verifies.
+        QVERIFY(HashPassword::calcola(QStringLiteral("l'operatore*1")) != hash);
+        QVERIFY(!HashPassword::verifica(QStringLiteral("x"), QStringLiteral("120130140")));
     }
 
     void lumaIni() {
