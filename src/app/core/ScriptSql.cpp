@@ -1,10 +1,9 @@
 #include "ScriptSql.h"
 
-#include "ErroreSql.h"
+#include "EseguiSql.h"
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QSqlQuery>
 
 namespace ScriptSql {
 
@@ -44,11 +43,10 @@ QStringList dividi(const QString& testo) {
 
 bool esegui(QSqlDatabase db, const QStringList& istruzioni, QString* errore) {
     for (const QString& istruzione : istruzioni) {
-        QSqlQuery q(db);
-        if (!q.exec(istruzione)) {
+        QString messaggio;
+        if (!EseguiEConferma(db, istruzione, {}, &messaggio)) {
             if (errore)
-                *errore = QStringLiteral("%1\nIstruzione: %2")
-                              .arg(TestoErrore(q.lastError()), istruzione.left(200));
+                *errore = QStringLiteral("%1\nIstruzione: %2").arg(messaggio, istruzione.left(200));
             return false;
         }
     }

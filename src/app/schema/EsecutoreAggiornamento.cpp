@@ -1,6 +1,6 @@
 #include "EsecutoreAggiornamento.h"
 
-#include "ErroreSql.h"
+#include "EseguiSql.h"
 #include "PreparaAggiornamento.h"
 
 #include <QDate>
@@ -88,30 +88,12 @@ PassoEseguito EsecutoreAggiornamento::eseguiPasso(int numero) {
     } else if (preparazione.istruzione.vuota()) {
         passo.riuscito = true;
     } else {
-        QSqlQuery q(m_db);
-        bool eseguita;
-        if (preparazione.istruzione.valori.isEmpty()) {
-            // Sent as it is: procedural bodies must not be scanned for placeholders.
-            eseguita = q.exec(preparazione.istruzione.testo);
-        } else {
-            eseguita = q.prepare(preparazione.istruzione.testo);
-            for (const QVariant& valore : preparazione.istruzione.valori)
-                q.addBindValue(valore);
-            eseguita = eseguita && q.exec();
-        }
-        passo.riuscito = eseguita;
-        if (!eseguita)
-            passo.errore = TestoErrore(q.lastError());
+        passo.riuscito = EseguiEConferma(m_db, preparazione.istruzione.testo, preparazione.istruzione.valori,
+                                         &passo.errore);
     }
-    if (passo.riuscito) {
-        QSqlQuery segna(m_db);
-        segna.prepare(QStringLiteral("UPDATE TB_SYSSQL\nSET BESEGUITO = 'S'\nWHERE IDSQL = ?"));
-        segna.addBindValue(numero);
-        if (!segna.exec()) {
-            passo.riuscito = false;
-            passo.errore = TestoErrore(segna.lastError());
-        }
-    }
+    if (passo.riuscito)
+        passo.riuscito = EseguiEConferma(m_db, QStringLiteral("UPDATE TB_SYSSQL\nSET BESEGUITO = 'S'\nWHERE IDSQL = ?"),
+                                         {numero}, &passo.errore);
     if (!passo.riuscito) {
         marca(numero, QStringLiteral("E"));
         registraErrore(passo);

@@ -1,6 +1,7 @@
 #include "LavoriPassi.h"
 
 #include "ErroreSql.h"
+#include "EseguiSql.h"
 #include "Transazione.h"
 
 #include <QSqlQuery>
@@ -18,6 +19,10 @@ bool esegui(QSqlDatabase db, const QString& sql, QString* errore) {
     if (errore)
         *errore = TestoErrore(q.lastError());
     return false;
+}
+
+bool eseguiDdl(QSqlDatabase db, const QString& sql, QString* errore) {
+    return EseguiEConferma(db, sql, {}, errore);
 }
 
 bool leggiIntero(QSqlDatabase db, const QString& sql, qint64* valore, QString* errore) {
@@ -123,13 +128,13 @@ bool NumeraTraguardi(QSqlDatabase db, QString* errore) {
     // Objects left by an earlier, interrupted attempt are kept, so a retry completes.
     if (!esiste(db, QStringLiteral("SELECT 1 FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = ?"),
                 QStringLiteral("GEN_TB_TRAGUARDI_ID")) &&
-        !esegui(db, QStringLiteral("CREATE GENERATOR GEN_TB_TRAGUARDI_ID "), errore))
+        !eseguiDdl(db, QStringLiteral("CREATE GENERATOR GEN_TB_TRAGUARDI_ID "), errore))
         return false;
-    if (!esegui(db, QStringLiteral("SET GENERATOR GEN_TB_TRAGUARDI_ID TO %1").arg(descrizioni.size()), errore))
+    if (!eseguiDdl(db, QStringLiteral("SET GENERATOR GEN_TB_TRAGUARDI_ID TO %1").arg(descrizioni.size()), errore))
         return false;
     if (!esiste(db, QStringLiteral("SELECT 1 FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = ?"),
                 QStringLiteral("TB_TRAGUARDI_BI")) &&
-        !esegui(db,
+        !eseguiDdl(db,
                 QStringLiteral("CREATE TRIGGER TB_TRAGUARDI_BI FOR TB_TRAGUARDI \n"
                                "ACTIVE BEFORE INSERT POSITION 0 \n"
                                "AS \n"

@@ -1,0 +1,92 @@
+#include "EseguiSql.h"
+
+#include "ErroreSql.h"
+#include "Transazione.h"
+
+#include <QSqlDriver>
+#include <QSqlQuery>
+
+#include <ibase.h>
+
+namespace {
+
+QString testoStato(const ISC_STATUS* stato) {
+    QString testo;
+    char buffer[1024];
+    const ISC_STATUS* cursore = stato;
+    while (fb_interpret(buffer, sizeof buffer, &cursore)) {
+        if (!testo.isEmpty())
+            testo += QLatin1String(" - ");
+        testo += QString::fromUtf8(buffer);
+    }
+    return testo;
+}
+
+bool fallito(const ISC_STATUS* stato) { return stato[0] == 1 && stato[1] != 0; }
+
+// The statement in a transaction of our own on the session's attachment:
+// unlike the driver, this one is rolled back when its commit fails, so a
+// refused DDL leaves nothing half-made behind.
+bool eseguiInTransazionePropria(QSqlDatabase db, const QString& sql, QString* errore) {
+    const QVariant maniglia = db.driver()->handle();
+    if (!maniglia.isValid() || !maniglia.constData()) {
+        if (errore)
+            *errore = QStringLiteral("Connessione al database non aperta.");
+        return false;
+    }
+    isc_db_handle database = *static_cast<const isc_db_handle*>(maniglia.constData());
+    ISC_STATUS_ARRAY stato;
+    ISC_STATUS_ARRAY statoAnnulla;
+    isc_tr_handle transazione = 0;
+    if (isc_start_transaction(stato, &transazione, 1, &database, 0, nullptr), fallito(stato)) {
+        if (errore)
+            *errore = testoStato(stato);
+        return false;
+    }
+    const QByteArray testo = sql.toUtf8();
+    isc_dsql_execute_immediate(stato, &database, &transazione, 0, testo.constData(), SQL_DIALECT_V6, nullptr);
+    if (!fallito(stato))
+        isc_commit_transaction(stato, &transazione);
+    if (fallito(stato)) {
+        if (errore)
+            *errore = testoStato(stato);
+        if (transazione)
+            isc_rollback_transaction(statoAnnulla, &transazione);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool EseguiEConferma(QSqlDatabase db, const QString& sql, const QVariantList& valori, QString* errore) {
+    // A query changes nothing and has rows to give back: the driver runs it.
+    const bool interrogazione = sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
+    if (valori.isEmpty() && !interrogazione)
+        return eseguiInTransazionePropria(db, sql, errore);
+
+    Transazione transazione(db);
+    {
+        QSqlQuery q(db);
+        bool eseguita;
+        if (valori.isEmpty()) {
+            eseguita = q.exec(sql);
+        } else {
+            eseguita = q.prepare(sql);
+            for (const QVariant& valore : valori)
+                q.addBindValue(valore);
+            eseguita = eseguita && q.exec();
+        }
+        if (!eseguita) {
+            if (errore)
+                *errore = TestoErrore(q.lastError());
+            return false;
+        }
+    }
+    if (transazione.attiva() && !transazione.conferma()) {
+        if (errore)
+            *errore = TestoErrore(transazione.errore());
+        return false;
+    }
+    return true;
+}

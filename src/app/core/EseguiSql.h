@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantList>
+
+/// Runs one statement in a transaction of its own and commits it, reporting
+/// an error raised by either. The driver's own autocommit ignores a failed
+/// commit, and the engine raises many DDL errors (a duplicate key found while
+/// building an index, say) only at commit time.
+///
+/// With no values the text is sent as it is, so procedural bodies keep their
+/// ":variables", in a transaction of its own; with values it is prepared, the
+/// values bound in order, and committed with the session's transaction.
+bool EseguiEConferma(QSqlDatabase db, const QString& sql, const QVariantList& valori = {},
+                     QString* errore = nullptr);
