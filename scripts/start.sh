@@ -7,8 +7,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMA_BUILD_TESTS=OFF -DLUMA_BUILD_BENCH=OFF >/dev/null
-cmake --build build -j"$(nproc)"
+# Same build folder and options as the tests, so neither rebuilds for the other.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMA_WERROR=ON >/dev/null
+cmake --build build -j"$(nproc)" --target Donatori luma
 
 programma="$PWD/build/Donatori"
 mkdir -p "$programma/Reports" "$programma/Dati" "$programma/Exports"

@@ -42,7 +42,8 @@ void popolaVersione20(DatabaseDiProva& db, bool descrizioniCondivise) {
         // Two identical rows: each still gets its own number.
         QStringLiteral("INSERT INTO TB_DONAZIONI (ITESSERA, SDATA, IDTIPO) VALUES (10, '2005-01-15', 'E')"),
         QStringLiteral("INSERT INTO TB_DONAZIONI (ITESSERA, SDATA, IDTIPO) VALUES (10, '2005-01-15', 'E')"),
-        QStringLiteral("INSERT INTO TB_TRAGUARDI (SDESCTRAGUARDO, INUMDONAZIONI) VALUES ('Medaglia d''oro', 50)"),
+        QStringLiteral(
+            "INSERT INTO TB_TRAGUARDI (SDESCTRAGUARDO, INUMDONAZIONI) VALUES ('Medaglia d''oro', 50)"),
         QStringLiteral("INSERT INTO TB_TRAGUARDI (SDESCTRAGUARDO, INUMDONAZIONI) VALUES ('Diploma', 8)"),
     };
     for (const QString& istruzione : istruzioni)
@@ -76,41 +77,52 @@ private slots:
         QVERIFY2(esito.successo, qPrintable(esito.passi.isEmpty() ? QString() : esito.passi.last().errore));
         QCOMPARE(esito.passi.size(), 67);
         QVERIFY(risposte.richieste().isEmpty());
-        QCOMPARE(righe(db.db(), QStringLiteral("SELECT DB_MAJOR, DB_MINOR, DB_RELEASE, DB_UPDATE FROM TB_SYSDB")),
-                 QStringList{QStringLiteral("3|3|4|67")});
+        QCOMPARE(
+            righe(db.db(), QStringLiteral("SELECT DB_MAJOR, DB_MINOR, DB_RELEASE, DB_UPDATE FROM TB_SYSDB")),
+            QStringList{QStringLiteral("3|3|4|67")});
 
         // Donations numbered by date, then card; the generator continues after them.
-        QCOMPARE(righe(db.db(), QStringLiteral("SELECT ITESSERA, SDATA, IDTIPO, INUMDONAZIONE FROM TB_DONAZIONI "
-                                               "ORDER BY INUMDONAZIONE")),
-                 QStringList({"10|2003-05-10|D|1", "20|2004-03-01|D|2", "30|2004-03-01|P|3", "10|2005-01-15|E|4",
-                              "10|2005-01-15|E|5"}));
-        QCOMPARE(db.valore(QStringLiteral("SELECT GEN_ID(GEN_TB_DONAZIONI_ID, 0) FROM RDB$DATABASE")).toInt(), 5);
+        QCOMPARE(
+            righe(db.db(), QStringLiteral("SELECT ITESSERA, SDATA, IDTIPO, INUMDONAZIONE FROM TB_DONAZIONI "
+                                          "ORDER BY INUMDONAZIONE")),
+            QStringList({"10|2003-05-10|D|1", "20|2004-03-01|D|2", "30|2004-03-01|P|3", "10|2005-01-15|E|4",
+                         "10|2005-01-15|E|5"}));
+        QCOMPARE(db.valore(QStringLiteral("SELECT GEN_ID(GEN_TB_DONAZIONI_ID, 0) FROM RDB$DATABASE")).toInt(),
+                 5);
         // Donors numbered by card.
         QCOMPARE(righe(db.db(), QStringLiteral("SELECT ITESSERA, INUMDONATORE, BERRESPORT, BBENEMERENZE "
                                                "FROM TB_DONATORI ORDER BY ITESSERA")),
                  QStringList({"10|1|N|S", "20|2|N|S", "30|3|N|S"}));
-        QCOMPARE(db.valore(QStringLiteral("SELECT GEN_ID(GEN_TB_DONATORI_ID1, 0) FROM RDB$DATABASE")).toInt(), 3);
+        QCOMPARE(db.valore(QStringLiteral("SELECT GEN_ID(GEN_TB_DONATORI_ID1, 0) FROM RDB$DATABASE")).toInt(),
+                 3);
         // Milestones got their ids (the apostrophe did not stop the match) and every
         // donor an award row for each, not delivered.
-        QCOMPARE(righe(db.db(), QStringLiteral("SELECT SDESCTRAGUARDO, ID_TRAGUARDO FROM TB_TRAGUARDI ORDER BY 2")),
+        QCOMPARE(righe(db.db(),
+                       QStringLiteral("SELECT SDESCTRAGUARDO, ID_TRAGUARDO FROM TB_TRAGUARDI ORDER BY 2")),
                  QStringList({"Medaglia d'oro|1", "Diploma|2"}));
-        QCOMPARE(db.valore(QStringLiteral("SELECT GEN_ID(GEN_TB_TRAGUARDI_ID, 0) FROM RDB$DATABASE")).toInt(), 2);
-        QCOMPARE(righe(db.db(), QStringLiteral("SELECT ITESSERA, IDTRAGUARDO, BCONSEGNATA, DCONSEGNA, SBENEMERENZA "
-                                               "FROM TB_BENEMERENZE ORDER BY 1, 2")),
-                 QStringList({"10|1|N||Medaglia d'oro", "10|2|N||Diploma", "20|1|N||Medaglia d'oro", "20|2|N||Diploma",
-                              "30|1|N||Medaglia d'oro", "30|2|N||Diploma"}));
+        QCOMPARE(db.valore(QStringLiteral("SELECT GEN_ID(GEN_TB_TRAGUARDI_ID, 0) FROM RDB$DATABASE")).toInt(),
+                 2);
+        QCOMPARE(righe(db.db(),
+                       QStringLiteral("SELECT ITESSERA, IDTRAGUARDO, BCONSEGNATA, DCONSEGNA, SBENEMERENZA "
+                                      "FROM TB_BENEMERENZE ORDER BY 1, 2")),
+                 QStringList({"10|1|N||Medaglia d'oro", "10|2|N||Diploma", "20|1|N||Medaglia d'oro",
+                              "20|2|N||Diploma", "30|1|N||Medaglia d'oro", "30|2|N||Diploma"}));
         // The section's row under its new column names, now wide enough.
         QCOMPARE(righe(db.db(), QStringLiteral("SELECT SPRESIDENTE, SCELLULARE FROM TB_AZIENDA")),
                  QStringList{QStringLiteral("Rossi|3331234567")});
         QVERIFY(db.esegui(QStringLiteral("UPDATE TB_AZIENDA SET SPRESIDENTE = '%1', SEMAIL = '%2'")
                               .arg(QString(100, QLatin1Char('p')), QString(100, QLatin1Char('e')))));
         // Intervals: the old rows became general rows under the new key.
-        QCOMPARE(db.valore(QStringLiteral("SELECT COUNT(*) FROM TB_INTERVALLI WHERE ITESSERA = 0")).toInt(), 4);
-        QVERIFY(db.esegui(QStringLiteral("INSERT INTO TB_INTERVALLI (IDTIPODONAZOLD, IDTIPODONAZNEW, IGIORNI, "
-                                         "NDIFFDONNE, ITESSERA) VALUES ('D', 'D', 120, 0, 10)")));
+        QCOMPARE(db.valore(QStringLiteral("SELECT COUNT(*) FROM TB_INTERVALLI WHERE ITESSERA = 0")).toInt(),
+                 4);
+        QVERIFY(
+            db.esegui(QStringLiteral("INSERT INTO TB_INTERVALLI (IDTIPODONAZOLD, IDTIPODONAZNEW, IGIORNI, "
+                                     "NDIFFDONNE, ITESSERA) VALUES ('D', 'D', 120, 0, 10)")));
         // New rows take their numbers from the generators set by the upgrade.
-        QVERIFY(db.esegui(QStringLiteral("INSERT INTO TB_DONATORI (ITESSERA, SCOGNOME) VALUES (40, 'Neri')")));
-        QCOMPARE(db.valore(QStringLiteral("SELECT INUMDONATORE FROM TB_DONATORI WHERE ITESSERA = 40")).toInt(), 4);
+        QVERIFY(
+            db.esegui(QStringLiteral("INSERT INTO TB_DONATORI (ITESSERA, SCOGNOME) VALUES (40, 'Neri')")));
+        QCOMPARE(
+            db.valore(QStringLiteral("SELECT INUMDONATORE FROM TB_DONATORI WHERE ITESSERA = 40")).toInt(), 4);
         QVERIFY(db.esegui(QStringLiteral("INSERT INTO TB_TRAGUARDI (SDESCTRAGUARDO, INUMDONAZIONI) "
                                          "VALUES ('Nuovo', 100)")));
         QVERIFY(!QFile::exists(QDir(m_log.path()).filePath(QStringLiteral("x"))));
@@ -126,18 +138,24 @@ private slots:
         const EsitoAggiornamento prima = aggiorna(db, m_log.path());
         QVERIFY(!prima.successo);
         QCOMPARE(prima.falliti(), QList<int>{53});
-        QCOMPARE(righe(db.db(), QStringLiteral("SELECT SDESCTRAGUARDO, ID_TRAGUARDO FROM TB_TRAGUARDI ORDER BY 2, 1")),
+        QCOMPARE(righe(db.db(),
+                       QStringLiteral("SELECT SDESCTRAGUARDO, ID_TRAGUARDO FROM TB_TRAGUARDI ORDER BY 2, 1")),
                  QStringList({"Medaglia d'oro|1", "Diploma|3", "Diploma|3"}));
         // The level still rises past the failed step; the version waits for a clean run.
-        QCOMPARE(righe(db.db(), QStringLiteral("SELECT DB_MAJOR, DB_MINOR, DB_RELEASE, DB_UPDATE FROM TB_SYSDB")),
-                 QStringList{QStringLiteral("3|3|0|67")});
+        QCOMPARE(
+            righe(db.db(), QStringLiteral("SELECT DB_MAJOR, DB_MINOR, DB_RELEASE, DB_UPDATE FROM TB_SYSDB")),
+            QStringList{QStringLiteral("3|3|0|67")});
         QCOMPARE(PassiFalliti(db.db()), QList<int>{53});
         QCOMPARE(AvvisoPassiFalliti(PassiFalliti(db.db())),
-                 QStringLiteral("ATTENZIONE! problemi sull'aggiornamento del Database potrebbero causare la perdita "
-                                "di dati\rAgg. n° 53;"));
+                 QStringLiteral(
+                     "ATTENZIONE! problemi sull'aggiornamento del Database potrebbero causare la perdita "
+                     "di dati\rAgg. n° 53;"));
         const QDate oggi = QDate::currentDate();
-        QFile log(QDir(m_log.path()).filePath(
-            QStringLiteral("%1%2%3_AggiornaDBErrors").arg(oggi.year()).arg(oggi.month()).arg(oggi.day())));
+        QFile log(QDir(m_log.path())
+                      .filePath(QStringLiteral("%1%2%3_AggiornaDBErrors")
+                                    .arg(oggi.year())
+                                    .arg(oggi.month())
+                                    .arg(oggi.day())));
         QVERIFY(log.open(QIODevice::ReadOnly));
         QVERIFY(QString::fromUtf8(log.readAll()).contains(QStringLiteral("Agg. n° 53")));
         log.close();
@@ -149,12 +167,14 @@ private slots:
         QCOMPARE(aggiorna(db, m_log.path()).falliti(), QList<int>{53});
 
         // Once the data is put right the retry succeeds, the version follows and the log goes.
-        QVERIFY(db.esegui(QStringLiteral("UPDATE TB_TRAGUARDI SET ID_TRAGUARDO = 4 WHERE INUMDONAZIONI = 16")));
+        QVERIFY(
+            db.esegui(QStringLiteral("UPDATE TB_TRAGUARDI SET ID_TRAGUARDO = 4 WHERE INUMDONAZIONI = 16")));
         const EsitoAggiornamento dopo = aggiorna(db, m_log.path());
         QVERIFY2(dopo.successo, qPrintable(dopo.passi.value(0).errore));
         QCOMPARE(dopo.passi.size(), 1);
-        QCOMPARE(righe(db.db(), QStringLiteral("SELECT DB_MAJOR, DB_MINOR, DB_RELEASE, DB_UPDATE FROM TB_SYSDB")),
-                 QStringList{QStringLiteral("3|3|4|67")});
+        QCOMPARE(
+            righe(db.db(), QStringLiteral("SELECT DB_MAJOR, DB_MINOR, DB_RELEASE, DB_UPDATE FROM TB_SYSDB")),
+            QStringList{QStringLiteral("3|3|4|67")});
         QVERIFY(!log.exists());
         QVERIFY(PassiFalliti(db.db()).isEmpty());
     }
@@ -201,7 +221,8 @@ private slots:
         const EsitoAggiornamento ripresa = aggiorna(db, m_log.path());
         QVERIFY(ripresa.successo);
         QCOMPARE(ripresa.passi.size(), 2);
-        QCOMPARE(db.valore(QStringLiteral("SELECT COUNT(*) FROM TB_SYSOPZ WHERE IDOPZ = 20071109")).toInt(), 1);
+        QCOMPARE(db.valore(QStringLiteral("SELECT COUNT(*) FROM TB_SYSOPZ WHERE IDOPZ = 20071109")).toInt(),
+                 1);
         QCOMPARE(db.valore(QStringLiteral("SELECT DB_UPDATE FROM TB_SYSDB")).toInt(), 67);
 
         // A pending row the program knows nothing of is marked failed and skipped.
@@ -222,8 +243,9 @@ private slots:
         RisponditoreProva risposte;
         QVERIFY(aggiorna(db, m_log.path(), 13).successo);
         QVERIFY(db.esegui(QStringLiteral("CREATE EXCEPTION E_PROVA 'rifiutato'")));
-        QVERIFY(db.esegui(QStringLiteral("CREATE TRIGGER T_PROVA1 FOR TB_DONAZIONI BEFORE UPDATE AS "
-                                         "BEGIN IF (NEW.INUMDONAZIONE IS NOT NULL) THEN EXCEPTION E_PROVA; END")));
+        QVERIFY(db.esegui(
+            QStringLiteral("CREATE TRIGGER T_PROVA1 FOR TB_DONAZIONI BEFORE UPDATE AS "
+                           "BEGIN IF (NEW.INUMDONAZIONE IS NOT NULL) THEN EXCEPTION E_PROVA; END")));
         QVERIFY(db.esegui(QStringLiteral("CREATE TRIGGER T_PROVA2 FOR TB_TRAGUARDI BEFORE UPDATE AS "
                                          "BEGIN EXCEPTION E_PROVA; END")));
         const EsitoAggiornamento esito = aggiorna(db, m_log.path());
@@ -231,14 +253,20 @@ private slots:
         QCOMPARE(risposte.testi(), QStringList{QStringLiteral("Impossibile ordinare Donazioni")});
         QCOMPARE(risposte.richieste().first().titolo, QStringLiteral("Contattare Assistenza!"));
         // Nothing half-numbered, and the later steps did run.
-        QCOMPARE(db.valore(QStringLiteral("SELECT COUNT(*) FROM TB_DONAZIONI WHERE INUMDONAZIONE IS NOT NULL")).toInt(), 0);
+        QCOMPARE(
+            db.valore(QStringLiteral("SELECT COUNT(*) FROM TB_DONAZIONI WHERE INUMDONAZIONE IS NOT NULL"))
+                .toInt(),
+            0);
         QCOMPARE(db.valore(QStringLiteral("SELECT DB_UPDATE FROM TB_SYSDB")).toInt(), 67);
         QVERIFY(db.esegui(QStringLiteral("DROP TRIGGER T_PROVA1")));
         QVERIFY(db.esegui(QStringLiteral("DROP TRIGGER T_PROVA2")));
         const EsitoAggiornamento ripreso = aggiorna(db, m_log.path());
         QCOMPARE(ripreso.falliti(), QList<int>());
-        QCOMPARE(db.valore(QStringLiteral("SELECT COUNT(*) FROM TB_DONAZIONI WHERE INUMDONAZIONE IS NULL")).toInt(), 0);
-        QCOMPARE(db.valore(QStringLiteral("SELECT COUNT(*) FROM TB_TRAGUARDI WHERE ID_TRAGUARDO = 0")).toInt(), 0);
+        QCOMPARE(db.valore(QStringLiteral("SELECT COUNT(*) FROM TB_DONAZIONI WHERE INUMDONAZIONE IS NULL"))
+                     .toInt(),
+                 0);
+        QCOMPARE(
+            db.valore(QStringLiteral("SELECT COUNT(*) FROM TB_TRAGUARDI WHERE ID_TRAGUARDO = 0")).toInt(), 0);
     }
 };
 

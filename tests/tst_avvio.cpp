@@ -43,7 +43,8 @@ private slots:
         bool connesso = true;
         QVERIFY(!avvia(dataMod, programma.path(), &connesso));
         QVERIFY(!connesso);
-        QCOMPARE(risposte.testi(), QStringList{QStringLiteral("ATTENZIONE!\r\nImpossibile trovare Database!")});
+        QCOMPARE(risposte.testi(),
+                 QStringList{QStringLiteral("ATTENZIONE!\r\nImpossibile trovare Database!")});
         QVERIFY(risposte.richieste().first().dettagli.contains(
             QDir(programma.path()).filePath(QStringLiteral("Dati/DBLUMA.GDB"))));
         QCOMPARE(risposte.richieste().first().icona, Icona::Errore);
@@ -63,7 +64,8 @@ private slots:
         avvia(dataMod, programma.path(), &connesso);
         QVERIFY(!connesso);
         QCOMPARE(risposte.richieste().size(), 1);
-        QVERIFY(risposte.richieste().first().dettagli.contains(QLatin1String("Impossibile aprire il database")));
+        QVERIFY(
+            risposte.richieste().first().dettagli.contains(QLatin1String("Impossibile aprire il database")));
     }
 
     void databaseAggiornatoNonApreLaFinestra() {
@@ -94,8 +96,9 @@ private slots:
         QVERIFY(avvia(dataMod, programma.path(), &connesso));
         QVERIFY(connesso);
         QCOMPARE(risposte.testi(),
-                 QStringList{QStringLiteral("ATTENZIONE! problemi sull'aggiornamento del Database potrebbero causare "
-                                            "la perdita di dati\rAgg. n° 53;")});
+                 QStringList{
+                     QStringLiteral("ATTENZIONE! problemi sull'aggiornamento del Database potrebbero causare "
+                                    "la perdita di dati\rAgg. n° 53;")});
         QCOMPARE(risposte.richieste().first().titolo, QStringLiteral("Contattare Assistenza!"));
         // The version read before the upgrade is the one kept for the run.
         QCOMPARE(sessione().VersioneDB, (VersioneSchema{3, 3, 4}));

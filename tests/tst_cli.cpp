@@ -61,46 +61,54 @@ private slots:
         const Esito sconosciuto = luma({QStringLiteral("db"), QStringLiteral("rompi")});
         QCOMPARE(sconosciuto.codice, 2);
         QVERIFY(sconosciuto.err.contains(QLatin1String("Comando sconosciuto")));
-        QCOMPARE(luma({QStringLiteral("db"), QStringLiteral("info"), QStringLiteral("--colore"), QStringLiteral("x")})
+        QCOMPARE(luma({QStringLiteral("db"), QStringLiteral("info"), QStringLiteral("--colore"),
+                       QStringLiteral("x")})
                      .codice,
                  2);
-        QCOMPARE(luma({QStringLiteral("db"), QStringLiteral("info"), QStringLiteral("--database")}).codice, 2);
+        QCOMPARE(luma({QStringLiteral("db"), QStringLiteral("info"), QStringLiteral("--database")}).codice,
+                 2);
     }
 
     void creaInformaAggiorna() {
         const ParametriConnessione nuovo = m_base->parametriNuovo(QStringLiteral("cli.fdb"));
         // Options may come before the command as well as after it.
-        const Esito creato = luma(connessione(nuovo) + QStringList{QStringLiteral("db"), QStringLiteral("create")});
+        const Esito creato =
+            luma(connessione(nuovo) + QStringList{QStringLiteral("db"), QStringLiteral("create")});
         QVERIFY2(creato.codice == 0, qPrintable(creato.err));
 
-        const Esito info = luma(QStringList{QStringLiteral("db"), QStringLiteral("info")} + connessione(nuovo));
+        const Esito info =
+            luma(QStringList{QStringLiteral("db"), QStringLiteral("info")} + connessione(nuovo));
         QCOMPARE(info.codice, 0);
         QVERIFY2(info.out.contains(QLatin1String("Versione: 3.3.4")), qPrintable(info.out));
         QVERIFY(info.out.contains(QLatin1String("Livello: 67")));
         QVERIFY(info.out.contains(QLatin1String("Righe TB_DONATORI: 0")));
 
-        const Esito nulla = luma(QStringList{QStringLiteral("db"), QStringLiteral("upgrade")} + connessione(nuovo));
+        const Esito nulla =
+            luma(QStringList{QStringLiteral("db"), QStringLiteral("upgrade")} + connessione(nuovo));
         QCOMPARE(nulla.codice, 0);
         QVERIFY(nulla.out.contains(QLatin1String("Nessun Aggiornamento DB da eseguire!")));
 
         // Creating again over the same file is refused and leaves it working.
-        const Esito ancora = luma(QStringList{QStringLiteral("db"), QStringLiteral("create")} + connessione(nuovo));
+        const Esito ancora =
+            luma(QStringList{QStringLiteral("db"), QStringLiteral("create")} + connessione(nuovo));
         QVERIFY(ancora.codice != 0);
-        QCOMPARE(luma(QStringList{QStringLiteral("db"), QStringLiteral("info")} + connessione(nuovo)).codice, 0);
+        QCOMPARE(luma(QStringList{QStringLiteral("db"), QStringLiteral("info")} + connessione(nuovo)).codice,
+                 0);
     }
 
     void aggiornamentoConPassoFallito() {
         QVERIFY(m_base->esegui(QStringLiteral("UPDATE TB_SYSSQL SET BESEGUITO = 'E' WHERE IDSQL = 53")));
         QVERIFY(m_base->esegui(QStringLiteral("UPDATE TB_SYSSQL SET BESEGUITO = 'N' WHERE IDSQL = 38")));
         m_base->dataMod().Disconnetti();
-        const Esito esito =
-            luma(QStringList{QStringLiteral("db"), QStringLiteral("upgrade")} + connessione(m_base->parametri()));
+        const Esito esito = luma(QStringList{QStringLiteral("db"), QStringLiteral("upgrade")} +
+                                 connessione(m_base->parametri()));
         QCOMPARE(esito.codice, 1);
-        QVERIFY2(esito.out.contains(QStringLiteral("Agg. n° 38 Aggiornamento Release 2: OK")), qPrintable(esito.out));
+        QVERIFY2(esito.out.contains(QStringLiteral("Agg. n° 38 Aggiornamento Release 2: OK")),
+                 qPrintable(esito.out));
         QVERIFY(esito.out.contains(QStringLiteral("Agg. n° 53 Creazione PK su  TB_TRAGUARDI: ERRORE")));
         QVERIFY(esito.err.contains(QStringLiteral("Agg. n° 53;")));
-        const Esito info =
-            luma(QStringList{QStringLiteral("db"), QStringLiteral("info")} + connessione(m_base->parametri()));
+        const Esito info = luma(QStringList{QStringLiteral("db"), QStringLiteral("info")} +
+                                connessione(m_base->parametri()));
         QVERIFY(info.out.contains(QLatin1String("Passi falliti: 53")));
         QVERIFY(m_base->dataMod().Connetti(m_base->parametri()));
     }
@@ -110,10 +118,11 @@ private slots:
         QTest::addColumn<bool>("creaTesto");
         QTest::addColumn<QStringList>("comando");
         QTest::addColumn<QString>("messaggio");
-        QTest::newRow("non e' un database") << "testo.fdb" << true << QStringList{"db", "info"}
-                                           << "Impossibile aprire il database";
+        QTest::newRow("non e' un database")
+            << "testo.fdb" << true << QStringList{"db", "info"} << "Impossibile aprire il database";
         QTest::newRow("file mancante") << "manca.fdb" << false << QStringList{"db", "upgrade"} << "manca.fdb";
-        QTest::newRow("cartella mancante") << "no/nuovo.fdb" << false << QStringList{"db", "create"} << "non esiste";
+        QTest::newRow("cartella mancante")
+            << "no/nuovo.fdb" << false << QStringList{"db", "create"} << "non esiste";
     }
     void inputErrati() {
         if (DatabaseDiProva::suServer())
@@ -162,8 +171,9 @@ private slots:
                         QStringLiteral("--clear-groups")};
         }
         qputenv("FIREBIRD_LOCK", blocchi.path().toUtf8());
-        const Esito esito = luma({QStringLiteral("db"), QStringLiteral("create"), QStringLiteral("--database"), percorso},
-                                 prefisso);
+        const Esito esito =
+            luma({QStringLiteral("db"), QStringLiteral("create"), QStringLiteral("--database"), percorso},
+                 prefisso);
         QCOMPARE(esito.codice, 1);
         QVERIFY2(esito.err.contains(QStringLiteral("non è scrivibile")), qPrintable(esito.err));
         QVERIFY(!QFile::exists(percorso));

@@ -113,7 +113,8 @@ private slots:
         QCOMPARE(predefinita.passwordFTP.size(), 9);
 
         QString errore;
-        QVERIFY2(Installazione::salvaPasswordDB(dir.path(), QStringLiteral("s3gr;e=t\"x"), &errore), qPrintable(errore));
+        QVERIFY2(Installazione::salvaPasswordDB(dir.path(), QStringLiteral("s3gr;e=t\"x"), &errore),
+                 qPrintable(errore));
         const QString file = QDir(dir.path()).filePath(Installazione::nomeFile());
         const QFile::Permissions permessi = QFile::permissions(file);
         QVERIFY(permessi.testFlags(QFile::ReadOwner | QFile::WriteOwner));
@@ -142,9 +143,11 @@ private slots:
     }
 
     void messaggioSenzaRisponditoreUsaIlPredefinito() {
-        QCOMPARE(Messaggio(QStringLiteral("x"), QStringLiteral("t"), Pulsanti::YesNo, Icona::Domanda), Risposta::Yes);
-        QCOMPARE(Messaggio(QStringLiteral("x"), QStringLiteral("t"), Pulsanti::YesNoCancel, Icona::Domanda, true),
-                 Risposta::No);
+        QCOMPARE(Messaggio(QStringLiteral("x"), QStringLiteral("t"), Pulsanti::YesNo, Icona::Domanda),
+                 Risposta::Yes);
+        QCOMPARE(
+            Messaggio(QStringLiteral("x"), QStringLiteral("t"), Pulsanti::YesNoCancel, Icona::Domanda, true),
+            Risposta::No);
         QCOMPARE(Messaggio(QStringLiteral("x"), QStringLiteral("t"), Pulsanti::OkCancel, Icona::Avviso, true),
                  Risposta::Cancel);
     }

@@ -17,6 +17,6 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), m_area(new QMdiArea
 }
 
 void TMainForm::mostraInformazioni() {
-    Messaggio(QStringLiteral("Donatori\nVersione ") + sessione().VersioneDB.testo(), QStringLiteral("Informazioni"),
-              Pulsanti::Ok, Icona::Informazione);
+    Messaggio(QStringLiteral("Donatori\nVersione ") + sessione().VersioneDB.testo(),
+              QStringLiteral("Informazioni"), Pulsanti::Ok, Icona::Informazione);
 }

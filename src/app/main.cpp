@@ -26,10 +26,11 @@ int main(int argc, char* argv[]) {
     TMainForm mainForm;
     TDataMod dataMod;
     TDataMod::impostaCorrente(&dataMod);
-    const bool connesso = AvviaDatabase(dataMod, cartellaProgramma, [&dataMod, &mainForm](const StatoSchema& stato) {
-        TfrAggiornamentoDB finestra(dataMod.DB(), stato, &mainForm);
-        finestra.exec();
-    });
+    const bool connesso =
+        AvviaDatabase(dataMod, cartellaProgramma, [&dataMod, &mainForm](const StatoSchema& stato) {
+            TfrAggiornamentoDB finestra(dataMod.DB(), stato, &mainForm);
+            finestra.exec();
+        });
     // Without its database the program has nothing to show: the operator has
     // been told why, and it ends here.
     if (!connesso)

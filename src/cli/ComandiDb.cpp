@@ -11,14 +11,16 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-#include <cstdio>
+#include <termios.h>
+#include <unistd.h>
 
 namespace {
 
 QString rigaPasso(const PassoEseguito& passo) {
     return QStringLiteral("Agg. n° %1 %2: %3")
         .arg(passo.numero)
-        .arg(passo.descrizione, passo.riuscito ? QStringLiteral("OK") : QStringLiteral("ERRORE - ") + passo.errore);
+        .arg(passo.descrizione,
+             passo.riuscito ? QStringLiteral("OK") : QStringLiteral("ERRORE - ") + passo.errore);
 }
 
 int creaDatabase(Contesto& c) {
@@ -83,7 +85,7 @@ int infoDatabase(Contesto& c) {
           << "Livello: " << stato.livello << " (atteso " << PassiAggiornamento::kUltimo << ")" << Qt::endl
           << "Passi in sospeso: " << elenco(stato.pendenti) << Qt::endl
           << "Passi falliti: " << elenco(falliti) << Qt::endl;
-    const char* const tabelle[] = {"TB_DONATORI",    "TB_DONAZIONI",   "TB_SIMPATIZZANTI", "TB_TRAGUARDI",
+    const char* const tabelle[] = {"TB_DONATORI",    "TB_DONAZIONI",    "TB_SIMPATIZZANTI", "TB_TRAGUARDI",
                                    "TB_BENEMERENZE", "TB_ESPORTAZIONI", "TB_PASSWORD"};
     for (const char* tabella : tabelle) {
         if (!dataMod.tabellaEsiste(QLatin1String(tabella)))
@@ -95,10 +97,25 @@ int infoDatabase(Contesto& c) {
     return kRiuscito;
 }
 
+// Reads one line from standard input without echoing it on a terminal.
+QString leggiSenzaEco() {
+    termios prima{};
+    const bool terminale = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &prima) == 0;
+    if (terminale) {
+        termios senzaEco = prima;
+        senzaEco.c_lflag &= ~tcflag_t(ECHO);
+        tcsetattr(STDIN_FILENO, TCSANOW, &senzaEco);
+    }
+    QTextStream in(stdin);
+    const QString riga = in.readLine();
+    if (terminale)
+        tcsetattr(STDIN_FILENO, TCSANOW, &prima);
+    return riga;
+}
+
 int impostaPasswordDb(Contesto& c) {
     c.out << "Password dell'amministratore del database (SYSDBA): " << Qt::flush;
-    QTextStream in(stdin);
-    const QString password = in.readLine();
+    const QString password = leggiSenzaEco();
     if (password.isEmpty()) {
         c.err << "Nessuna password letta: nulla è cambiato." << Qt::endl;
         return kFallito;
@@ -108,7 +125,8 @@ int impostaPasswordDb(Contesto& c) {
         c.err << errore << Qt::endl;
         return kFallito;
     }
-    c.out << Qt::endl << "Password salvata in " << Installazione::nomeFile() << " (leggibile solo dal proprietario)."
+    c.out << Qt::endl
+          << "Password salvata in " << Installazione::nomeFile() << " (leggibile solo dal proprietario)."
           << Qt::endl;
     return kRiuscito;
 }
@@ -118,7 +136,8 @@ int impostaPasswordDb(Contesto& c) {
 QList<Comando> ComandiDb() {
     return {
         {{QStringLiteral("db"), QStringLiteral("create")},
-         QStringLiteral("crea un nuovo database aggiornato all'ultima versione (non sovrascrive un file esistente)"),
+         QStringLiteral(
+             "crea un nuovo database aggiornato all'ultima versione (non sovrascrive un file esistente)"),
          {},
          creaDatabase},
         {{QStringLiteral("db"), QStringLiteral("upgrade")},

@@ -4,7 +4,8 @@ namespace {
 
 const QList<OpzioneComando> kOpzioniComuni = {
     {QStringLiteral("database"), true, QStringLiteral("percorso del database (predefinito: da LUMA.ini)")},
-    {QStringLiteral("server"), true, QStringLiteral("server Firebird (predefinito: da LUMA.ini; vuoto = locale)")},
+    {QStringLiteral("server"), true,
+     QStringLiteral("server Firebird (predefinito: da LUMA.ini; vuoto = locale)")},
     {QStringLiteral("help"), false, QStringLiteral("mostra questo aiuto")},
 };
 
@@ -26,7 +27,8 @@ const OpzioneComando* trovaOpzione(const Comando* comando, const QString& nome) 
 const Comando* trovaComando(const QList<Comando>& comandi, const QStringList& parole) {
     const Comando* trovato = nullptr;
     for (const Comando& comando : comandi) {
-        if (parole.size() >= comando.parole.size() && parole.mid(0, comando.parole.size()) == comando.parole &&
+        if (parole.size() >= comando.parole.size() &&
+            parole.mid(0, comando.parole.size()) == comando.parole &&
             (!trovato || comando.parole.size() > trovato->parole.size()))
             trovato = &comando;
     }
@@ -38,14 +40,17 @@ const Comando* trovaComando(const QList<Comando>& comandi, const QStringList& pa
 QString TestoAiuto(const QList<Comando>& comandi) {
     QString testo = QStringLiteral("Uso: luma COMANDO [opzioni]\n\nOpzioni comuni:\n");
     for (const OpzioneComando& opzione : kOpzioniComuni)
-        testo += QStringLiteral("  --%1%2  %3\n")
-                     .arg(opzione.nome, opzione.conValore ? QStringLiteral(" VALORE") : QString(), opzione.aiuto);
+        testo +=
+            QStringLiteral("  --%1%2  %3\n")
+                .arg(opzione.nome, opzione.conValore ? QStringLiteral(" VALORE") : QString(), opzione.aiuto);
     testo += QStringLiteral("\nComandi:\n");
     for (const Comando& comando : comandi) {
-        testo += QStringLiteral("  %1\n      %2\n").arg(comando.parole.join(QLatin1Char(' ')), comando.descrizione);
+        testo += QStringLiteral("  %1\n      %2\n")
+                     .arg(comando.parole.join(QLatin1Char(' ')), comando.descrizione);
         for (const OpzioneComando& opzione : comando.opzioni)
             testo += QStringLiteral("      --%1%2  %3\n")
-                         .arg(opzione.nome, opzione.conValore ? QStringLiteral(" VALORE") : QString(), opzione.aiuto);
+                         .arg(opzione.nome, opzione.conValore ? QStringLiteral(" VALORE") : QString(),
+                              opzione.aiuto);
     }
     return testo;
 }

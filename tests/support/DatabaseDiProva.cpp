@@ -19,10 +19,13 @@ QString cartellaBase() {
 
 } // namespace
 
-bool DatabaseDiProva::suServer() { return !qEnvironmentVariableIsEmpty("LUMA_TEST_SERVER"); }
+bool DatabaseDiProva::suServer() {
+    return !qEnvironmentVariableIsEmpty("LUMA_TEST_SERVER");
+}
 
 DatabaseDiProva::DatabaseDiProva(Layout layout)
-    : m_cartella((QDir().mkpath(cartellaBase()), QDir(cartellaBase()).filePath(QStringLiteral("luma-XXXXXX")))),
+    : m_cartella(
+          (QDir().mkpath(cartellaBase()), QDir(cartellaBase()).filePath(QStringLiteral("luma-XXXXXX")))),
       m_dataMod(std::make_unique<TDataMod>(QStringLiteral("prova-") +
                                            QUuid::createUuid().toString(QUuid::WithoutBraces))) {
     if (suServer())

@@ -40,7 +40,9 @@ QString DecodificaPassword(const QString& cifre, const QString& chiave) {
     return QString::fromLatin1(risultato);
 }
 
-QString CodificaPassword(const QString& testo) { return CodificaPassword(testo, installazione().chiaveCodifica); }
+QString CodificaPassword(const QString& testo) {
+    return CodificaPassword(testo, installazione().chiaveCodifica);
+}
 
 QString DecodificaPassword(const QString& cifre) {
     return DecodificaPassword(cifre, installazione().chiaveCodifica);

@@ -45,6 +45,8 @@ bool verifica(const QString& password, const QString& hash) {
     return calcolato && calcolato[0] != '*' && ugualeTempoCostante(calcolato, atteso.constData());
 }
 
-bool eUnHash(const QString& testo) { return testo.startsWith(QLatin1String(kPrefisso)) && testo.size() > 20; }
+bool eUnHash(const QString& testo) {
+    return testo.startsWith(QLatin1String(kPrefisso)) && testo.size() > 20;
+}
 
 } // namespace HashPassword

@@ -4,8 +4,8 @@
 
 /// Where the database is and who connects to it.
 struct ParametriConnessione {
-    QString nomeServer;   ///< empty: the embedded engine of this workstation
-    QString percorsoDB;   ///< file path as the engine (or the server) sees it
+    QString nomeServer; ///< empty: the embedded engine of this workstation
+    QString percorsoDB; ///< file path as the engine (or the server) sees it
     QString utente = QStringLiteral("SYSDBA");
     QString password;
 

@@ -22,7 +22,9 @@ QString testoStato(const ISC_STATUS* stato) {
     return testo;
 }
 
-bool fallito(const ISC_STATUS* stato) { return stato[0] == 1 && stato[1] != 0; }
+bool fallito(const ISC_STATUS* stato) {
+    return stato[0] == 1 && stato[1] != 0;
+}
 
 // The statement in a transaction of our own on the session's attachment:
 // unlike the driver, this one is rolled back when its commit fails, so a

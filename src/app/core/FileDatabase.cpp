@@ -52,9 +52,9 @@ bool crea(const ParametriConnessione& parametri, QString* errore) {
     dpb->insertInt(client.status(), isc_dpb_force_write, 1);
     const QByteArray stringa = parametri.stringaConnessione().toUtf8();
     IProvider* provider = client.master()->getDispatcher();
-    IAttachment* attacco = provider->createDatabase(client.status(), stringa.constData(),
-                                                    dpb->getBufferLength(client.status()),
-                                                    dpb->getBuffer(client.status()));
+    IAttachment* attacco =
+        provider->createDatabase(client.status(), stringa.constData(), dpb->getBufferLength(client.status()),
+                                 dpb->getBuffer(client.status()));
     bool riuscito = !client.fallito() && attacco;
     if (!riuscito && errore)
         *errore = client.testoErrore();
@@ -76,9 +76,9 @@ bool elimina(const ParametriConnessione& parametri, QString* errore) {
     IXpbBuilder* dpb = client.dpb(parametri);
     const QByteArray stringa = parametri.stringaConnessione().toUtf8();
     IProvider* provider = client.master()->getDispatcher();
-    IAttachment* attacco = provider->attachDatabase(client.status(), stringa.constData(),
-                                                    dpb->getBufferLength(client.status()),
-                                                    dpb->getBuffer(client.status()));
+    IAttachment* attacco =
+        provider->attachDatabase(client.status(), stringa.constData(), dpb->getBufferLength(client.status()),
+                                 dpb->getBuffer(client.status()));
     bool riuscito = !client.fallito() && attacco;
     if (riuscito) {
         attacco->dropDatabase(client.status());

@@ -11,11 +11,11 @@
 /// LUMA_PASSWORD_DB, when set, overrides the database password (for scripts
 /// and test runs). Missing keys take the documented defaults below.
 struct Installazione {
-    QString passwordDB;                                    ///< "PasswordDB", default empty
-    QString chiaveCodifica = QStringLiteral("Pr4l0Lum");   ///< "ChiaveCodifica", eight characters
-    QString codiceServizio = QStringLiteral("ASSIST");     ///< "CodiceServizio", six letters
-    QString operatoreServizio = QStringLiteral("PRALO");   ///< "OperatoreServizio"
-    QString passwordFTP = QStringLiteral("Luma-2007");     ///< "PasswordFTP", nine characters
+    QString passwordDB;                                  ///< "PasswordDB", default empty
+    QString chiaveCodifica = QStringLiteral("Pr4l0Lum"); ///< "ChiaveCodifica", eight characters
+    QString codiceServizio = QStringLiteral("ASSIST");   ///< "CodiceServizio", six letters
+    QString operatoreServizio = QStringLiteral("PRALO"); ///< "OperatoreServizio"
+    QString passwordFTP = QStringLiteral("Luma-2007");   ///< "PasswordFTP", nine characters
 
     static QString nomeFile() { return QStringLiteral("LUMA-riservato.ini"); }
 

@@ -21,9 +21,13 @@ QString LumaIni::percorsoDB() const {
     return percorso.isEmpty() ? percorsoDBPredefinito(m_cartellaProgramma) : percorso;
 }
 
-QString LumaIni::nomeServer() const { return valore(QStringLiteral("NomeServer")); }
+QString LumaIni::nomeServer() const {
+    return valore(QStringLiteral("NomeServer"));
+}
 
-QString LumaIni::percorsoBackup() const { return valore(QStringLiteral("PercorsoBackup")); }
+QString LumaIni::percorsoBackup() const {
+    return valore(QStringLiteral("PercorsoBackup"));
+}
 
 void LumaIni::scriviPercorsoBackup(const QString& cartella) const {
     QSettings ini(m_percorsoFile, QSettings::IniFormat);

@@ -9,7 +9,8 @@ public:
     Risposta rispondi(const RichiestaMessaggio& richiesta) override {
         QTextStream err(stderr);
         QString testo = richiesta.testo;
-        testo.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        testo.replace(QLatin1String("\r\n"), QLatin1String("\n"))
+            .replace(QLatin1Char('\r'), QLatin1Char('\n'));
         err << richiesta.titolo << ": " << testo << Qt::endl;
         if (!richiesta.dettagli.isEmpty())
             err << richiesta.dettagli << Qt::endl;

@@ -25,9 +25,13 @@ TDataMod::~TDataMod() {
     QSqlDatabase::removeDatabase(m_nomeConnessione);
 }
 
-QSqlDatabase TDataMod::DB() const { return QSqlDatabase::database(m_nomeConnessione, false); }
+QSqlDatabase TDataMod::DB() const {
+    return QSqlDatabase::database(m_nomeConnessione, false);
+}
 
-bool TDataMod::aperto() const { return DB().isOpen(); }
+bool TDataMod::aperto() const {
+    return DB().isOpen();
+}
 
 void TDataMod::Disconnetti() {
     QSqlDatabase db = DB();
@@ -79,6 +83,10 @@ bool TDataMod::tabellaEsiste(const QString& tabella) const {
     return q.exec() && q.next();
 }
 
-TDataMod* TDataMod::corrente() { return dataModCorrente; }
+TDataMod* TDataMod::corrente() {
+    return dataModCorrente;
+}
 
-void TDataMod::impostaCorrente(TDataMod* dataMod) { dataModCorrente = dataMod; }
+void TDataMod::impostaCorrente(TDataMod* dataMod) {
+    dataModCorrente = dataMod;
+}

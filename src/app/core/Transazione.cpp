@@ -2,7 +2,9 @@
 
 #include <QSqlError>
 
-Transazione::Transazione(QSqlDatabase db) : m_db(db) { m_attiva = m_db.transaction(); }
+Transazione::Transazione(QSqlDatabase db) : m_db(db) {
+    m_attiva = m_db.transaction();
+}
 
 Transazione::~Transazione() {
     if (m_attiva)

@@ -14,8 +14,8 @@ bool AvviaDatabase(TDataMod& dataMod, const QString& cartellaProgramma,
     parametri.nomeServer = ini.nomeServer();
     parametri.password = installazione().passwordDB;
     if (!dataMod.Connetti(parametri)) {
-        MessaggioConDettagli(QStringLiteral("ATTENZIONE!\r\nImpossibile trovare Database!"), QStringLiteral("Donatori"),
-                             dataMod.errore());
+        MessaggioConDettagli(QStringLiteral("ATTENZIONE!\r\nImpossibile trovare Database!"),
+                             QStringLiteral("Donatori"), dataMod.errore());
         return false;
     }
 

@@ -23,7 +23,8 @@ bool verificaDestinazione(const ParametriConnessione& parametri, QString* errore
         return true; // the server checks its own file system
     const QFileInfo file(parametri.percorsoDB);
     if (file.exists()) {
-        *errore = QStringLiteral("Il file \"%1\" esiste già: non viene sovrascritto.").arg(parametri.percorsoDB);
+        *errore =
+            QStringLiteral("Il file \"%1\" esiste già: non viene sovrascritto.").arg(parametri.percorsoDB);
         return false;
     }
     const QFileInfo cartella(file.absolutePath());
@@ -60,7 +61,8 @@ bool aggiorna(TDataMod& dataMod, QString* errore, const std::function<void(const
         if (!passo.riuscito)
             dettagli << QStringLiteral("Agg. n° %1: %2").arg(passo.numero).arg(passo.errore);
     }
-    *errore = QStringLiteral("Aggiornamento del nuovo database non riuscito.\n") + dettagli.join(QLatin1Char('\n'));
+    *errore =
+        QStringLiteral("Aggiornamento del nuovo database non riuscito.\n") + dettagli.join(QLatin1Char('\n'));
     return false;
 }
 
@@ -75,7 +77,8 @@ bool creaCon(const ParametriConnessione& parametri, QString* errore,
     }
     if (!FileDatabase::crea(parametri, &messaggio)) {
         if (errore)
-            *errore = QStringLiteral("Impossibile creare il database %1.\n%2").arg(parametri.descrizione(), messaggio);
+            *errore = QStringLiteral("Impossibile creare il database %1.\n%2")
+                          .arg(parametri.descrizione(), messaggio);
         return false;
     }
     bool riuscito;

@@ -36,7 +36,8 @@ int EsecutoreAggiornamento::quotaPerPasso() const {
 QString EsecutoreAggiornamento::percorsoLog() const {
     const QDate oggi = QDate::currentDate();
     return QDir(m_cartellaLog)
-        .filePath(QStringLiteral("%1%2%3_AggiornaDBErrors").arg(oggi.year()).arg(oggi.month()).arg(oggi.day()));
+        .filePath(
+            QStringLiteral("%1%2%3_AggiornaDBErrors").arg(oggi.year()).arg(oggi.month()).arg(oggi.day()));
 }
 
 EsitoAggiornamento EsecutoreAggiornamento::esegui() {
@@ -92,8 +93,9 @@ PassoEseguito EsecutoreAggiornamento::eseguiPasso(int numero) {
                                          &passo.errore);
     }
     if (passo.riuscito)
-        passo.riuscito = EseguiEConferma(m_db, QStringLiteral("UPDATE TB_SYSSQL\nSET BESEGUITO = 'S'\nWHERE IDSQL = ?"),
-                                         {numero}, &passo.errore);
+        passo.riuscito =
+            EseguiEConferma(m_db, QStringLiteral("UPDATE TB_SYSSQL\nSET BESEGUITO = 'S'\nWHERE IDSQL = ?"),
+                            {numero}, &passo.errore);
     if (!passo.riuscito) {
         marca(numero, QStringLiteral("E"));
         registraErrore(passo);
@@ -125,8 +127,9 @@ void EsecutoreAggiornamento::aggiornaLivello() {
 
 void EsecutoreAggiornamento::aggiornaVersione() {
     QSqlQuery massimi(m_db);
-    if (!massimi.exec(QStringLiteral("SELECT MAX(IDB_MAJOR) iDbMajor,\n MAX(IDB_MINOR) iDbMinor,\n"
-                                     " MAX(IDB_RELEASE) iDbRelease\nFROM TB_SYSSQL\nWHERE BESEGUITO = 'S'")) ||
+    if (!massimi.exec(
+            QStringLiteral("SELECT MAX(IDB_MAJOR) iDbMajor,\n MAX(IDB_MINOR) iDbMinor,\n"
+                           " MAX(IDB_RELEASE) iDbRelease\nFROM TB_SYSSQL\nWHERE BESEGUITO = 'S'")) ||
         !massimi.next() || massimi.value(0).isNull())
         return;
     QSqlQuery aggiorna(m_db);
@@ -142,7 +145,8 @@ void EsecutoreAggiornamento::assicuraRigaSysdb() {
     // would run all the steps again.
     QSqlQuery q(m_db);
     if (q.exec(QStringLiteral("SELECT COUNT(*) FROM TB_SYSDB")) && q.next() && q.value(0).toInt() == 0)
-        q.exec(QStringLiteral("INSERT INTO TB_SYSDB (DB_MAJOR, DB_MINOR, DB_RELEASE, DB_UPDATE) VALUES (0, 0, 0, 0)"));
+        q.exec(QStringLiteral(
+            "INSERT INTO TB_SYSDB (DB_MAJOR, DB_MINOR, DB_RELEASE, DB_UPDATE) VALUES (0, 0, 0, 0)"));
 }
 
 void EsecutoreAggiornamento::registraErrore(const PassoEseguito& passo) {

@@ -58,8 +58,8 @@ bool numera(QSqlDatabase db, const QString& tabella, const QString& colonna, con
             const QString& generatore, QString* errore) {
     qint64 massimo = 0;
     qint64 righe = 0;
-    if (!leggiIntero(db, QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2").arg(colonna, tabella), &massimo,
-                     errore) ||
+    if (!leggiIntero(db, QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2").arg(colonna, tabella),
+                     &massimo, errore) ||
         !leggiIntero(db, QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabella), &righe, errore))
         return false;
     const qint64 inizio = massimo == 0 ? 1 : massimo;
@@ -92,8 +92,8 @@ bool NumeraDonazioni(QSqlDatabase db, QString* errore) {
 }
 
 bool NumeraDonatori(QSqlDatabase db, QString* errore) {
-    return numera(db, QStringLiteral("TB_DONATORI"), QStringLiteral("INUMDONATORE"), QStringLiteral("ITESSERA"),
-                  QStringLiteral("GEN_TB_DONATORI_ID1"), errore);
+    return numera(db, QStringLiteral("TB_DONATORI"), QStringLiteral("INUMDONATORE"),
+                  QStringLiteral("ITESSERA"), QStringLiteral("GEN_TB_DONATORI_ID1"), errore);
 }
 
 bool NumeraTraguardi(QSqlDatabase db, QString* errore) {
@@ -130,19 +130,20 @@ bool NumeraTraguardi(QSqlDatabase db, QString* errore) {
                 QStringLiteral("GEN_TB_TRAGUARDI_ID")) &&
         !eseguiDdl(db, QStringLiteral("CREATE GENERATOR GEN_TB_TRAGUARDI_ID "), errore))
         return false;
-    if (!eseguiDdl(db, QStringLiteral("SET GENERATOR GEN_TB_TRAGUARDI_ID TO %1").arg(descrizioni.size()), errore))
+    if (!eseguiDdl(db, QStringLiteral("SET GENERATOR GEN_TB_TRAGUARDI_ID TO %1").arg(descrizioni.size()),
+                   errore))
         return false;
     if (!esiste(db, QStringLiteral("SELECT 1 FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = ?"),
                 QStringLiteral("TB_TRAGUARDI_BI")) &&
         !eseguiDdl(db,
-                QStringLiteral("CREATE TRIGGER TB_TRAGUARDI_BI FOR TB_TRAGUARDI \n"
-                               "ACTIVE BEFORE INSERT POSITION 0 \n"
-                               "AS \n"
-                               "BEGIN \n"
-                               "IF (NEW.ID_TRAGUARDO IS NULL) THEN \n"
-                               "NEW.ID_TRAGUARDO = GEN_ID(GEN_TB_TRAGUARDI_ID,1); \n"
-                               "END "),
-                errore))
+                   QStringLiteral("CREATE TRIGGER TB_TRAGUARDI_BI FOR TB_TRAGUARDI \n"
+                                  "ACTIVE BEFORE INSERT POSITION 0 \n"
+                                  "AS \n"
+                                  "BEGIN \n"
+                                  "IF (NEW.ID_TRAGUARDO IS NULL) THEN \n"
+                                  "NEW.ID_TRAGUARDO = GEN_ID(GEN_TB_TRAGUARDI_ID,1); \n"
+                                  "END "),
+                   errore))
         return false;
     return true;
 }

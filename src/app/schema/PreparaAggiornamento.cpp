@@ -44,9 +44,10 @@ bool riscriviRiga(QSqlDatabase db, int numero, const PassoAggiornamento& passo, 
     elimina.prepare(QStringLiteral("DELETE FROM TB_SYSSQL WHERE IDSQL = ?"));
     elimina.addBindValue(numero);
     QSqlQuery inserisci(db);
-    inserisci.prepare(QStringLiteral("INSERT INTO TB_SYSSQL "
-                                     "(IDSQL,IDB_MAJOR,IDB_MINOR,IDB_RELEASE,STIPOSQL,SDESCRIZIONE,BESEGUITO) "
-                                     "VALUES (?, ?, ?, ?, 'DB', ?, 'N')"));
+    inserisci.prepare(
+        QStringLiteral("INSERT INTO TB_SYSSQL "
+                       "(IDSQL,IDB_MAJOR,IDB_MINOR,IDB_RELEASE,STIPOSQL,SDESCRIZIONE,BESEGUITO) "
+                       "VALUES (?, ?, ?, ?, 'DB', ?, 'N')"));
     inserisci.addBindValue(numero);
     inserisci.addBindValue(passo.versione.major);
     inserisci.addBindValue(passo.versione.minor);

@@ -12,7 +12,8 @@ StatoSchema LeggiStatoSchema(QSqlDatabase db) {
         stato.livello = sysdb.value(3).toInt();
     }
     QSqlQuery pendenti(db);
-    if (pendenti.exec(QStringLiteral("SELECT IDSQL FROM TB_SYSSQL WHERE (BESEGUITO <> 'S') ORDER BY IDSQL"))) {
+    if (pendenti.exec(
+            QStringLiteral("SELECT IDSQL FROM TB_SYSSQL WHERE (BESEGUITO <> 'S') ORDER BY IDSQL"))) {
         while (pendenti.next())
             stato.pendenti << pendenti.value(0).toInt();
     }
@@ -32,8 +33,9 @@ QList<int> PassiFalliti(QSqlDatabase db) {
 QString AvvisoPassiFalliti(const QList<int>& falliti) {
     if (falliti.isEmpty())
         return {};
-    QString testo = QStringLiteral("ATTENZIONE! problemi sull'aggiornamento del Database potrebbero causare la "
-                                   "perdita di dati\rAgg. n° ");
+    QString testo =
+        QStringLiteral("ATTENZIONE! problemi sull'aggiornamento del Database potrebbero causare la "
+                       "perdita di dati\rAgg. n° ");
     for (int numero : falliti)
         testo += QString::number(numero) + QLatin1Char(';');
     return testo;

@@ -8,9 +8,9 @@
 
 /// What the database says of its own schema at start-up.
 struct StatoSchema {
-    VersioneSchema versione;  ///< DB_MAJOR, DB_MINOR, DB_RELEASE, or 0.0.0
-    int livello = 0;          ///< DB_UPDATE, or 0
-    QList<int> pendenti;      ///< steps whose BESEGUITO is not "S", by number
+    VersioneSchema versione; ///< DB_MAJOR, DB_MINOR, DB_RELEASE, or 0.0.0
+    int livello = 0;         ///< DB_UPDATE, or 0
+    QList<int> pendenti;     ///< steps whose BESEGUITO is not "S", by number
 
     /// True when the upgrade window must run.
     bool richiedeAggiornamento(int livelloAtteso) const {

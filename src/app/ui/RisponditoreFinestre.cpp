@@ -57,7 +57,7 @@ Risposta RisponditoreFinestre::rispondi(const RichiestaMessaggio& richiesta) {
         return Risposta::Ok;
     default:
         // Closing the box with Escape or the title bar is its "no" answer.
-        return richiesta.pulsanti == Pulsanti::Ok ? Risposta::Ok
+        return richiesta.pulsanti == Pulsanti::Ok      ? Risposta::Ok
                : richiesta.pulsanti == Pulsanti::YesNo ? Risposta::No
                                                        : Risposta::Cancel;
     }

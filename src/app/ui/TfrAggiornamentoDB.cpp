@@ -28,7 +28,8 @@ TfrAggiornamentoDB::TfrAggiornamentoDB(QSqlDatabase db, const StatoSchema& stato
     setModal(true);
     setMinimumWidth(480);
 
-    lblAggiornaDB = new QLabel(QStringLiteral("Aggiornamento DB alla versione attuale in corso: attendere ....."));
+    lblAggiornaDB =
+        new QLabel(QStringLiteral("Aggiornamento DB alla versione attuale in corso: attendere ....."));
     lblAggiornaDB->setObjectName(QStringLiteral("lblAggiornaDB"));
     QFont carattere = lblAggiornaDB->font();
     carattere.setBold(true);
@@ -69,7 +70,9 @@ TfrAggiornamentoDB::TfrAggiornamentoDB(QSqlDatabase db, const StatoSchema& stato
     timer->start();
 }
 
-TfrAggiornamentoDB::~TfrAggiornamentoDB() { delete d; }
+TfrAggiornamentoDB::~TfrAggiornamentoDB() {
+    delete d;
+}
 
 void TfrAggiornamentoDB::reject() {
     // The run cannot be left half-way; once it is over, closing means OK.

@@ -1,0 +1,80 @@
+// The upgrade window: its texts and states while running and at the end.
+#include "DatabaseDiProva.h"
+#include "StatoSchema.h"
+#include "TfrAggiornamentoDB.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+// Screenshots for review go to LUMA_SCREENSHOT_DIR when it is set.
+void fotografa(QWidget* finestra, const QString& nome) {
+    const QString cartella = qEnvironmentVariable("LUMA_SCREENSHOT_DIR");
+    if (!cartella.isEmpty() && QDir().mkpath(cartella))
+        finestra->grab().save(QDir(cartella).filePath(nome + QStringLiteral(".png")));
+}
+
+} // namespace
+
+class TstFinestraAggiornamento : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_log;
+
+private slots:
+    void aggiornaUnDatabaseVecchio() {
+        DatabaseDiProva db(DatabaseDiProva::Layout::Versione20);
+        QVERIFY2(db.valido(), qPrintable(db.errore()));
+        const StatoSchema stato = LeggiStatoSchema(db.db());
+        TfrAggiornamentoDB finestra(db.db(), stato);
+        finestra.impostaCartellaLog(m_log.path());
+        QCOMPARE(finestra.windowTitle(), QStringLiteral("Aggiornamento DB"));
+        QCOMPARE(finestra.lblAggiornaDB->text(),
+                 QStringLiteral("Aggiornamento DB alla versione attuale in corso: attendere ....."));
+        QVERIFY(!finestra.butOK->isEnabled());
+        QVERIFY(finestra.lblAggiornatoDB->isHidden());
+        QVERIFY(finestra.timer->isActive());
+        QCOMPARE(finestra.timer->interval(), 1000);
+
+        bool fotografata = false;
+        connect(finestra.gUpdateDB, &QProgressBar::valueChanged, this, [&](int valore) {
+            if (!fotografata && valore >= 40) {
+                fotografata = true;
+                QVERIFY(finestra.inCorso());
+                fotografa(&finestra, QStringLiteral("aggiornamento-in-corso"));
+            }
+        });
+        finestra.show();
+        // Closing while it runs is refused.
+        finestra.reject();
+        QTRY_VERIFY_WITH_TIMEOUT(finestra.butOK->isEnabled(), 120000);
+        QVERIFY(fotografata);
+        QCOMPARE(finestra.lblAggiornaDB->text(), QStringLiteral("Aggiornamento DB eseguito con successo!"));
+        QVERIFY(!finestra.lblAggiornatoDB->isHidden());
+        QCOMPARE(finestra.lblAggiornatoDB->text(), QStringLiteral("Prmere [OK] per proseguire ..."));
+        QCOMPARE(finestra.gUpdateDB->value(), 100);
+        fotografa(&finestra, QStringLiteral("aggiornamento-finito"));
+        QCOMPARE(db.valore(QStringLiteral("SELECT DB_UPDATE FROM TB_SYSDB")).toInt(), 67);
+        finestra.butOK->click();
+        QCOMPARE(finestra.result(), int(QDialog::Accepted));
+    }
+
+    void conProblemi() {
+        DatabaseDiProva db;
+        QVERIFY2(db.valido(), qPrintable(db.errore()));
+        QVERIFY(db.esegui(QStringLiteral("UPDATE TB_SYSSQL SET BESEGUITO = 'E' WHERE IDSQL = 1")));
+        TfrAggiornamentoDB finestra(db.db(), LeggiStatoSchema(db.db()));
+        finestra.impostaCartellaLog(m_log.path());
+        finestra.show();
+        QTRY_VERIFY_WITH_TIMEOUT(finestra.butOK->isEnabled(), 60000);
+        QCOMPARE(finestra.lblAggiornaDB->text(), QStringLiteral("Aggiornamento DB eseguito con problemi!"));
+        fotografa(&finestra, QStringLiteral("aggiornamento-con-problemi"));
+    }
+};
+
+QTEST_MAIN(TstFinestraAggiornamento)
+#include "tst_finestra_aggiornamento.moc"
