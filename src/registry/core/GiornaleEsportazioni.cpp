@@ -116,7 +116,9 @@ bool GiornaleEsportazioni::ScriviRigaSezione(const QString& presidente, const QS
                                              QString* errore) {
     Transazione transazione(m_db);
     if (!transazione.attiva()) {
-        *errore = TestoErrore(transazione.errore());
+        // The driver says nothing when a transaction is already open.
+        const QString motivo = TestoErrore(transazione.errore());
+        *errore = motivo.isEmpty() ? QStringLiteral("Una transazione è già aperta sul database") : motivo;
         return false;
     }
     QSqlQuery elimina(m_db);
