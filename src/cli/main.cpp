@@ -1,4 +1,5 @@
 #include "ComandiDb.h"
+#include "ComandiGiornale.h"
 #include "Installazione.h"
 
 #include <QCoreApplication>
@@ -10,6 +11,6 @@ int main(int argc, char* argv[]) {
     installazione() = Installazione::carica(QCoreApplication::applicationDirPath());
     QTextStream out(stdout);
     QTextStream err(stderr);
-    QList<Comando> comandi = ComandiDb();
+    QList<Comando> comandi = ComandiDb() + ComandiGiornale();
     return EseguiRigaComando(comandi, app.arguments().mid(1), out, err);
 }

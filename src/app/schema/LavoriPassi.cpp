@@ -126,6 +126,7 @@ bool NumeraTraguardi(QSqlDatabase db, QString* errore) {
             return false;
     }
     // Objects left by an earlier, interrupted attempt are kept, so a retry completes.
+    // The column's default is 0, so the trigger takes 0 as "not given" too.
     if (!esiste(db, QStringLiteral("SELECT 1 FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = ?"),
                 QStringLiteral("GEN_TB_TRAGUARDI_ID")) &&
         !eseguiDdl(db, QStringLiteral("CREATE GENERATOR GEN_TB_TRAGUARDI_ID "), errore))
@@ -140,7 +141,7 @@ bool NumeraTraguardi(QSqlDatabase db, QString* errore) {
                                   "ACTIVE BEFORE INSERT POSITION 0 \n"
                                   "AS \n"
                                   "BEGIN \n"
-                                  "IF (NEW.ID_TRAGUARDO IS NULL) THEN \n"
+                                  "IF (NEW.ID_TRAGUARDO IS NULL OR NEW.ID_TRAGUARDO = 0) THEN \n"
                                   "NEW.ID_TRAGUARDO = GEN_ID(GEN_TB_TRAGUARDI_ID,1); \n"
                                   "END "),
                    errore))
