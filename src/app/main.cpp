@@ -1,4 +1,5 @@
 #include "AvvioDatabase.h"
+#include "EseguiDialogo.h"
 #include "Installazione.h"
 #include "RisponditoreFinestre.h"
 #include "Sessione.h"
@@ -29,7 +30,7 @@ int main(int argc, char* argv[]) {
     const bool connesso =
         AvviaDatabase(dataMod, cartellaProgramma, [&dataMod, &mainForm](const StatoSchema& stato) {
             TfrAggiornamentoDB finestra(dataMod.DB(), stato, &mainForm);
-            finestra.exec();
+            EseguiDialogo(finestra);
         });
     // Without its database the program has nothing to show: the operator has
     // been told why, and it ends here.

@@ -14,7 +14,7 @@ struct Installazione {
     QString passwordDB;                                  ///< "PasswordDB", default empty
     QString chiaveCodifica = QStringLiteral("Pr4l0Lum"); ///< "ChiaveCodifica", eight characters
     QString codiceServizio = QStringLiteral("ASSIST");   ///< "CodiceServizio", six letters
-    QString operatoreServizio = QStringLiteral("PRALO"); ///< "OperatoreServizio"
+    QString operatoreServizio = QStringLiteral("pralo"); ///< "OperatoreServizio", compared exactly
     QString passwordFTP = QStringLiteral("Luma-2007");   ///< "PasswordFTP", nine characters
 
     static QString nomeFile() { return QStringLiteral("LUMA-riservato.ini"); }

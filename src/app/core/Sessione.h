@@ -30,13 +30,16 @@ struct Sessione {
     QString NomeSezione;
     QStringList DatiSezione;
     QStringList DatiBanca;
-    QStringList PercorsiStampa;
+    QStringList PercorsiStampa; ///< four paths; the section's logo at kIndiceLogo
+    static constexpr int kIndiceLogo = 3;
     QString DataOdierna;
     int AnnoCorrente = 0;
 
     bool RecuperoTessere = false;
-    bool MessaggioInvioAttivo = true;
+    bool MessaggioInvioAttivo = false;
     bool SMSAttivo = false;
+    QString UtenteSMS;
+    QString MittenteSMS;
     bool StampaIntestazione = true;
     QString MedicoPermesso;
 };
