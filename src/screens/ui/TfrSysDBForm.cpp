@@ -235,8 +235,8 @@ void TfrSysDBForm::FormCreate() {
     if (QAbstractButton* scelta = m_ordini->button(ordine))
         scelta->setChecked(true);
     if (!tbSysForm->tableName().isEmpty()) {
-        tbSysForm->Apri();
         rgOrdinaClick();
+        tbSysForm->Apri();
     }
 }
 
