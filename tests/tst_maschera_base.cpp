@@ -15,6 +15,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -278,14 +281,18 @@ private slots:
         QFETCH(bool, chiusa);
         QFETCH(QString, salvata);
         RisponditoreProva risposte;
-        auto maschera = apri();
+        // As the main window opens it: a child window that frees the screen when it closes.
+        QMdiArea area;
+        area.show();
+        QPointer<TfrProva> maschera = new TfrProva(m_db->db());
+        QMdiSubWindow* finestra = TfrSysDBForm::apri(maschera, &area);
         QVERIFY(maschera->tbSysForm->Locate(QStringLiteral("IDTIPODONAZ"), QStringLiteral("P")));
         QVERIFY(maschera->tbSysForm->impostaValore(QStringLiteral("SDESCRIZIONE"),
                                                    QStringLiteral("Plasmaferesi")));
         QVERIFY(maschera->modificato());
 
         risposte.accoda(risposta);
-        QCOMPARE(maschera->close(), chiusa);
+        QCOMPARE(finestra->close(), chiusa);
         QCOMPARE(risposte.richieste().size(), 1);
         const RichiestaMessaggio& domanda = risposte.richieste().at(0);
         QCOMPARE(domanda.testo, QStringLiteral("Conferma salvataggio dati."));
@@ -293,6 +300,8 @@ private slots:
         QCOMPARE(domanda.pulsanti, Pulsanti::YesNoCancel);
         QCOMPARE(domanda.icona, Icona::Domanda);
         QCOMPARE(descrizioneSalvata(QStringLiteral("P")), salvata);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(maschera.isNull(), chiusa);
         if (!chiusa) {
             QCOMPARE(maschera->tbSysForm->stato(), TabellaDati::Stato::Modifica);
             QCOMPARE(maschera->tbSysForm->valore(QStringLiteral("SDESCRIZIONE")).toString(),

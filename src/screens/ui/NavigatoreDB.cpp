@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QMetaEnum>
+#include <QPainter>
+#include <QPixmap>
 #include <QStyle>
 
 namespace {
@@ -13,14 +15,31 @@ struct Descrizione {
 };
 
 constexpr QStyle::StandardPixmap kNessuna = QStyle::SP_CustomBase;
+// The style has no icon for these two: a drawn sign says it better.
+constexpr QStyle::StandardPixmap kSegnoNuovo = QStyle::StandardPixmap(QStyle::SP_CustomBase + 1);
+constexpr QStyle::StandardPixmap kSegnoModifica = QStyle::StandardPixmap(QStyle::SP_CustomBase + 2);
+
+QIcon segno(const QString& testo, const QColor& colore) {
+    QPixmap immagine(40, 40);
+    immagine.fill(Qt::transparent);
+    QPainter pittore(&immagine);
+    pittore.setRenderHint(QPainter::Antialiasing);
+    QFont carattere = pittore.font();
+    carattere.setPixelSize(34);
+    carattere.setBold(true);
+    pittore.setFont(carattere);
+    pittore.setPen(colore);
+    pittore.drawText(immagine.rect(), Qt::AlignCenter, testo);
+    return QIcon(immagine);
+}
 
 // In bar order, one per NavigatoreDB::Pulsante.
 const Descrizione kPulsanti[] = {
     {"Primo|Vai al primo record", QStyle::SP_MediaSkipBackward, true},
     {"Precedente|Record precedente", QStyle::SP_ArrowLeft, true},
     {"+10|Muovi avanti di 10 records", QStyle::SP_MediaSeekForward, true},
-    {"Nuovo|Inserisci nuovo record", QStyle::SP_FileIcon, true},
-    {"Modifica|Modifica il record attivo", QStyle::SP_FileDialogDetailedView, true},
+    {"Nuovo|Inserisci nuovo record", kSegnoNuovo, true},
+    {"Modifica|Modifica il record attivo", kSegnoModifica, true},
     {"Annulla|Annulla le modifiche effettuate sul record attivo", QStyle::SP_DialogCancelButton, true},
     {"-10|Muovi indietro di 10 records", QStyle::SP_MediaSeekBackward, true},
     {"Successivo|Record successivo", QStyle::SP_ArrowRight, true},
@@ -54,8 +73,13 @@ NavigatoreDB::NavigatoreDB(QWidget* parent) : QToolBar(parent) {
         const QString suggerimento = QString::fromUtf8(d.suggerimento);
         const QString breve = suggerimento.section(QLatin1Char('|'), 0, 0);
         const QString lungo = suggerimento.section(QLatin1Char('|'), -1);
-        QAction* azione =
-            d.icona == kNessuna ? addAction(breve) : addAction(style()->standardIcon(d.icona), breve);
+        QAction* azione = addAction(breve);
+        if (d.icona == kSegnoNuovo)
+            azione->setIcon(segno(QStringLiteral("+"), QColor(0, 130, 0)));
+        else if (d.icona == kSegnoModifica)
+            azione->setIcon(segno(QStringLiteral("\u270E"), QColor(30, 70, 140)));
+        else if (d.icona != kNessuna)
+            azione->setIcon(style()->standardIcon(d.icona));
         azione->setObjectName(
             QStringLiteral("nb%1").arg(QString::fromLatin1(QMetaEnum::fromType<Pulsante>().key(i))));
         azione->setToolTip(breve);

@@ -17,7 +17,8 @@ TfrFiltro::TfrFiltro(const QList<CampoMaschera>& campi, const QList<CriterioFilt
     grdCampi->setHorizontalHeaderLabels(
         {QStringLiteral("Campo"), QStringLiteral("Valore"), QStringLiteral("Da"), QStringLiteral("A")});
     grdCampi->verticalHeader()->hide();
-    grdCampi->horizontalHeader()->setStretchLastSection(true);
+    grdCampi->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    grdCampi->horizontalHeader()->setSectionResizeMode(ColCampo, QHeaderView::ResizeToContents);
     for (int i = 0; i < campi.size(); ++i) {
         auto* etichetta = new QTableWidgetItem(campi.at(i).etichetta);
         etichetta->setFlags(Qt::ItemIsEnabled);
@@ -32,7 +33,6 @@ TfrFiltro::TfrFiltro(const QList<CampoMaschera>& campi, const QList<CriterioFilt
             grdCampi->item(i, ColA)->setText(criterio.a);
         }
     }
-    grdCampi->resizeColumnsToContents();
 
     auto* pulsanti =
         new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Reset);

@@ -80,7 +80,8 @@ TfrSysDBForm::TfrSysDBForm(const QString& nomeMaschera, QWidget* parent, QSqlDat
     rgOrdina = new QGroupBox(QStringLiteral(" Ordina per "));
     rgOrdina->setObjectName(QStringLiteral("rgOrdina"));
     m_ordini = new QButtonGroup(this);
-    new QHBoxLayout(rgOrdina);
+    auto* scelte = new QHBoxLayout(rgOrdina);
+    scelte->addStretch();
     impostaOrdini({{QStringLiteral("Codice"), {}}, {QStringLiteral("Descrizione"), {}}});
     connect(m_ordini, &QButtonGroup::idClicked, this, &TfrSysDBForm::rgOrdinaClick);
 
@@ -123,7 +124,7 @@ void TfrSysDBForm::impostaOrdini(const QList<Ordine>& ordini) {
     for (int i = 0; i < ordini.size(); ++i) {
         auto* scelta = new QRadioButton(ordini.at(i).etichetta);
         m_ordini->addButton(scelta, i);
-        rgOrdina->layout()->addWidget(scelta);
+        static_cast<QHBoxLayout*>(rgOrdina->layout())->insertWidget(i, scelta);
     }
     if (!ordini.isEmpty())
         m_ordini->button(0)->setChecked(true);

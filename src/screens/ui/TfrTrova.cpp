@@ -45,6 +45,7 @@ TfrTrova::TfrTrova(Modo modo, TabellaDati* tabella, const QList<CampoMaschera>& 
     layout->addRow(QStringLiteral("Valore :"), edValore);
     layout->addRow(lbEsito);
     layout->addRow(pulsanti);
+    setMinimumWidth(340);
 }
 
 bool TfrTrova::cerca() {
