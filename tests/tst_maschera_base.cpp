@@ -7,6 +7,7 @@
 #include "RitornoRelativo.h"
 #include "Sessione.h"
 #include "TABLevelDlg.h"
+#include "TabellaDati.h"
 #include "TfrFiltro.h"
 #include "TfrProva.h"
 #include "TfrTrova.h"
@@ -270,14 +271,17 @@ private slots:
 
     void chiusura_data() {
         QTest::addColumn<Risposta>("risposta");
+        QTest::addColumn<QString>("descrizione");
         QTest::addColumn<bool>("chiusa");
         QTest::addColumn<QString>("salvata");
-        QTest::newRow("annulla") << Risposta::Cancel << false << "Plasma";
-        QTest::newRow("si") << Risposta::Yes << true << "Plasmaferesi";
-        QTest::newRow("no") << Risposta::No << true << "Plasma";
+        QTest::newRow("annulla") << Risposta::Cancel << "Plasmaferesi" << false << "Plasma";
+        QTest::newRow("si") << Risposta::Yes << "Plasmaferesi" << true << "Plasmaferesi";
+        QTest::newRow("si, salvataggio rifiutato") << Risposta::Yes << "" << false << "Plasma";
+        QTest::newRow("no") << Risposta::No << "Plasmaferesi" << true << "Plasma";
     }
     void chiusura() {
         QFETCH(Risposta, risposta);
+        QFETCH(QString, descrizione);
         QFETCH(bool, chiusa);
         QFETCH(QString, salvata);
         RisponditoreProva risposte;
@@ -287,13 +291,13 @@ private slots:
         QPointer<TfrProva> maschera = new TfrProva(m_db->db());
         QMdiSubWindow* finestra = TfrSysDBForm::apri(maschera, &area);
         QVERIFY(maschera->tbSysForm->Locate(QStringLiteral("IDTIPODONAZ"), QStringLiteral("P")));
-        QVERIFY(maschera->tbSysForm->impostaValore(QStringLiteral("SDESCRIZIONE"),
-                                                   QStringLiteral("Plasmaferesi")));
+        QVERIFY(maschera->tbSysForm->impostaValore(QStringLiteral("SDESCRIZIONE"), descrizione));
         QVERIFY(maschera->modificato());
 
         risposte.accoda(risposta);
         QCOMPARE(finestra->close(), chiusa);
-        QCOMPARE(risposte.richieste().size(), 1);
+        const bool rifiutato = risposta == Risposta::Yes && !chiusa;
+        QCOMPARE(risposte.richieste().size(), rifiutato ? 2 : 1);
         const RichiestaMessaggio& domanda = risposte.richieste().at(0);
         QCOMPARE(domanda.testo, QStringLiteral("Conferma salvataggio dati."));
         QCOMPARE(domanda.titolo, QStringLiteral("Tipi Donazione"));
@@ -304,8 +308,7 @@ private slots:
         QCOMPARE(maschera.isNull(), chiusa);
         if (!chiusa) {
             QCOMPARE(maschera->tbSysForm->stato(), TabellaDati::Stato::Modifica);
-            QCOMPARE(maschera->tbSysForm->valore(QStringLiteral("SDESCRIZIONE")).toString(),
-                     QStringLiteral("Plasmaferesi"));
+            QCOMPARE(maschera->tbSysForm->valore(QStringLiteral("SDESCRIZIONE")).toString(), descrizione);
             QVERIFY(maschera->modificato());
         }
     }
@@ -353,6 +356,29 @@ private slots:
         QCOMPARE(tabella->valore(QStringLiteral("IDTIPODONAZ")).toString(), QStringLiteral("Z"));
         QCOMPARE(descrizioneSalvata(QStringLiteral("Z")), QStringLiteral("Nuovo tipo"));
         QVERIFY(!maschera->modificato());
+    }
+
+    void chiaveDaGeneratore() {
+        TabellaDati tabella(m_db->db());
+        tabella.setTable(QStringLiteral("TB_SOTTOGRUPPI1"));
+        QVERIFY(!tabella.impostaCollegamentoGeneratore(QStringLiteral("ISOTTOGRUPPO1=GEN; DROP TABLE X")));
+        QVERIFY(
+            tabella.impostaCollegamentoGeneratore(QStringLiteral("ISOTTOGRUPPO1=GEN_TB_SOTTOGRUPPI1_ID")));
+        QVERIFY(tabella.Apri());
+        for (const char* descrizione : {"K+", "k-"}) {
+            QVERIFY(tabella.Insert());
+            QVERIFY(tabella.impostaValore(QStringLiteral("SDESCRIZIONE"), QString::fromUtf8(descrizione)));
+            QVERIFY(tabella.impostaValore(QStringLiteral("IPOSIZIONE"), 1));
+            QVERIFY(tabella.Post());
+            // The saved row is still the current one, with the generator's number.
+            QCOMPARE(tabella.valore(QStringLiteral("SDESCRIZIONE")).toString(),
+                     QString::fromUtf8(descrizione));
+            QVERIFY(tabella.valore(QStringLiteral("ISOTTOGRUPPO1")).toInt() > 0);
+        }
+        QCOMPARE(m_db->valore(QStringLiteral("SELECT COUNT(DISTINCT ISOTTOGRUPPO1) FROM TB_SOTTOGRUPPI1 "
+                                             "WHERE SDESCRIZIONE IN ('K+', 'k-')"))
+                     .toInt(),
+                 2);
     }
 
     void trova_data() {
