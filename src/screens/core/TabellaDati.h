@@ -28,7 +28,6 @@ public:
     /// "COLONNA=GENERATORE": a new row saved without that column takes the
     /// generator's next value. Empty for none.
     bool impostaCollegamentoGeneratore(const QString& collegamento);
-    QString collegamentoGeneratore() const { return m_collegamento; }
     /// The column named by the generator link, or empty.
     QString colonnaGeneratore() const;
 
