@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+/// The minimum operator level of each screen, kept in TB_FORMS. Level 0 is
+/// the highest right; a limit L lets operators of level 0 to L edit, 10 (or
+/// no row) lets everybody edit, a negative limit nobody.
+class LivelliMaschere {
+public:
+    static constexpr int kSenzaLimite = 10;
+
+    /// ILIVELLOMIN of the screen's row, or kSenzaLimite when it has none.
+    static int livelloMinimo(QSqlDatabase db, const QString& nomeMaschera);
+
+    /// Empty when an operator of that level may edit a screen with that
+    /// limit; otherwise the text that tells him he may only consult it.
+    static QString messaggioSolaConsultazione(int livelloMinimo, int livelloOperatore);
+
+    /// True when the password is that of a level-0 operator or the
+    /// installation's service code.
+    static bool passwordAbilitata(QSqlDatabase db, const QString& password);
+
+    /// Replaces the screen's row with the new limit, all or nothing. On
+    /// failure returns false with the engine's text in errore.
+    static bool imposta(QSqlDatabase db, const QString& nomeMaschera, int livello, QString* errore);
+};

@@ -1,0 +1,6 @@
+#include "RitornoRelativo.h"
+
+RitornoRelativo& RitornoRelativo::corrente() {
+    static RitornoRelativo stato;
+    return stato;
+}

@@ -1,0 +1,262 @@
+#include "TabellaDati.h"
+
+#include "ErroreSql.h"
+#include "Messaggio.h"
+
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlIndex>
+#include <QSqlQuery>
+
+TabellaDati::TabellaDati(QSqlDatabase db, QObject* parent) : QSqlTableModel(parent, db) {
+    setEditStrategy(QSqlTableModel::OnManualSubmit);
+}
+
+void TabellaDati::impostaSolaLettura(bool solaLettura) {
+    if (solaLettura)
+        Cancel();
+    m_solaLettura = solaLettura;
+}
+
+bool TabellaDati::impostaCollegamentoGeneratore(const QString& collegamento) {
+    // Both names go into SQL text: accept plain identifiers only.
+    static const QRegularExpression forma(QStringLiteral("^([A-Z][A-Z0-9_$]*)=([A-Z][A-Z0-9_$]*)$"));
+    if (!collegamento.isEmpty() && !forma.match(collegamento).hasMatch())
+        return false;
+    m_collegamento = collegamento;
+    return true;
+}
+
+QString TabellaDati::colonnaGeneratore() const {
+    return m_collegamento.section(QLatin1Char('='), 0, 0);
+}
+
+bool TabellaDati::Apri() {
+    const bool letta = select();
+    m_riga = rowCount() > 0 ? 0 : -1;
+    cambiaStato(Stato::Consultazione);
+    emit rigaCambiata(m_riga);
+    return letta;
+}
+
+bool TabellaDati::impostaFiltro(const QString& filtro) {
+    if (!Post())
+        return false;
+    setFilter(filtro);
+    return Apri();
+}
+
+bool TabellaDati::ordinaPer(const QString& campo) {
+    const int colonna = fieldIndex(campo);
+    if (colonna < 0 || !Post())
+        return false;
+    const QSqlRecord attuale = m_riga >= 0 ? record(m_riga) : QSqlRecord();
+    setSort(colonna, Qt::AscendingOrder);
+    const bool letta = select();
+    ritrova(attuale, 0);
+    return letta;
+}
+
+int TabellaDati::numeroRighe() {
+    while (canFetchMore())
+        fetchMore();
+    return rowCount();
+}
+
+QVariant TabellaDati::valore(const QString& campo) const {
+    return m_riga < 0 ? QVariant() : record(m_riga).value(campo);
+}
+
+bool TabellaDati::impostaValore(const QString& campo, const QVariant& valore) {
+    const int colonna = fieldIndex(campo);
+    return m_riga >= 0 && colonna >= 0 && setData(index(m_riga, colonna), valore);
+}
+
+bool TabellaDati::vaiA(int riga) {
+    while (riga >= rowCount() && canFetchMore())
+        fetchMore();
+    riga = rowCount() == 0 ? -1 : qBound(0, riga, rowCount() - 1);
+    if (riga == m_riga)
+        return true;
+    if (!Post()) {
+        emit rigaCambiata(m_riga);
+        return false;
+    }
+    m_riga = qMin(riga, rowCount() - 1);
+    emit rigaCambiata(m_riga);
+    return true;
+}
+
+bool TabellaDati::Edit() {
+    if (m_stato != Stato::Consultazione)
+        return true;
+    if (m_solaLettura || m_riga < 0)
+        return false;
+    if (m_eventi && !m_eventi->BeforeEdit(this))
+        return false;
+    cambiaStato(Stato::Modifica);
+    if (m_eventi)
+        m_eventi->AfterEdit(this);
+    return true;
+}
+
+bool TabellaDati::Insert() {
+    if (m_solaLettura || !Post())
+        return false;
+    if (m_eventi && !m_eventi->BeforeInsert(this))
+        return false;
+    const int riga = qMax(m_riga, 0);
+    if (!insertRow(riga))
+        return false;
+    m_riga = riga;
+    m_stato = Stato::Inserimento;
+    if (m_eventi)
+        m_eventi->NewRecord(this);
+    emit rigaCambiata(m_riga);
+    emit statoCambiato(m_stato);
+    if (m_eventi)
+        m_eventi->AfterInsert(this);
+    return true;
+}
+
+bool TabellaDati::Post() {
+    if (m_stato == Stato::Consultazione)
+        return true;
+    if (m_eventi) {
+        if (const std::optional<Rifiuto> rifiuto = m_eventi->BeforePost(this)) {
+            errore(rifiuto->testo, rifiuto->titolo);
+            return false;
+        }
+    }
+    if (m_stato == Stato::Inserimento && !assegnaChiaveGenerata())
+        return false;
+    const QSqlRecord salvato = record(m_riga);
+    const int riga = m_riga;
+    if (!submitAll()) {
+        errore(TestoErrore(lastError()));
+        return false;
+    }
+    m_stato = Stato::Consultazione;
+    ritrova(salvato, riga);
+    emit statoCambiato(m_stato);
+    if (m_eventi)
+        m_eventi->AfterPost(this);
+    return true;
+}
+
+void TabellaDati::Cancel() {
+    if (m_stato == Stato::Consultazione)
+        return;
+    revertAll();
+    m_riga = qMin(m_riga, rowCount() - 1);
+    cambiaStato(Stato::Consultazione);
+    emit rigaCambiata(m_riga);
+    if (m_eventi)
+        m_eventi->AfterCancel(this);
+}
+
+bool TabellaDati::Delete() {
+    if (m_solaLettura || m_riga < 0)
+        return false;
+    if (m_stato == Stato::Inserimento) {
+        Cancel();
+        return true;
+    }
+    Cancel();
+    if (m_eventi && !m_eventi->BeforeDelete(this))
+        return false;
+    const int riga = m_riga;
+    if (!removeRow(riga) || !submitAll()) {
+        const QString testo = TestoErrore(lastError());
+        revertAll();
+        errore(testo);
+        return false;
+    }
+    while (riga >= rowCount() && canFetchMore())
+        fetchMore();
+    m_riga = qMin(riga, rowCount() - 1);
+    emit rigaCambiata(m_riga);
+    if (m_eventi)
+        m_eventi->AfterDelete(this);
+    return true;
+}
+
+bool TabellaDati::Locate(const QString& campo, const QVariant& valore, bool inizioTesto) {
+    if (fieldIndex(campo) < 0)
+        return false;
+    const QString testo = valore.toString();
+    const int trovata = cerca([&](const QSqlRecord& r) {
+        const QVariant v = r.value(campo);
+        return inizioTesto ? v.toString().startsWith(testo, Qt::CaseInsensitive) : v == valore;
+    });
+    return trovata >= 0 && vaiA(trovata);
+}
+
+bool TabellaDati::setData(const QModelIndex& indice, const QVariant& valore, int ruolo) {
+    if (ruolo == Qt::EditRole && indice.isValid()) {
+        if (m_solaLettura || !vaiA(indice.row()) || !Edit())
+            return false;
+    }
+    return QSqlTableModel::setData(indice, valore, ruolo);
+}
+
+Qt::ItemFlags TabellaDati::flags(const QModelIndex& indice) const {
+    const Qt::ItemFlags f = QSqlTableModel::flags(indice);
+    return m_solaLettura ? f & ~Qt::ItemIsEditable : f;
+}
+
+int TabellaDati::cerca(const std::function<bool(const QSqlRecord&)>& condizione) {
+    for (int i = 0;; ++i) {
+        while (i >= rowCount() && canFetchMore())
+            fetchMore();
+        if (i >= rowCount())
+            return -1;
+        if (condizione(record(i)))
+            return i;
+    }
+}
+
+void TabellaDati::ritrova(const QSqlRecord& cercato, int rigaDiRiserva) {
+    const QSqlIndex chiave = primaryKey();
+    int trovata = -1;
+    if (!chiave.isEmpty() && !cercato.isEmpty()) {
+        trovata = cerca([&](const QSqlRecord& r) {
+            for (int i = 0; i < chiave.count(); ++i) {
+                if (r.value(chiave.fieldName(i)) != cercato.value(chiave.fieldName(i)))
+                    return false;
+            }
+            return true;
+        });
+    }
+    if (trovata < 0) {
+        while (rigaDiRiserva >= rowCount() && canFetchMore())
+            fetchMore();
+        trovata = rowCount() == 0 ? -1 : qBound(0, rigaDiRiserva, rowCount() - 1);
+    }
+    m_riga = trovata;
+    emit rigaCambiata(m_riga);
+}
+
+bool TabellaDati::assegnaChiaveGenerata() {
+    const QString colonna = colonnaGeneratore();
+    if (colonna.isEmpty() || !valore(colonna).isNull())
+        return true;
+    QSqlQuery q(database());
+    const QString generatore = m_collegamento.section(QLatin1Char('='), 1);
+    if (!q.exec(QStringLiteral("SELECT GEN_ID(%1, 1) FROM RDB$DATABASE").arg(generatore)) || !q.next()) {
+        errore(TestoErrore(q.lastError()));
+        return false;
+    }
+    return QSqlTableModel::setData(index(m_riga, fieldIndex(colonna)), q.value(0));
+}
+
+void TabellaDati::cambiaStato(Stato stato) {
+    if (stato == m_stato)
+        return;
+    m_stato = stato;
+    emit statoCambiato(m_stato);
+}
+
+void TabellaDati::errore(const QString& testo, const QString& titolo) {
+    Messaggio(testo, titolo.isEmpty() ? m_titolo : titolo, Pulsanti::Ok, Icona::Errore);
+}

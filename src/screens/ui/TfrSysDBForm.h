@@ -1,0 +1,168 @@
+#pragma once
+
+#include "CampoMaschera.h"
+#include "CriterioFiltro.h"
+#include "EventiTabella.h"
+#include "NavigatoreDB.h"
+#include "TabellaDati.h"
+
+#include <QSqlDatabase>
+#include <QWidget>
+
+class QButtonGroup;
+class QGroupBox;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QPushButton;
+class QTableView;
+class QToolButton;
+class QVBoxLayout;
+
+/// The base of every table screen: one main table tbSysForm with its
+/// navigator, filter, search and record-view dialogs, the access check of
+/// the operator's level, the save question on closing, and the window state
+/// and order choice remembered between runs.
+///
+/// A descendant names itself and its table in its constructor, puts its
+/// widgets in layoutCorpo() and overrides the handlers it needs, calling
+/// the base first:
+///
+///     TfrGruppi::TfrGruppi(QWidget* parent) : TfrSysDBForm(QStringLiteral("frGruppi"), parent) {
+///         setWindowTitle(QStringLiteral("Gruppi Sanguigni"));
+///         tbSysForm->setTable(QStringLiteral("TB_GRUPPI"));
+///         layoutCorpo()->addWidget(Griglia);
+///         collegaGriglia(Griglia);
+///     }
+///
+/// The handlers run when the screen is first shown (FormCreate, then
+/// FormShow) and as its table changes state (tbSysForm...).
+class TfrSysDBForm : public QWidget, private EventiTabella {
+    Q_OBJECT
+public:
+    /// An order the operator can choose in rgOrdina: its label and column.
+    struct Ordine {
+        QString etichetta;
+        QString colonna;
+    };
+
+    /// nomeMaschera is the internal name the access limits and the saved
+    /// window state are kept under ("frDonatori"). Without db the screen
+    /// works on the session's database.
+    explicit TfrSysDBForm(const QString& nomeMaschera, QWidget* parent = nullptr, QSqlDatabase db = {});
+
+    /// Opens the screen as a child window of the main window's area; the
+    /// child window is freed when it closes.
+    static QMdiSubWindow* apri(TfrSysDBForm* maschera, QMdiArea* area);
+
+    TabellaDati* tbSysForm;
+    NavigatoreDB* DBNav;
+    QLabel* pnSysDbForm;
+    QLabel* pnFiltro;
+    QPushButton* btAnnullaFilro;
+    QToolButton* btnLevel;
+    QGroupBox* rgOrdina;
+
+    QString nomeMaschera() const { return objectName(); }
+    QSqlDatabase db() const { return m_db; }
+    /// ILIVELLOMIN of this screen, read when it was created.
+    int livelloMinimo() const { return m_livelloMinimo; }
+    bool modificato() const { return m_modificato; }
+    /// True when the operator's level lets him only consult this screen.
+    bool solaConsultazione() const { return m_solaConsultazione; }
+    const QList<CriterioFiltro>& criteriFiltro() const { return m_criteriFiltro; }
+    int ordineScelto() const;
+
+    /// The orders offered by rgOrdina; the base offers "Codice" and
+    /// "Descrizione" without columns.
+    void impostaOrdini(const QList<Ordine>& ordini);
+    /// The fields the dialogs offer, in order; all the table's when not set.
+    void impostaCampi(const QList<CampoMaschera>& campi) { m_campi = campi; }
+    QList<CampoMaschera> campi() const;
+
+    /// Filters tbSysForm by the criteria, on top of the descendant's own
+    /// filter. False (and a message) when a value does not fit its field.
+    bool applicaFiltro(const QList<CriterioFiltro>& criteri);
+
+    /// Puts the screen's child window in the area: top-left when it is the
+    /// only one or does not fit.
+    void posiziona(QMdiArea* area);
+
+    /// Print ("stampa") or preview ("Preview") of the screen, started by the
+    /// main window's toolbar. The base prints nothing.
+    virtual void Stampa(const QString& modo);
+
+    // The operations a descendant may replace.
+    virtual void Modifica();
+    virtual bool Salva();
+    virtual int Cancella();
+    virtual void Annulla();
+    virtual void Riservata();
+    virtual void Filtra();
+
+    /// Shows the navigator's buttons that fit the table's state.
+    void AttivaPulsanti();
+
+    // Handlers; a descendant's own calls the base first.
+    virtual void FormCreate();
+    virtual void FormShow();
+    virtual void FormClose();
+    virtual bool FormCloseQuery();
+    virtual void FormActivate();
+    virtual bool tbSysFormBeforeEdit();
+    virtual void tbSysFormAfterEdit();
+    virtual bool tbSysFormBeforeInsert();
+    virtual void tbSysFormNewRecord();
+    virtual void tbSysFormAfterInsert();
+    /// The checks before a save: a refusal keeps the row in edit and is shown.
+    virtual std::optional<Rifiuto> tbSysFormBeforePost();
+    virtual void tbSysFormAfterPost();
+    virtual void tbSysFormAfterCancel();
+    virtual bool tbSysFormBeforeDelete();
+    virtual void FiltroInitDialog();
+    virtual void DBNavFilterDialogUpdateState();
+    virtual void btAnnullaFilroClick();
+    virtual void btnLevelClick();
+    virtual void DBNavRelativoClick();
+    virtual void rgOrdinaClick();
+
+protected:
+    /// Where a descendant puts its widgets, between the navigator and rgOrdina.
+    QVBoxLayout* layoutCorpo() const { return m_corpo; }
+    /// Shows tbSysForm in the grid, its current row following the table's.
+    void collegaGriglia(QTableView* griglia);
+
+    void showEvent(QShowEvent* evento) override;
+    void closeEvent(QCloseEvent* evento) override;
+
+private:
+    bool BeforeEdit(TabellaDati*) override { return tbSysFormBeforeEdit(); }
+    void AfterEdit(TabellaDati*) override { tbSysFormAfterEdit(); }
+    bool BeforeInsert(TabellaDati*) override { return tbSysFormBeforeInsert(); }
+    void NewRecord(TabellaDati*) override { tbSysFormNewRecord(); }
+    void AfterInsert(TabellaDati*) override { tbSysFormAfterInsert(); }
+    std::optional<Rifiuto> BeforePost(TabellaDati*) override { return tbSysFormBeforePost(); }
+    void AfterPost(TabellaDati*) override { tbSysFormAfterPost(); }
+    void AfterCancel(TabellaDati*) override { tbSysFormAfterCancel(); }
+    bool BeforeDelete(TabellaDati*) override { return tbSysFormBeforeDelete(); }
+
+    void premuto(NavigatoreDB::Pulsante pulsante);
+    void cancellaRecord();
+    void abilitaPulsanti();
+    void tornaAlRelativo();
+    QWidget* finestra();
+    QString chiaveImpostazioni(const QString& voce) const;
+
+    QSqlDatabase m_db;
+    QVBoxLayout* m_corpo;
+    QButtonGroup* m_ordini;
+    QList<Ordine> m_colonneOrdine;
+    QList<CampoMaschera> m_campi;
+    QList<CriterioFiltro> m_criteriFiltro;
+    QString m_filtroBase;
+    int m_livelloMinimo = 10;
+    int m_ritornoRicordato = 0;
+    bool m_modificato = false;
+    bool m_solaConsultazione = false;
+    bool m_creata = false;
+};
