@@ -2,12 +2,14 @@
 #include "EseguiDialogo.h"
 #include "Installazione.h"
 #include "RisponditoreFinestre.h"
+#include "SchermateProgramma.h"
 #include "Sessione.h"
 #include "TDataMod.h"
 #include "TMainForm.h"
 #include "TfrAggiornamentoDB.h"
 
 #include <QApplication>
+#include <QLocale>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -18,6 +20,8 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Donatori"));
     QApplication::setApplicationDisplayName(QStringLiteral("Donatori"));
     QApplication::setOrganizationName(QStringLiteral("Pralo"));
+    // Dates and numbers as the section's staff write them.
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
 
     RisponditoreFinestre risponditore;
     ImpostaRisponditoreMessaggi(&risponditore);
@@ -25,6 +29,7 @@ int main(int argc, char* argv[]) {
     installazione() = Installazione::carica(cartellaProgramma);
 
     TMainForm mainForm;
+    RegistraSchermate(mainForm);
     TDataMod dataMod;
     TDataMod::impostaCorrente(&dataMod);
     const bool connesso =

@@ -42,7 +42,8 @@ std::optional<int> VerificaOperatore(QSqlDatabase db, const QString& codice, con
 bool PasswordAmministratore(QSqlDatabase db, const QString& password) {
     if (password.isEmpty())
         return false;
-    if (password.toUpper() == installazione().codiceServizio)
+    const QString codiceServizio = installazione().codiceServizio.toUpper();
+    if (!codiceServizio.isEmpty() && password.toUpper() == codiceServizio)
         return true;
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("SELECT SPASSWORD FROM TB_PASSWORD WHERE ILIVELLOUTE = 0")))

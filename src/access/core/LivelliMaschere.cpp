@@ -1,8 +1,6 @@
 #include "LivelliMaschere.h"
 
 #include "ErroreSql.h"
-#include "HashPassword.h"
-#include "Installazione.h"
 #include "Transazione.h"
 
 #include <QSqlQuery>
@@ -22,22 +20,6 @@ QString LivelliMaschere::messaggioSolaConsultazione(int livelloMinimo, int livel
         return {};
     return livelloMinimo < 0 ? QStringLiteral("Funzione Abilitata alla sola CONSULTAZIONE")
                              : QStringLiteral("Utente Abilitato alla sola CONSULTAZIONE");
-}
-
-bool LivelliMaschere::passwordAbilitata(QSqlDatabase db, const QString& password) {
-    if (password.isEmpty())
-        return false;
-    const QString codiceServizio = installazione().codiceServizio.toUpper();
-    if (!codiceServizio.isEmpty() && password.toUpper() == codiceServizio)
-        return true;
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SELECT SPASSWORD FROM TB_PASSWORD WHERE ILIVELLOUTE = 0")))
-        return false;
-    while (q.next()) {
-        if (HashPassword::verifica(password, q.value(0).toString()))
-            return true;
-    }
-    return false;
 }
 
 bool LivelliMaschere::imposta(QSqlDatabase db, const QString& nomeMaschera, int livello, QString* errore) {

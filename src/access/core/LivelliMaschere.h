@@ -17,10 +17,6 @@ public:
     /// limit; otherwise the text that tells him he may only consult it.
     static QString messaggioSolaConsultazione(int livelloMinimo, int livelloOperatore);
 
-    /// True when the password is that of a level-0 operator or the
-    /// installation's service code.
-    static bool passwordAbilitata(QSqlDatabase db, const QString& password);
-
     /// Replaces the screen's row with the new limit, all or nothing. On
     /// failure returns false with the engine's text in errore.
     static bool imposta(QSqlDatabase db, const QString& nomeMaschera, int livello, QString* errore);

@@ -1,5 +1,6 @@
 #include "TABLevelDlg.h"
 
+#include "Accesso.h"
 #include "LivelliMaschere.h"
 #include "Messaggio.h"
 
@@ -56,7 +57,7 @@ void TABLevelDlg::btOKClick() {
                   Pulsanti::Ok, Icona::Errore);
         return;
     }
-    if (!LivelliMaschere::passwordAbilitata(m_db, password)) {
+    if (!Accesso::PasswordAmministratore(m_db, password)) {
         edPassword->clear();
         Messaggio(QStringLiteral("Utente non abilitato"), QStringLiteral("Gestione Utenti!"), Pulsanti::Ok,
                   Icona::Errore);

@@ -1,0 +1,8 @@
+#include "SchermateProgramma.h"
+
+#include "TMainForm.h"
+#include "TfrPassWord.h"
+
+void RegistraSchermate(TMainForm& mainForm) {
+    mainForm.registraSchermata(QStringLiteral("frPassWord"), [] { return new TfrPassWord; });
+}
