@@ -155,6 +155,12 @@ void TMainForm::registraSchermata(const QString& nome, Fabbrica fabbrica) {
     m_fabbriche.insert(nome, fabbrica);
 }
 
+QStringList TMainForm::schermateRegistrate() const {
+    QStringList nomi = m_fabbriche.keys();
+    nomi.sort();
+    return nomi;
+}
+
 QWidget* TMainForm::schermataAperta(const QString& nome) const {
     for (QMdiSubWindow* finestra : m_area->subWindowList()) {
         if (finestra->widget() && finestra->widget()->objectName() == nome)

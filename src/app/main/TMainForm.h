@@ -38,6 +38,8 @@ public:
     /// Brings the screen's one instance to the front, or creates and shows it;
     /// nullptr when no such screen is registered.
     QWidget* apriSchermata(const QString& nome);
+    /// The names of the registered screens, in alphabetical order.
+    QStringList schermateRegistrate() const;
     /// The open screen with that name, or nullptr.
     QWidget* schermataAperta(const QString& nome) const;
     /// True when the window is one of the open child windows.

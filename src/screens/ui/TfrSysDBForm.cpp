@@ -25,6 +25,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QSqlQuery>
+#include <QStyle>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -103,8 +104,14 @@ TfrSysDBForm::TfrSysDBForm(const QString& nomeMaschera, QWidget* parent, QSqlDat
 }
 
 QMdiSubWindow* TfrSysDBForm::apri(TfrSysDBForm* maschera, QMdiArea* area) {
+    // The size a screen gave itself is the size of its child window's content.
+    const QSize dimensione = maschera->testAttribute(Qt::WA_Resized) ? maschera->size() : QSize();
     QMdiSubWindow* finestra = area->addSubWindow(maschera);
     finestra->setAttribute(Qt::WA_DeleteOnClose);
+    if (dimensione.isValid())
+        finestra->resize(
+            dimensione.grownBy(finestra->contentsMargins()) +
+            QSize(0, finestra->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, finestra)));
     connect(area, &QMdiArea::subWindowActivated, maschera, [maschera, finestra](QMdiSubWindow* attiva) {
         if (attiva == finestra)
             maschera->FormActivate();

@@ -1,0 +1,161 @@
+// Draws every screen and dialog of the program, offscreen, on a demo
+// database, one PNG each, so the look can be reviewed without clicking
+// through. Usage: luma-schermate FOLDER
+#include "CreazioneDatabase.h"
+#include "EseguiDialogo.h"
+#include "HashPassword.h"
+#include "ImpostazioniPostazione.h"
+#include "Messaggio.h"
+#include "SchermateProgramma.h"
+#include "Sessione.h"
+#include "TABLevelDlg.h"
+#include "TABPasswordDlg.h"
+#include "TDataMod.h"
+#include "TMainForm.h"
+#include "TPasswordDlg.h"
+#include "TfrAggiornamentoDB.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTimer>
+
+namespace {
+
+// Boxes are answered with their default button; the program must not stop.
+class RisponditoreSilenzioso final : public RisponditoreMessaggi {
+public:
+    Risposta rispondi(const RichiestaMessaggio& richiesta) override {
+        return richiesta.pulsanti == Pulsanti::YesNoCancel ? Risposta::No : richiesta.rispostaPredefinita();
+    }
+};
+
+bool esegui(QSqlDatabase db, const QString& sql, const QVariantList& valori = {}) {
+    QSqlQuery q(db);
+    q.prepare(sql);
+    for (const QVariant& valore : valori)
+        q.addBindValue(valore);
+    return q.exec();
+}
+
+void datiDimostrativi(QSqlDatabase db) {
+    esegui(db, QStringLiteral(
+                   "INSERT INTO TB_SEZIONI (SSEZIONE, SCITTA) VALUES ('LUMA Sezione di Prova', 'Prova')"));
+    esegui(db, QStringLiteral(
+                   "INSERT INTO TB_AZIENDA (SRAGSOCIALE, SINDIRIZZO, SCAP, SCITTA, SPROV, STELEFONO1, "
+                   "SPRESIDENTE, SCELLULARE, IDSEZIONE) VALUES ('LUMA Sezione di Prova', 'Via Roma 1', "
+                   "'20100', 'Prova', 'MI', '02 123456', 'Maria Rossi', '333 1234567', 1)"));
+    esegui(db, QStringLiteral(
+                   "INSERT INTO TB_SEZ_GRUPPI (IDSEZIONE, IDGRUPPO, SGRUPPOSEZIONE) VALUES (1, 0, 'Tutti')"));
+    for (const auto& [codice, livello] :
+         {std::pair{QStringLiteral("demo"), 0}, std::pair{QStringLiteral("Luca"), 3}})
+        esegui(
+            db,
+            QStringLiteral("INSERT INTO TB_PASSWORD (SCODOPERATORE, SPASSWORD, SPASSWORDHIDE, ILIVELLOUTE) "
+                           "VALUES (?, ?, '********', ?)"),
+            {codice, HashPassword::calcola(QStringLiteral("demo-password")), livello});
+    const QStringList cognomi = {"Bianchi", "D'Amico", "Esposito", "Ferrari", "Romano", "Colombo"};
+    for (int i = 0; i < cognomi.size(); ++i)
+        esegui(
+            db,
+            QStringLiteral("INSERT INTO TB_DONATORI (ITESSERA, ICODICE, SCOGNOME, SNOME, SSESSO, IDSGRUPPO, "
+                           "SRH, IDSTATO, IDGRUPPOSEZIONE) VALUES (?, ?, ?, 'Anna', 'F', 'A', '+', 'A', 0)"),
+            {i + 1, i + 1, cognomi.at(i)});
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Settings of a demo of its own: nothing saved before changes the pictures.
+    QTemporaryDir lavoro;
+    qputenv("XDG_CONFIG_HOME", lavoro.filePath(QStringLiteral("config")).toUtf8());
+    QApplication app(argc, argv);
+    QTextStream err(stderr);
+    if (argc < 2) {
+        err << "Uso: luma-schermate CARTELLA" << Qt::endl;
+        return 2;
+    }
+    const QDir cartella(QString::fromLocal8Bit(argv[1]));
+    QDir().mkpath(cartella.path());
+    if (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"))
+        qputenv("FIREBIRD_LOCK", lavoro.filePath(QStringLiteral("lock")).toUtf8());
+    QDir().mkpath(qEnvironmentVariable("FIREBIRD_LOCK"));
+
+    ParametriConnessione parametri;
+    parametri.percorsoDB = lavoro.filePath(QStringLiteral("demo.fdb"));
+    QString errore;
+    if (!CreazioneDatabase::crea(parametri, &errore)) {
+        err << errore << Qt::endl;
+        return 1;
+    }
+    TDataMod dataMod;
+    if (!dataMod.Connetti(parametri)) {
+        err << dataMod.errore() << Qt::endl;
+        return 1;
+    }
+    TDataMod::impostaCorrente(&dataMod);
+    datiDimostrativi(dataMod.DB());
+    sessione().NomeProgramma = QStringLiteral("Donatori");
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    ImpostazioniPostazione::apri(ImpostazioniPostazione::kVisualizzaOpzioni)
+        ->setValue(QStringLiteral("Auto"), true);
+    RisponditoreSilenzioso risponditore;
+    ImpostaRisponditoreMessaggi(&risponditore);
+
+    const auto fotografa = [&cartella](QWidget* finestra, const QString& nome) {
+        finestra->grab().save(cartella.filePath(nome + QStringLiteral(".png")));
+    };
+    // Dialogs are drawn as they open; the login lets the demo operator in.
+    ImpostaEsecutoreDialoghi([&](QDialog& dialogo) {
+        dialogo.adjustSize();
+        fotografa(&dialogo, QStringLiteral("dialogo-") + dialogo.objectName());
+        if (auto* login = qobject_cast<TPasswordDlg*>(&dialogo)) {
+            login->edUtente->setText(QStringLiteral("demo"));
+            login->edPassword->setText(QStringLiteral("demo-password"));
+            login->entra();
+        }
+        return dialogo.result();
+    });
+
+    TMainForm mainForm;
+    RegistraSchermate(mainForm);
+    mainForm.resize(1280, 800);
+    mainForm.show();
+    mainForm.FormShow();
+    QApplication::processEvents();
+    fotografa(&mainForm, QStringLiteral("finestra-principale"));
+
+    for (const QString& nome : mainForm.schermateRegistrate()) {
+        QWidget* schermata = mainForm.apriSchermata(nome);
+        if (!schermata)
+            continue;
+        QApplication::processEvents();
+        fotografa(&mainForm, nome);
+        mainForm.areaFinestre()->closeAllSubWindows();
+        QApplication::processEvents();
+    }
+
+    TABPasswordDlg accesso(dataMod.DB());
+    accesso.adjustSize();
+    fotografa(&accesso, QStringLiteral("dialogo-ABPasswordDlg"));
+    TABLevelDlg livello(dataMod.DB(), QStringLiteral("frDonatori"), 10);
+    livello.adjustSize();
+    fotografa(&livello, QStringLiteral("dialogo-LevelDlg"));
+    TfrAggiornamentoDB aggiornamento(dataMod.DB(), StatoSchema{});
+    aggiornamento.timer->stop();
+    aggiornamento.adjustSize();
+    fotografa(&aggiornamento, QStringLiteral("dialogo-AggiornamentoDB"));
+
+    ImpostaEsecutoreDialoghi({});
+    ImpostaRisponditoreMessaggi(nullptr);
+    TDataMod::impostaCorrente(nullptr);
+    QTextStream(stdout) << "Schermate in " << cartella.absolutePath() << Qt::endl;
+    return 0;
+}
