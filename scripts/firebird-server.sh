@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Starts or stops the Firebird server on loopback (127.0.0.1:3050) for the
-# tests of several-workstation mode. "start" sets SYSDBA's password to
+# tests of several-workstation mode; "status" tells whether it runs. "start" sets SYSDBA's password to
 # LUMA_PASSWORD_DB first (letters, digits, "-" and "_" only).
 set -euo pipefail
 
@@ -38,6 +38,9 @@ start)
     echo "The Firebird server did not start: see /tmp/luma-firebird-server.log" >&2
     exit 1
     ;;
+status)
+    in_esecuzione
+    ;;
 stop)
     if in_esecuzione; then
         kill "$(cat "$pidfile")"
@@ -45,7 +48,7 @@ stop)
     rm -f "$pidfile"
     ;;
 *)
-    echo "Usage: $0 start|stop" >&2
+    echo "Usage: $0 start|stop|status" >&2
     exit 2
     ;;
 esac

@@ -12,8 +12,11 @@ bash scripts/install-deps.sh --server
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMA_WERROR=ON >/dev/null
 cmake --build build -j"$(nproc)"
 
-bash scripts/firebird-server.sh start
-trap 'bash scripts/firebird-server.sh stop' EXIT
+# A server already running (started by hand) is used and left running.
+if ! bash scripts/firebird-server.sh status; then
+    bash scripts/firebird-server.sh start
+    trap 'bash scripts/firebird-server.sh stop' EXIT
+fi
 mkdir -p /tmp/luma-tcp-tests
 
 cd build
