@@ -6,7 +6,8 @@
 
 class TabellaDati;
 
-/// Why a save was refused: shown to the operator as it stands.
+/// Why a save was refused: shown to the operator as it stands. An empty text
+/// means the screen has already told the operator (or asked and was told no).
 struct Rifiuto {
     QString testo;
     QString titolo; ///< empty: the caption of the table's screen

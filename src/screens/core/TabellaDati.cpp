@@ -124,7 +124,8 @@ bool TabellaDati::Post() {
         return true;
     if (m_eventi) {
         if (const std::optional<Rifiuto> rifiuto = m_eventi->BeforePost(this)) {
-            errore(rifiuto->testo, rifiuto->titolo);
+            if (!rifiuto->testo.isEmpty())
+                errore(rifiuto->testo, rifiuto->titolo);
             return false;
         }
     }

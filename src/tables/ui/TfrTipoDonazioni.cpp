@@ -1,0 +1,89 @@
+#include "TfrTipoDonazioni.h"
+
+#include "DelegatoTipi.h"
+#include "Messaggio.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+const QString kAttenzione = QStringLiteral("ATTENZIONE!");
+}
+
+TfrTipoDonazioni::TfrTipoDonazioni(QWidget* parent, QSqlDatabase db)
+    : TfrSysDBForm(QStringLiteral("frTipoDonazioni"), parent, db) {
+    setWindowTitle(QStringLiteral("Tabella Tipo Donazioni"));
+    pnSysDbForm->setText(QStringLiteral("TIPI DONAZIONE"));
+    tbSysForm->setTable(QStringLiteral("TB_TIPODONAZIONI"));
+    const QList<CampoMaschera> colonne{
+        {QStringLiteral("IDTIPODONAZ"), QStringLiteral("Codice")},
+        {QStringLiteral("SDESCRIZIONE"), QStringLiteral("Descrizione")},
+        {QStringLiteral("BINCREMENTA"), QStringLiteral("+ Donazioni")},
+        {QStringLiteral("BSTAMPAETICHETTE"), QStringLiteral("Stampa Etichette")}};
+    for (const CampoMaschera& colonna : colonne)
+        tbSysForm->setHeaderData(tbSysForm->fieldIndex(colonna.nome), Qt::Horizontal, colonna.etichetta);
+    impostaCampi(colonne);
+    impostaOrdini({{QStringLiteral("Codice"), QStringLiteral("IDTIPODONAZ")},
+                   {QStringLiteral("Descrizione"), QStringLiteral("SDESCRIZIONE")}});
+
+    Griglia = new QTableView;
+    Griglia->setObjectName(QStringLiteral("Griglia"));
+    Griglia->setToolTip(
+        QStringLiteral("Il Campo [+ Donazioni] indica se deve essere incrementato il n° di donazioni\n"
+                       "effettuate dal Donatore quando viene inserito il tipo di donazione Corrente"));
+    layoutCorpo()->addWidget(Griglia);
+    collegaGriglia(Griglia);
+    const int codice = tbSysForm->fieldIndex(QStringLiteral("IDTIPODONAZ"));
+    Griglia->setItemDelegateForColumn(codice, new DelegatoTipi(DelegatoTipi::Tipo::Testo, codice, this));
+    Griglia->setItemDelegateForColumn(tbSysForm->fieldIndex(QStringLiteral("SDESCRIZIONE")),
+                                      new DelegatoTipi(DelegatoTipi::Tipo::Testo, codice, this));
+    Griglia->setItemDelegateForColumn(tbSysForm->fieldIndex(QStringLiteral("BINCREMENTA")),
+                                      new DelegatoTipi(DelegatoTipi::Tipo::FlagSolaLettura, codice, this));
+    Griglia->setItemDelegateForColumn(tbSysForm->fieldIndex(QStringLiteral("BSTAMPAETICHETTE")),
+                                      new DelegatoTipi(DelegatoTipi::Tipo::Flag, codice, this));
+    Griglia->setColumnWidth(codice, 70);
+    Griglia->setColumnWidth(tbSysForm->fieldIndex(QStringLiteral("SDESCRIZIONE")), 200);
+    Griglia->setColumnWidth(tbSysForm->fieldIndex(QStringLiteral("BINCREMENTA")), 110);
+    connect(tbSysForm, &TabellaDati::statoCambiato, this, &TfrTipoDonazioni::AttivaPulsantiTipi);
+    AttivaPulsantiTipi();
+    resize(640, 420);
+}
+
+void TfrTipoDonazioni::AttivaPulsantiTipi() {
+    // Types come with the database: none is added or removed here.
+    for (NavigatoreDB::Pulsante pulsante : {NavigatoreDB::Nuovo, NavigatoreDB::Cancella, NavigatoreDB::Salva})
+        DBNav->mostra(pulsante, false);
+}
+
+bool TfrTipoDonazioni::tbSysFormBeforeEdit() {
+    if (!TfrSysDBForm::tbSysFormBeforeEdit())
+        return false;
+    m_codicePrima = tbSysForm->valore(QStringLiteral("IDTIPODONAZ")).toString();
+    AttivaPulsantiTipi();
+    return true;
+}
+
+std::optional<Rifiuto> TfrTipoDonazioni::tbSysFormBeforePost() {
+    if (auto rifiuto = TfrSysDBForm::tbSysFormBeforePost())
+        return rifiuto;
+    if (tbSysForm->valore(QStringLiteral("IDTIPODONAZ")).toString() != m_codicePrima) {
+        Messaggio(QStringLiteral("Impossibile modificare il codice Tipo Donazione primario"), kAttenzione,
+                  Pulsanti::OkCancel, Icona::Informazione);
+        tbSysForm->impostaValore(QStringLiteral("IDTIPODONAZ"), m_codicePrima);
+        return Rifiuto{};
+    }
+    if (Messaggio(
+            QStringLiteral("Le modifiche apportate verranno apllicate automaticamente a tutti i Donatori "
+                           "interessati dalla modifica!"),
+            kAttenzione, Pulsanti::OkCancel, Icona::Informazione) != Risposta::Ok)
+        return Rifiuto{};
+    return std::nullopt;
+}
+
+void TfrTipoDonazioni::tbSysFormNewRecord() {
+    TfrSysDBForm::tbSysFormNewRecord();
+    tbSysForm->impostaValore(QStringLiteral("BINCREMENTA"), QStringLiteral("N"));
+    tbSysForm->impostaValore(QStringLiteral("BSTAMPAETICHETTE"), QStringLiteral("N"));
+}
