@@ -3,8 +3,14 @@
 #include "DatabaseDiProva.h"
 #include "Intervalli.h"
 #include "RisponditoreProva.h"
+#include "Sessione.h"
+#include "TfrConsegne.h"
+#include "TfrElencoValori.h"
+#include "TfrGruppi.h"
 #include "TfrIntervalli.h"
+#include "TfrStGruppi1.h"
 #include "TfrTipoDonazioni.h"
+#include "TfrTraguardi.h"
 
 #include <QTableView>
 #include <QtTest>
@@ -176,6 +182,159 @@ private slots:
             m_db->valore(QStringLiteral("SELECT SDESCRIZIONE FROM TB_TIPODONAZIONI WHERE IDTIPODONAZ = 'E'"))
                 .toString(),
             QStringLiteral("Esami d'accesso"));
+    }
+
+    void gruppiSoloConsultazione() {
+        sessione().LivelloOperatore = 0;
+        RisponditoreProva risposte;
+        TfrGruppi schermata(nullptr, m_db->db());
+        schermata.show();
+        QCOMPARE(risposte.testi(), QStringList{QStringLiteral("Funzione Abilitata alla sola CONSULTAZIONE")});
+        QVERIFY(schermata.solaConsultazione());
+        QVERIFY(!schermata.tbSysForm->Insert());
+    }
+
+    void sottogruppi1PerPosizione() {
+        RisponditoreProva risposte;
+        TfrStGruppi1 schermata(nullptr, m_db->db());
+        schermata.show();
+        QCOMPARE(schermata.posizioneAttiva(), 1);
+        QCOMPARE(TfrStGruppi1::titoloPosizione(1), QStringLiteral("XX--------------"));
+        QCOMPARE(TfrStGruppi1::titoloPosizione(5), QStringLiteral("--------XXXXXXXX"));
+        QVERIFY(schermata.AttivaGriglia(3));
+        QVERIFY(schermata.tbSysForm->Insert());
+        schermata.tbSysForm->impostaValore(QStringLiteral("SDESCRIZIONE"), QStringLiteral("Cw"));
+        QVERIFY(schermata.tbSysForm->Post());
+        QCOMPARE(
+            m_db->valore(QStringLiteral("SELECT IPOSIZIONE FROM TB_SOTTOGRUPPI1 WHERE SDESCRIZIONE = 'Cw'"))
+                .toInt(),
+            3);
+        QCOMPARE(schermata.Griglie[2]->model()->rowCount(), 1);
+        QVERIFY(schermata.AttivaGriglia(1));
+        QCOMPARE(schermata.Griglie[0]->model()->rowCount(), 0);
+        QCOMPARE(schermata.Griglie[2]->model()->rowCount(), 1);
+        // Leaving a grid with an unsaved value: No drops it.
+        QVERIFY(schermata.tbSysForm->Insert());
+        schermata.tbSysForm->impostaValore(QStringLiteral("SDESCRIZIONE"), QStringLiteral("K"));
+        risposte.accoda(Risposta::No);
+        QVERIFY(schermata.AttivaGriglia(2));
+        QCOMPARE(risposte.testi(), QStringList{QStringLiteral("Salvare i dati Inseriti?")});
+        QCOMPARE(m_db->valore(QStringLiteral("SELECT COUNT(*) FROM TB_SOTTOGRUPPI1")).toInt(), 1);
+    }
+
+    void sottogruppi3ConfermaModificheECancellazioni() {
+        QVERIFY(m_db->esegui(QStringLiteral("INSERT INTO TB_SOTTOGRUPPI3 (SSOTTOGRUPPO3) VALUES ('Kell+')")));
+        RisponditoreProva risposte;
+        TfrStGruppi3 schermata(nullptr, m_db->db());
+        schermata.show();
+        QVERIFY(schermata.tbSysForm->Insert());
+        schermata.tbSysForm->impostaValore(QStringLiteral("SSOTTOGRUPPO3"), QStringLiteral("Duffy'a"));
+        QVERIFY(schermata.tbSysForm->Post());
+        QVERIFY(risposte.richieste().isEmpty());
+        QVERIFY(schermata.tbSysForm->Locate(QStringLiteral("SSOTTOGRUPPO3"), QStringLiteral("Kell+")));
+        schermata.tbSysForm->impostaValore(QStringLiteral("SSOTTOGRUPPO3"), QStringLiteral("Kell-"));
+        risposte.accoda(Risposta::Cancel);
+        QVERIFY(!schermata.tbSysForm->Post());
+        QVERIFY(schermata.tbSysForm->inModifica());
+        schermata.tbSysForm->Cancel();
+        risposte.accoda(Risposta::Cancel);
+        QVERIFY(!schermata.tbSysForm->Delete());
+        QCOMPARE(m_db->valore(QStringLiteral("SELECT COUNT(*) FROM TB_SOTTOGRUPPI3")).toInt(), 2);
+        // A value longer than the column is refused with the database's message.
+        risposte.azzera();
+        QVERIFY(schermata.tbSysForm->Insert());
+        schermata.tbSysForm->impostaValore(QStringLiteral("SSOTTOGRUPPO3"), QString(16, QLatin1Char('x')));
+        QVERIFY(!schermata.tbSysForm->Post());
+        QCOMPARE(risposte.richieste().size(), 1);
+    }
+
+    void traguardiEBenemerenze() {
+        for (int tessera : {1, 2, 3})
+            QVERIFY(
+                m_db->esegui(QStringLiteral("INSERT INTO TB_DONATORI (ITESSERA, SCOGNOME) VALUES (%1, 'X')")
+                                 .arg(tessera)));
+        RisponditoreProva risposte;
+        TfrTraguardi schermata(nullptr, m_db->db());
+        schermata.show();
+        QVERIFY(schermata.tbSysForm->Insert());
+        schermata.tbSysForm->impostaValore(QStringLiteral("SDESCTRAGUARDO"),
+                                           QStringLiteral("Medaglia d'oro"));
+        schermata.tbSysForm->impostaValore(QStringLiteral("INUMDONAZIONI"), 50);
+        QVERIFY(schermata.tbSysForm->Post());
+        const int id = schermata.tbSysForm->valore(QStringLiteral("ID_TRAGUARDO")).toInt();
+        QVERIFY(id > 0);
+        QCOMPARE(m_db->valore(QStringLiteral("SELECT COUNT(*) FROM TB_BENEMERENZE WHERE IDTRAGUARDO = %1 AND "
+                                             "BCONSEGNATA = 'N' AND DCONSEGNA IS NULL")
+                                  .arg(id))
+                     .toInt(),
+                 3);
+        // An edit keeps the hand-over state and refreshes the description.
+        QVERIFY(m_db->esegui(
+            QStringLiteral("UPDATE TB_BENEMERENZE SET BCONSEGNATA = 'S', DCONSEGNA = '2026-01-10' "
+                           "WHERE ITESSERA = 2")));
+        schermata.tbSysForm->impostaValore(QStringLiteral("SDESCTRAGUARDO"),
+                                           QStringLiteral("Medaglia d'oro 50"));
+        QVERIFY(schermata.tbSysForm->Post());
+        QCOMPARE(m_db->valore(QStringLiteral("SELECT BCONSEGNATA || ' ' || SBENEMERENZA FROM TB_BENEMERENZE "
+                                             "WHERE ITESSERA = 2"))
+                     .toString(),
+                 QStringLiteral("S Medaglia d'oro 50"));
+        QCOMPARE(m_db->valore(QStringLiteral("SELECT COUNT(*) FROM TB_BENEMERENZE")).toInt(), 3);
+        // Delete: No keeps everything, Yes removes the milestone and its awards.
+        risposte.accoda(Risposta::No);
+        QVERIFY(!schermata.tbSysForm->Delete());
+        QCOMPARE(m_db->valore(QStringLiteral("SELECT COUNT(*) FROM TB_BENEMERENZE")).toInt(), 3);
+        risposte.accoda(Risposta::Yes);
+        schermata.tbSysForm->Delete();
+        QCOMPARE(m_db->valore(QStringLiteral("SELECT COUNT(*) FROM TB_BENEMERENZE")).toInt(), 0);
+        QCOMPARE(m_db->valore(QStringLiteral("SELECT COUNT(*) FROM TB_TRAGUARDI")).toInt(), 0);
+    }
+
+    void consegneAiDonatori() {
+        sessione().OperatoreCorrente = QStringLiteral("anna");
+        RisponditoreProva risposte;
+        TfrConsegne schermata(nullptr, m_db->db());
+        schermata.show();
+        // No donors: no rows.
+        QVERIFY(schermata.tbSysForm->Insert());
+        schermata.tbSysForm->impostaValore(QStringLiteral("SDESCRIZIONE"), QStringLiteral("Calendario"));
+        QVERIFY(schermata.tbSysForm->Post());
+        QCOMPARE(m_db->valore(QStringLiteral("SELECT COUNT(*) FROM TB_CONSEGNATI")).toInt(), 0);
+        for (int tessera : {1, 2})
+            QVERIFY(
+                m_db->esegui(QStringLiteral("INSERT INTO TB_DONATORI (ITESSERA, SCOGNOME) VALUES (%1, 'X')")
+                                 .arg(tessera)));
+        QVERIFY(schermata.tbSysForm->Insert());
+        schermata.tbSysForm->impostaValore(QStringLiteral("SDESCRIZIONE"), QStringLiteral("Borraccia"));
+        QVERIFY(schermata.tbSysForm->Post());
+        const int borraccia = schermata.tbSysForm->valore(QStringLiteral("ICONSEGNA")).toInt();
+        QCOMPARE(m_db->valore(QStringLiteral("SELECT COUNT(*) FROM TB_CONSEGNATI WHERE ICONSEGNA = %1 AND "
+                                             "BCONSEGNATO = 'N' AND SOPERATORE = 'anna'")
+                                  .arg(borraccia))
+                     .toInt(),
+                 2);
+        // Editing makes no duplicate and says nothing.
+        schermata.tbSysForm->impostaValore(QStringLiteral("SDESCRIZIONE"), QStringLiteral("Borraccia LUMA"));
+        QVERIFY(schermata.tbSysForm->Post());
+        QCOMPARE(
+            m_db->valore(
+                    QStringLiteral("SELECT COUNT(*) FROM TB_CONSEGNATI WHERE ICONSEGNA = %1").arg(borraccia))
+                .toInt(),
+            2);
+        QVERIFY(risposte.richieste().isEmpty());
+        // Handed over to one donor: deleting asks; No keeps everything.
+        QVERIFY(
+            m_db->esegui(QStringLiteral("UPDATE TB_CONSEGNATI SET BCONSEGNATO = 'S' WHERE ITESSERA = 1")));
+        risposte.accoda(Risposta::No);
+        QVERIFY(!schermata.tbSysForm->Delete());
+        QCOMPARE(risposte.testi(),
+                 QStringList{QStringLiteral("Esistono Consegne già effettuate: cancellare comunque "
+                                            "tutti i dati?")});
+        QCOMPARE(m_db->valore(QStringLiteral("SELECT COUNT(*) FROM TB_CONSEGNATI")).toInt(), 2);
+        risposte.accoda(Risposta::Yes);
+        schermata.tbSysForm->Delete();
+        QCOMPARE(m_db->valore(QStringLiteral("SELECT COUNT(*) FROM TB_CONSEGNATI")).toInt(), 0);
+        QCOMPARE(m_db->valore(QStringLiteral("SELECT COUNT(*) FROM TB_CONSEGNE")).toInt(), 1);
     }
 };
 

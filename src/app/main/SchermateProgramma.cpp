@@ -1,12 +1,23 @@
 #include "SchermateProgramma.h"
 
 #include "TMainForm.h"
+#include "TfrConsegne.h"
+#include "TfrElencoValori.h"
+#include "TfrGruppi.h"
 #include "TfrIntervalli.h"
 #include "TfrPassWord.h"
+#include "TfrStGruppi1.h"
 #include "TfrTipoDonazioni.h"
+#include "TfrTraguardi.h"
 
 void RegistraSchermate(TMainForm& mainForm) {
     mainForm.registraSchermata(QStringLiteral("frPassWord"), [] { return new TfrPassWord; });
     mainForm.registraSchermata(QStringLiteral("frTipoDonazioni"), [] { return new TfrTipoDonazioni; });
     mainForm.registraSchermata(QStringLiteral("frIntervalli"), [] { return new TfrIntervalli; });
+    mainForm.registraSchermata(QStringLiteral("frGruppi"), [] { return new TfrGruppi; });
+    mainForm.registraSchermata(QStringLiteral("frStGruppi1"), [] { return new TfrStGruppi1; });
+    mainForm.registraSchermata(QStringLiteral("frStGruppi3"), [] { return new TfrStGruppi3; });
+    mainForm.registraSchermata(QStringLiteral("frStGruppi4"), [] { return new TfrStGruppi4; });
+    mainForm.registraSchermata(QStringLiteral("frTraguardi"), [] { return new TfrTraguardi; });
+    mainForm.registraSchermata(QStringLiteral("frConsegne"), [] { return new TfrConsegne; });
 }

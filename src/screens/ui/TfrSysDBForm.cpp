@@ -407,6 +407,27 @@ void TfrSysDBForm::collegaGriglia(QTableView* griglia) {
     });
 }
 
+QTableView* TfrSysDBForm::aggiungiGriglia(const QList<CampoMaschera>& colonne) {
+    auto* griglia = new QTableView;
+    griglia->setObjectName(QStringLiteral("Griglia"));
+    m_corpo->addWidget(griglia);
+    collegaGriglia(griglia);
+    impostaCampi(colonne);
+    QStringList visibili;
+    for (const CampoMaschera& colonna : colonne) {
+        tbSysForm->setHeaderData(tbSysForm->fieldIndex(colonna.nome), Qt::Horizontal, colonna.etichetta);
+        visibili << colonna.nome;
+    }
+    for (int i = 0; i < tbSysForm->columnCount(); ++i)
+        griglia->setColumnHidden(i, !visibili.contains(tbSysForm->record().fieldName(i)));
+    for (int posizione = 0; posizione < colonne.size(); ++posizione) {
+        const int colonna = tbSysForm->fieldIndex(colonne.at(posizione).nome);
+        griglia->horizontalHeader()->moveSection(griglia->horizontalHeader()->visualIndex(colonna),
+                                                 posizione);
+    }
+    return griglia;
+}
+
 void TfrSysDBForm::showEvent(QShowEvent* evento) {
     QWidget::showEvent(evento);
     if (m_creata)

@@ -127,10 +127,17 @@ public:
     virtual void rgOrdinaClick();
 
 protected:
+    /// Sets the screen's limit in place of its TB_FORMS row (call after the
+    /// base's FormCreate): a screen meant for consultation only uses -1.
+    void impostaLivelloMinimo(int livello) { m_livelloMinimo = livello; }
     /// Where a descendant puts its widgets, between the navigator and rgOrdina.
     QVBoxLayout* layoutCorpo() const { return m_corpo; }
     /// Shows tbSysForm in the grid, its current row following the table's.
     void collegaGriglia(QTableView* griglia);
+    /// The usual body of a table screen: a grid "Griglia" on tbSysForm showing
+    /// just these columns, in this order, under these titles; the dialogs
+    /// offer the same fields.
+    QTableView* aggiungiGriglia(const QList<CampoMaschera>& colonne);
 
     void showEvent(QShowEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;

@@ -1,0 +1,58 @@
+#include "Consegne.h"
+
+#include "ErroreSql.h"
+#include "Transazione.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace Consegne {
+
+namespace {
+
+bool esegui(QSqlDatabase db, const QString& sql, const QVariantList& valori, QString* errore) {
+    QSqlQuery q(db);
+    q.prepare(sql);
+    for (const QVariant& valore : valori)
+        q.addBindValue(valore);
+    if (q.exec())
+        return true;
+    if (errore)
+        *errore = TestoErrore(q.lastError());
+    return false;
+}
+
+} // namespace
+
+bool CreaConsegnati(QSqlDatabase db, int consegna, const QDate& oggi, const QString& operatore,
+                    QString* errore) {
+    return esegui(
+        db,
+        QStringLiteral("INSERT INTO TB_CONSEGNATI (ITESSERA, ICONSEGNA, BCONSEGNATO, DDATA, SOPERATORE) "
+                       "SELECT D.ITESSERA, CAST(? AS INTEGER), 'N', CAST(? AS DATE), CAST(? AS VARCHAR(100)) "
+                       "FROM TB_DONATORI D WHERE NOT EXISTS (SELECT 1 FROM TB_CONSEGNATI C "
+                       "WHERE C.ITESSERA = D.ITESSERA AND C.ICONSEGNA = ?)"),
+        {consegna, oggi, operatore, consegna}, errore);
+}
+
+bool GiaConsegnata(QSqlDatabase db, int consegna) {
+    QSqlQuery q(db);
+    q.prepare(
+        QStringLiteral("SELECT FIRST 1 1 FROM TB_CONSEGNATI WHERE BCONSEGNATO = 'S' AND ICONSEGNA = ?"));
+    q.addBindValue(consegna);
+    return q.exec() && q.next();
+}
+
+bool Elimina(QSqlDatabase db, int consegna, QString* errore) {
+    Transazione transazione(db);
+    if (!esegui(db, QStringLiteral("DELETE FROM TB_CONSEGNATI WHERE ICONSEGNA = ?"), {consegna}, errore) ||
+        !esegui(db, QStringLiteral("DELETE FROM TB_CONSEGNE WHERE ICONSEGNA = ?"), {consegna}, errore))
+        return false;
+    if (transazione.conferma())
+        return true;
+    if (errore)
+        *errore = TestoErrore(transazione.errore());
+    return false;
+}
+
+} // namespace Consegne

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "TfrSysDBForm.h"
+
+class QTableView;
+
+/// "Consegne": items the section hands out; every donor has a row for each.
+class TfrConsegne : public TfrSysDBForm {
+    Q_OBJECT
+public:
+    explicit TfrConsegne(QWidget* parent = nullptr, QSqlDatabase db = {});
+
+    QTableView* Griglia;
+
+    void tbSysFormAfterPost() override;
+    bool tbSysFormBeforeDelete() override;
+};
