@@ -6,6 +6,7 @@
 #include "TfrGruppi.h"
 #include "TfrIntervalli.h"
 #include "TfrPassWord.h"
+#include "TfrSimpatizzanti.h"
 #include "TfrStGruppi1.h"
 #include "TfrTipoDonazioni.h"
 #include "TfrTraguardi.h"
@@ -20,4 +21,5 @@ void RegistraSchermate(TMainForm& mainForm) {
     mainForm.registraSchermata(QStringLiteral("frStGruppi4"), [] { return new TfrStGruppi4; });
     mainForm.registraSchermata(QStringLiteral("frTraguardi"), [] { return new TfrTraguardi; });
     mainForm.registraSchermata(QStringLiteral("frConsegne"), [] { return new TfrConsegne; });
+    mainForm.registraSchermata(QStringLiteral("frSimpatizzanti"), [] { return new TfrSimpatizzanti; });
 }

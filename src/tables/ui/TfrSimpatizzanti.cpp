@@ -1,0 +1,156 @@
+#include "TfrSimpatizzanti.h"
+
+#include "ColoraCampo.h"
+
+#include <QCheckBox>
+#include <QDataWidgetMapper>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSqlRecord>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+// Clears a search box when the operator leaves it.
+class SvuotaAllUscita : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override {
+        if (evento->type() == QEvent::FocusOut)
+            static_cast<QLineEdit*>(oggetto)->clear();
+        return QObject::eventFilter(oggetto, evento);
+    }
+};
+
+} // namespace
+
+TfrSimpatizzanti::TfrSimpatizzanti(QWidget* parent, QSqlDatabase db)
+    : TfrSysDBForm(QStringLiteral("frSimpatizzanti"), parent, db), m_mappa(new QDataWidgetMapper(this)),
+      m_colori(new ColorazioneCampi(this)) {
+    setWindowTitle(QStringLiteral("Scheda Simpatizzante"));
+    pnSysDbForm->setText(QStringLiteral("SIMPATIZZANTI"));
+    tbSysForm->setTable(QStringLiteral("TB_SIMPATIZZANTI"));
+    tbSysForm->impostaCollegamentoGeneratore(QStringLiteral("ICODICE=GEN_TB_SIMPATIZZANTI_ID"));
+    impostaOrdini({{QStringLiteral("Cognome"), QStringLiteral("SCOGNOME")},
+                   {QStringLiteral("Città"), QStringLiteral("SCITTA")}});
+    impostaCampi({{QStringLiteral("SCOGNOME"), QStringLiteral("Cognome")},
+                  {QStringLiteral("SNOME"), QStringLiteral("Nome")},
+                  {QStringLiteral("SINDIRIZZO"), QStringLiteral("Indirizzo")},
+                  {QStringLiteral("SCITTA"), QStringLiteral("Città")},
+                  {QStringLiteral("SCAP"), QStringLiteral("C.A.P.")},
+                  {QStringLiteral("SPROVINCIA"), QStringLiteral("Provincia")}});
+    m_mappa->setModel(tbSysForm);
+    m_mappa->setSubmitPolicy(QDataWidgetMapper::AutoSubmit);
+
+    auto* ricerca = new QHBoxLayout;
+    edCercaCognome = new QLineEdit;
+    edCercaCognome->setPlaceholderText(QStringLiteral("Cerca per cognome"));
+    edCercaNome = new QLineEdit;
+    edCercaNome->setPlaceholderText(QStringLiteral("Cerca per nome"));
+    auto* svuota = new SvuotaAllUscita(this);
+    for (QLineEdit* casella : {edCercaCognome, edCercaNome})
+        casella->installEventFilter(svuota);
+    connect(edCercaCognome, &QLineEdit::textEdited, this,
+            [this](const QString& testo) { cerca(QStringLiteral("SCOGNOME"), testo); });
+    connect(edCercaNome, &QLineEdit::textEdited, this,
+            [this](const QString& testo) { cerca(QStringLiteral("SNOME"), testo); });
+    ricerca->addWidget(new QLabel(QStringLiteral("Cognome :")));
+    ricerca->addWidget(edCercaCognome);
+    ricerca->addWidget(new QLabel(QStringLiteral("Nome :")));
+    ricerca->addWidget(edCercaNome);
+    layoutCorpo()->addLayout(ricerca);
+
+    auto* simpatizzante = new QGroupBox(QStringLiteral("Simpatizzante :"));
+    auto* grigliaSimp = new QGridLayout(simpatizzante);
+    aggiungiCampo(grigliaSimp, 0, 0, QStringLiteral("Cognome :"), QStringLiteral("SCOGNOME"), 30);
+    aggiungiCampo(grigliaSimp, 0, 2, QStringLiteral("Nome :"), QStringLiteral("SNOME"), 30);
+    aggiungiCampo(grigliaSimp, 1, 0, QStringLiteral("C.Fisc. :"), QStringLiteral("SCODFISC"), 30);
+    aggiungiCampo(grigliaSimp, 1, 2, QStringLiteral("P. Iva :"), QStringLiteral("SPARTIVA"), 15);
+    ckSedeLuma = new QCheckBox(QStringLiteral("Sede LUMA"));
+    grigliaSimp->addWidget(ckSedeLuma, 2, 1);
+    connect(ckSedeLuma, &QCheckBox::clicked, this, [this](bool spuntato) {
+        tbSysForm->impostaValore(QStringLiteral("BSEDELUMA"),
+                                 spuntato ? QStringLiteral("S") : QStringLiteral("N"));
+    });
+
+    auto* dati = new QGroupBox(QStringLiteral("Dati  :"));
+    auto* grigliaDati = new QGridLayout(dati);
+    aggiungiCampo(grigliaDati, 0, 0, QStringLiteral("Indirizzo :"), QStringLiteral("SINDIRIZZO"), 100);
+    aggiungiCampo(grigliaDati, 0, 2, QStringLiteral("C.A.P. :"), QStringLiteral("SCAP"), 5);
+    aggiungiCampo(grigliaDati, 1, 0, QStringLiteral("Città :"), QStringLiteral("SCITTA"), 100);
+    aggiungiCampo(grigliaDati, 1, 2, QStringLiteral("Prov. :"), QStringLiteral("SPROVINCIA"), 2);
+    aggiungiCampo(grigliaDati, 2, 0, QStringLiteral("Telefono :"), QStringLiteral("STELEFONO"), 15);
+    aggiungiCampo(grigliaDati, 2, 2, QStringLiteral("Telefono :"), QStringLiteral("STELEFONO2"), 15);
+    aggiungiCampo(grigliaDati, 3, 0, QStringLiteral("Fax :"), QStringLiteral("STELEFONO3"), 15);
+    aggiungiCampo(grigliaDati, 3, 2, QStringLiteral("E-Mail :"), QStringLiteral("SEMAIL"), 100);
+    edNote = new QTextEdit;
+    edNote->setObjectName(QStringLiteral("MNOTE"));
+    edNote->setAcceptRichText(true);
+    edNote->setMinimumHeight(90);
+    grigliaDati->addWidget(new QLabel(QStringLiteral("Note :")), 4, 0, Qt::AlignTop);
+    grigliaDati->addWidget(edNote, 4, 1, 1, 3);
+    m_mappa->addMapping(edNote, tbSysForm->fieldIndex(QStringLiteral("MNOTE")), "html");
+    campi.insert(QStringLiteral("MNOTE"), edNote);
+
+    layoutCorpo()->addWidget(simpatizzante);
+    layoutCorpo()->addWidget(dati);
+    m_colori->segui(campi.values());
+
+    connect(tbSysForm, &TabellaDati::rigaCambiata, m_mappa, &QDataWidgetMapper::setCurrentIndex);
+    connect(tbSysForm, &TabellaDati::rigaCambiata, this, &TfrSimpatizzanti::adattaAlloStato);
+    connect(tbSysForm, &TabellaDati::statoCambiato, this, &TfrSimpatizzanti::adattaAlloStato);
+    resize(760, 560);
+}
+
+QLineEdit* TfrSimpatizzanti::aggiungiCampo(QGridLayout* griglia, int riga, int colonna,
+                                           const QString& etichetta, const QString& campo, int lunghezza) {
+    auto* casella = new QLineEdit;
+    casella->setObjectName(campo);
+    casella->setMaxLength(lunghezza);
+    griglia->addWidget(new QLabel(etichetta), riga, colonna, Qt::AlignRight);
+    griglia->addWidget(casella, riga, colonna + 1);
+    m_mappa->addMapping(casella, tbSysForm->fieldIndex(campo));
+    campi.insert(campo, casella);
+    return casella;
+}
+
+void TfrSimpatizzanti::FormShow() {
+    TfrSysDBForm::FormShow();
+    tbSysForm->Last();
+    adattaAlloStato();
+}
+
+void TfrSimpatizzanti::tbSysFormNewRecord() {
+    TfrSysDBForm::tbSysFormNewRecord();
+    tbSysForm->impostaValore(QStringLiteral("BSEDELUMA"), QStringLiteral("N"));
+}
+
+void TfrSimpatizzanti::adattaAlloStato() {
+    // Typing changes nothing while browsing: the fields open only in edit.
+    const bool modifica = tbSysForm->inModifica();
+    for (QWidget* campo : std::as_const(campi)) {
+        if (auto* riga = qobject_cast<QLineEdit*>(campo))
+            riga->setReadOnly(!modifica);
+        else if (auto* testo = qobject_cast<QTextEdit*>(campo))
+            testo->setReadOnly(!modifica);
+        ColoraCampo(campo);
+    }
+    ckSedeLuma->setEnabled(modifica);
+    ckSedeLuma->setChecked(tbSysForm->valore(QStringLiteral("BSEDELUMA")).toString().trimmed() ==
+                           QLatin1String("S"));
+    edCercaCognome->setEnabled(!modifica);
+    edCercaNome->setEnabled(!modifica);
+    if (modifica && !campi.value(QStringLiteral("SCOGNOME"))->hasFocus() && isVisible())
+        campi.value(QStringLiteral("SCOGNOME"))->setFocus();
+}
+
+void TfrSimpatizzanti::cerca(const QString& campo, const QString& testo) {
+    if (!testo.isEmpty())
+        tbSysForm->Locate(campo, testo, true);
+}

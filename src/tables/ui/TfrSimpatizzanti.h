@@ -1,0 +1,38 @@
+#pragma once
+
+#include "TfrSysDBForm.h"
+
+#include <QHash>
+
+class ColorazioneCampi;
+class QCheckBox;
+class QDataWidgetMapper;
+class QLineEdit;
+class QTextEdit;
+
+/// "Scheda Simpatizzante": one supporter at a time, with two boxes that find
+/// a supporter by surname or by name as the operator types.
+class TfrSimpatizzanti : public TfrSysDBForm {
+    Q_OBJECT
+public:
+    explicit TfrSimpatizzanti(QWidget* parent = nullptr, QSqlDatabase db = {});
+
+    /// The entry fields by column name.
+    QHash<QString, QWidget*> campi;
+    QCheckBox* ckSedeLuma;
+    QTextEdit* edNote;
+    QLineEdit* edCercaCognome;
+    QLineEdit* edCercaNome;
+
+    void FormShow() override;
+    void tbSysFormNewRecord() override;
+
+private:
+    QLineEdit* aggiungiCampo(class QGridLayout* griglia, int riga, int colonna, const QString& etichetta,
+                             const QString& campo, int lunghezza);
+    void adattaAlloStato();
+    void cerca(const QString& campo, const QString& testo);
+
+    QDataWidgetMapper* m_mappa;
+    ColorazioneCampi* m_colori;
+};
