@@ -46,9 +46,9 @@ void CaricaImpostazioni(QSqlDatabase db) {
         s.PercorsiStampa << QString();
     {
         const auto stampa = ImpostazioniPostazione::apri(ImpostazioniPostazione::kStampa);
+        // A logo removed in the options, or whose file is gone, prints no logo.
         const QString logo = stampa->value(QStringLiteral("Logo")).toString();
-        if (!logo.isEmpty() && QFile::exists(logo))
-            s.PercorsiStampa[Sessione::kIndiceLogo] = logo;
+        s.PercorsiStampa[Sessione::kIndiceLogo] = !logo.isEmpty() && QFile::exists(logo) ? logo : QString();
     }
     const DatiStampaSezione dati = ComponiDatiSezione(db);
     s.NomeSezione = dati.nome;
