@@ -96,10 +96,9 @@ bool ProcedureManutenzione::aggiungiColonne(const QString& inizio, const QString
             aggiunte << QStringLiteral("ADD %1 %2").arg(colonna.nome, colonna.dominio);
     }
     if (!presenti.isEmpty())
-        m_scrivi(QStringLiteral("%1 %2 già present%3 in TB_DONATORI: non aggiunt%3.")
-                     .arg(presenti.size() == 1 ? QStringLiteral("Il campo") : QStringLiteral("I campi"),
-                          presenti.join(QStringLiteral(", ")),
-                          presenti.size() == 1 ? QStringLiteral("e") : QStringLiteral("i")));
+        m_scrivi(presenti.size() == 1
+                     ? QStringLiteral("Il campo %1 esiste già in TB_DONATORI.").arg(presenti.first())
+                     : QStringLiteral("I campi %1 esistono già in TB_DONATORI.").arg(presenti.join(QStringLiteral(", "))));
     if (aggiunte.isEmpty())
         return fine(true);
     if (!esegui(QStringLiteral("ALTER TABLE TB_DONATORI ") + aggiunte.join(QStringLiteral(", "))))
