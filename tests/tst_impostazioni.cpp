@@ -71,15 +71,17 @@ private slots:
         QTest::addColumn<QStringList>("valori"); // indirizzo, cap, città, prov, tel1, tel2, fax, email, banca
         QTest::addColumn<QStringList>("righe");
         QTest::addColumn<QStringList>("banca");
-        QTest::newRow("tre righe") << QStringList{"Via Roma 1", "00100", "Roma", "RM", "06 123", "", "", "", ""}
+        QTest::newRow("tre righe") << QStringList{"Via Roma 1", "00100", "Roma", "RM", "06 123",
+                                                  "",           "",      "",     ""}
                                    << QStringList{" Via Roma 1", " 00100 Roma (RM)", "Tel.: 06 123 -  "}
                                    << QStringList{};
-        QTest::newRow("tutto") << QStringList{" Via Po 2 ", "10100", "Torino", "TO", "011 1", "333 2", "011 9",
-                                              "a@b.it", "Banca Alpi"}
-                               << QStringList{" Via Po 2", " 10100 Torino (TO)", "Tel.: 011 1 - 333 2 Fax: 011 9",
-                                              "E-Mail: a@b.it"}
-                               << QStringList{" Banca di Appoggio: Banca Alpi",
-                                              "                                  ABI: 11111 CAB: 22222 C/C: 12/3"};
+        QTest::newRow("tutto") << QStringList{" Via Po 2 ", "10100", "Torino", "TO",        "011 1",
+                                              "333 2",      "011 9", "a@b.it", "Banca Alpi"}
+                               << QStringList{" Via Po 2", " 10100 Torino (TO)",
+                                              "Tel.: 011 1 - 333 2 Fax: 011 9", "E-Mail: a@b.it"}
+                               << QStringList{
+                                      " Banca di Appoggio: Banca Alpi",
+                                      "                                  ABI: 11111 CAB: 22222 C/C: 12/3"};
         QTest::newRow("solo fax") << QStringList{"", "", "", "", "", "", "0461 5", "", ""}
                                   << QStringList{"Fax: 0461 5"} << QStringList{};
         QTest::newRow("nulla") << QStringList{"", "", "", "", "", "", "", "", ""} << QStringList{""}
@@ -90,9 +92,10 @@ private slots:
         QFETCH(QStringList, righe);
         QFETCH(QStringList, banca);
         QSqlQuery q(m_db->db());
-        q.prepare(QStringLiteral("INSERT INTO TB_AZIENDA (SRAGSOCIALE, SINDIRIZZO, SCAP, SCITTA, SPROV, STELEFONO1, "
-                                 "STELEFONO2, SFAX, SEMAIL, SBANCA, SABI, SCAB, SCC) "
-                                 "VALUES ('LUMA Sant''Elia', ?, ?, ?, ?, ?, ?, ?, ?, ?, '11111', '22222', '12/3')"));
+        q.prepare(QStringLiteral(
+            "INSERT INTO TB_AZIENDA (SRAGSOCIALE, SINDIRIZZO, SCAP, SCITTA, SPROV, STELEFONO1, "
+            "STELEFONO2, SFAX, SEMAIL, SBANCA, SABI, SCAB, SCC) "
+            "VALUES ('LUMA Sant''Elia', ?, ?, ?, ?, ?, ?, ?, ?, ?, '11111', '22222', '12/3')"));
         for (const QString& valore : valori)
             q.addBindValue(valore);
         QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
@@ -118,7 +121,8 @@ private slots:
         QCOMPARE(valori.margineSxPermesso, 5.0);
         QCOMPARE(valori.fontGiornalini, QStringLiteral("Arial"));
         QCOMPARE(valori.fontGiornaliniDimensione, 10);
-        QVERIFY(valori.recuperoTessere && !valori.messaggioInvio && !valori.invioSMS && !valori.nonVisualizzareOpzioni);
+        QVERIFY(valori.recuperoTessere && !valori.messaggioInvio && !valori.invioSMS &&
+                !valori.nonVisualizzareOpzioni);
         QVERIFY(!valori.stampantePerEtichette);
 
         const auto varie = ImpostazioniPostazione::apri(ImpostazioniPostazione::kVarie);
@@ -158,7 +162,8 @@ private slots:
         const ValoriPostazione letti = ValoriPostazione::leggi();
         QCOMPARE(letti.stampanteEsami, valori.stampanteEsami);
         QCOMPARE(letti.stampanteEtichette, (StampanteScelta{QString(), true}));
-        QVERIFY(!ImpostazioniPostazione::apri(ImpostazioniPostazione::kVarie)->contains(QStringLiteral("UserSMS")));
+        QVERIFY(!ImpostazioniPostazione::apri(ImpostazioniPostazione::kVarie)
+                     ->contains(QStringLiteral("UserSMS")));
     }
 
     void logo_data() {
@@ -186,10 +191,13 @@ private slots:
         QTest::addColumn<QString>("email");
         QTest::addColumn<QString>("messaggio");
         QTest::addColumn<QString>("colonna");
-        QTest::newRow("presidente mancante") << "  "
-                                             << "333" << "" << SalvataggioAzienda::kPresidenteMancante << "SPRESIDENTE";
+        QTest::newRow("presidente mancante")
+            << "  "
+            << "333"
+            << "" << SalvataggioAzienda::kPresidenteMancante << "SPRESIDENTE";
         QTest::newRow("cellulare mancante") << "Rossi"
-                                            << "" << "" << SalvataggioAzienda::kCellulareMancante << "SCELLULARE";
+                                            << ""
+                                            << "" << SalvataggioAzienda::kCellulareMancante << "SCELLULARE";
         QTest::newRow("e-mail troppo lunga")
             << "Rossi"
             << "333" << QString(101, QLatin1Char('e'))
@@ -197,7 +205,10 @@ private slots:
                "inseriti 101)."
             << "SEMAIL";
         QTest::newRow("giusto") << "D'Amico"
-                                << "333" << "a@b.it" << "" << "";
+                                << "333"
+                                << "a@b.it"
+                                << ""
+                                << "";
     }
     void controlliAzienda() {
         QFETCH(QString, presidente);
@@ -219,7 +230,8 @@ private slots:
         SalvataggioAzienda salvataggio(m_db->db());
         salvataggio.ricorda(rigaAzienda(QString(), QString()));
         QString errore;
-        QVERIFY(salvataggio.dopoSalvataggio(rigaAzienda(QStringLiteral("Rossi"), QStringLiteral("333"), 0), &errore));
+        QVERIFY(salvataggio.dopoSalvataggio(rigaAzienda(QStringLiteral("Rossi"), QStringLiteral("333"), 0),
+                                            &errore));
         QCOMPARE(colonna(QStringLiteral("SELECT COUNT(*) FROM TB_SEZ_GRUPPI")), QStringList{"0"});
         QCOMPARE(colonna(QStringLiteral("SELECT COUNT(*) FROM TB_ESPORTAZIONI")), QStringList{"0"});
 
@@ -228,8 +240,9 @@ private slots:
                  qPrintable(errore));
         QCOMPARE(colonna(QStringLiteral("SELECT IDSEZIONE, IDGRUPPO, SGRUPPOSEZIONE FROM TB_SEZ_GRUPPI")),
                  QStringList{"4|0|Tutti"});
-        const QString riga = QStringLiteral("SELECT IDSEZIONE, IDGRUPPO, STIPO, IDDON, SPRESIDENTE, SCELLULARE, "
-                                            "SOPERAZ, SDATA = CURRENT_DATE FROM TB_ESPORTAZIONI");
+        const QString riga =
+            QStringLiteral("SELECT IDSEZIONE, IDGRUPPO, STIPO, IDDON, SPRESIDENTE, SCELLULARE, "
+                           "SOPERAZ, SDATA = CURRENT_DATE FROM TB_ESPORTAZIONI");
         QCOMPARE(colonna(riga), QStringList{"4|0|P|0|Gianni D'Amico|333|E|true"});
 
         // Saved again without changes: neither a second "Tutti" nor a second row.
@@ -252,7 +265,8 @@ private slots:
         QTest::addColumn<QString>("messaggio");
         QTest::newRow("vuoto") << "  " << QVariant() << RegoleGruppiSezione::kNomeMancante;
         QTest::newRow("doppio") << "Frazione d'Alto" << QVariant() << RegoleGruppiSezione::kNomeDuplicato;
-        QTest::newRow("doppio, spazi") << " Frazione d'Alto " << QVariant() << RegoleGruppiSezione::kNomeDuplicato;
+        QTest::newRow("doppio, spazi")
+            << " Frazione d'Alto " << QVariant() << RegoleGruppiSezione::kNomeDuplicato;
         QTest::newRow("se stesso") << "Frazione d'Alto" << QVariant(5) << "";
         QTest::newRow("altra sezione") << "Centro" << QVariant() << "";
         QTest::newRow("nuovo") << "Borgo" << QVariant() << "";
@@ -263,7 +277,8 @@ private slots:
         QFETCH(QString, messaggio);
         QVERIFY(m_db->esegui(QStringLiteral("INSERT INTO TB_SEZ_GRUPPI VALUES (4, 5, 'Frazione d''Alto')")));
         QVERIFY(m_db->esegui(QStringLiteral("INSERT INTO TB_SEZ_GRUPPI VALUES (9, 6, 'Centro')")));
-        QCOMPARE(RegoleGruppiSezione::ControllaNome(m_db->db(), 4, idGruppo, nome).value_or(QString()), messaggio);
+        QCOMPARE(RegoleGruppiSezione::ControllaNome(m_db->db(), 4, idGruppo, nome).value_or(QString()),
+                 messaggio);
     }
 
     // The only group takes every donor; deleting it frees them; deleting one of
@@ -275,15 +290,19 @@ private slots:
         QString errore;
         QVERIFY(RegoleGruppiSezione::AssegnaUnicoGruppo(m_db->db(), 4, &errore));
         QCOMPARE(colonna(QStringLiteral("SELECT IDGRUPPOSEZIONE FROM TB_DONATORI")), (QStringList{"7", "7"}));
-        QCOMPARE(RegoleGruppiSezione::PuoCancellare(m_db->db(), 4, 7), RegoleGruppiSezione::Cancellazione::UnicoGruppo);
+        QCOMPARE(RegoleGruppiSezione::PuoCancellare(m_db->db(), 4, 7),
+                 RegoleGruppiSezione::Cancellazione::UnicoGruppo);
 
         QVERIFY(m_db->esegui(QStringLiteral("INSERT INTO TB_SEZ_GRUPPI VALUES (4, 8, 'Centro')")));
         QVERIFY(!RegoleGruppiSezione::AssegnaUnicoGruppo(m_db->db(), 4, &errore));
         QVERIFY(errore.isEmpty());
-        QCOMPARE(RegoleGruppiSezione::PuoCancellare(m_db->db(), 4, 7), RegoleGruppiSezione::Cancellazione::Rifiutata);
-        QCOMPARE(RegoleGruppiSezione::PuoCancellare(m_db->db(), 4, 8), RegoleGruppiSezione::Cancellazione::Consentita);
+        QCOMPARE(RegoleGruppiSezione::PuoCancellare(m_db->db(), 4, 7),
+                 RegoleGruppiSezione::Cancellazione::Rifiutata);
+        QCOMPARE(RegoleGruppiSezione::PuoCancellare(m_db->db(), 4, 8),
+                 RegoleGruppiSezione::Cancellazione::Consentita);
         QVERIFY(RegoleGruppiSezione::LiberaDonatori(m_db->db(), &errore));
-        QCOMPARE(colonna(QStringLiteral("SELECT IDGRUPPOSEZIONE FROM TB_DONATORI")), (QStringList{"NULL", "NULL"}));
+        QCOMPARE(colonna(QStringLiteral("SELECT IDGRUPPOSEZIONE FROM TB_DONATORI")),
+                 (QStringList{"NULL", "NULL"}));
     }
 
     // A column already there is said so; one that is missing is added.
@@ -298,8 +317,9 @@ private slots:
         QVERIFY(m_db->esegui(QStringLiteral("ALTER TABLE TB_DONATORI DROP SDOCRILASCDA1")));
         QVERIFY(procedure.AggiungiCampiDocumenti());
         QCOMPARE(righe.size(), 4);
-        QVERIFY(righe.at(1).startsWith(QStringLiteral("I campi ITIPODOC, SNUMDOC0, SNUMDOC1, DDOCDEL0, DDOCDEL1, "
-                                                      "SDOCRILASCDA0 esistono già")));
+        QVERIFY(
+            righe.at(1).startsWith(QStringLiteral("I campi ITIPODOC, SNUMDOC0, SNUMDOC1, DDOCDEL0, DDOCDEL1, "
+                                                  "SDOCRILASCDA0 esistono già")));
         QCOMPARE(righe.at(2), QStringLiteral("Aggiunta Campi Documenti a Donatori Terminata"));
         QCOMPARE(colonna(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = "
                                         "'TB_DONATORI' AND RDB$FIELD_NAME = 'SDOCRILASCDA1'")),
@@ -307,7 +327,8 @@ private slots:
     }
 
     void svuotamento() {
-        QVERIFY(m_db->esegui(QStringLiteral("INSERT INTO TB_DONATORI (ITESSERA, SCOGNOME, SNUMDOC1) VALUES (1, 'A', 'X')")));
+        QVERIFY(m_db->esegui(
+            QStringLiteral("INSERT INTO TB_DONATORI (ITESSERA, SCOGNOME, SNUMDOC1) VALUES (1, 'A', 'X')")));
         QStringList righe;
         ProcedureManutenzione procedure(m_db->db(), [&righe](const QString& riga) { righe << riga; });
         QVERIFY(procedure.SvuotaSecondoDocumento());
@@ -315,7 +336,8 @@ private slots:
         righe.clear();
         QVERIFY(procedure.SvuotaDatabase());
         QCOMPARE(righe.size(), 14);
-        QCOMPARE(righe.mid(8, 3), (QStringList{"Pulizia Tabella Simpatizzanti", "Pulizia Tabella Simpatizzanti Tessere", ""}));
+        QCOMPARE(righe.mid(8, 3),
+                 (QStringList{"Pulizia Tabella Simpatizzanti", "Pulizia Tabella Simpatizzanti Tessere", ""}));
         QCOMPARE(righe.last(), ProcedureManutenzione::kFine);
         QCOMPARE(colonna(QStringLiteral("SELECT COUNT(*) FROM TB_DONATORI")), QStringList{"0"});
     }
@@ -332,19 +354,27 @@ private slots:
         QCOMPARE(colonna(QStringLiteral("SELECT IDMENU, BVISIBILE FROM TB_SYSMENU WHERE IDMENU IN (4, 5, 11) "
                                         "ORDER BY IDMENU")),
                  (QStringList{"4|S", "5|N"}));
-        QCOMPARE(colonna(QStringLiteral("SELECT BVISIBILE FROM TB_SYSVOCIMENU WHERE IDVOCE = 804")), QStringList{"S"});
+        QCOMPARE(colonna(QStringLiteral("SELECT BVISIBILE FROM TB_SYSVOCIMENU WHERE IDVOCE = 804")),
+                 QStringList{"S"});
     }
 
     void sezioni_data() {
         QTest::addColumn<QString>("nome");
         QTest::addColumn<QString>("citta");
         QTest::addColumn<QString>("errore");
-        QTest::newRow("nuova") << "  Sant'Elia " << "Frosinone" << "";
-        QTest::newRow("doppia") << "SANT'ELIA" << "X" << "Impossibile proseguire. La sezione \"SANT'ELIA\" esiste già!";
-        QTest::newRow("senza città") << "Cassino" << " " << "Impossibile proseguire. Indicare il nome e la città della sezione!";
-        QTest::newRow("troppo lunga") << QString(101, QLatin1Char('n')) << "X"
-                                      << "Impossibile proseguire. Il campo \"Sezione\" accetta al massimo 100 "
-                                         "caratteri (ne sono stati inseriti 101).";
+        QTest::newRow("nuova") << "  Sant'Elia "
+                               << "Frosinone"
+                               << "";
+        QTest::newRow("doppia") << "SANT'ELIA"
+                                << "X"
+                                << "Impossibile proseguire. La sezione \"SANT'ELIA\" esiste già!";
+        QTest::newRow("senza città") << "Cassino"
+                                     << " "
+                                     << "Impossibile proseguire. Indicare il nome e la città della sezione!";
+        QTest::newRow("troppo lunga")
+            << QString(101, QLatin1Char('n')) << "X"
+            << "Impossibile proseguire. Il campo \"Sezione\" accetta al massimo 100 "
+               "caratteri (ne sono stati inseriti 101).";
     }
     void sezioni() {
         QFETCH(QString, nome);

@@ -52,7 +52,9 @@ public:
         m_segreti->insert(nome, valore);
         return true;
     }
-    QString descrizione() const override { return QStringLiteral("Password conservata nel portachiavi di prova."); }
+    QString descrizione() const override {
+        return QStringLiteral("Password conservata nel portachiavi di prova.");
+    }
 
 private:
     QMap<QString, QString>* m_segreti;
@@ -68,8 +70,12 @@ class TstOpzioni : public QObject {
 
     std::unique_ptr<TfrOpzioni> apri() {
         auto opzioni = std::make_unique<TfrOpzioni>(nullptr, m_db->db());
-        opzioni->sceltaStampante = [](const QString&) { return std::optional(QStringLiteral("Ufficio-Laser")); };
-        opzioni->sceltaFile = [this](const QString&, const QString&) { return m_cartella.filePath("logo.png"); };
+        opzioni->sceltaStampante = [](const QString&) {
+            return std::optional(QStringLiteral("Ufficio-Laser"));
+        };
+        opzioni->sceltaFile = [this](const QString&, const QString&) {
+            return m_cartella.filePath("logo.png");
+        };
         opzioni->show();
         return opzioni;
     }
@@ -99,8 +105,10 @@ private slots:
         m_db = std::make_unique<DatabaseDiProva>();
         QVERIFY2(m_db->valido(), qPrintable(m_db->errore()));
         TDataMod::impostaCorrente(&m_db->dataMod());
-        QVERIFY(m_db->esegui(QStringLiteral("INSERT INTO TB_SEZIONI (SSEZIONE, SCITTA) VALUES ('Sant''Elia', 'FR')")));
-        QVERIFY(m_db->esegui(QStringLiteral("INSERT INTO TB_SEZIONI (SSEZIONE, SCITTA) VALUES ('Cassino', 'FR')")));
+        QVERIFY(m_db->esegui(
+            QStringLiteral("INSERT INTO TB_SEZIONI (SSEZIONE, SCITTA) VALUES ('Sant''Elia', 'FR')")));
+        QVERIFY(m_db->esegui(
+            QStringLiteral("INSERT INTO TB_SEZIONI (SSEZIONE, SCITTA) VALUES ('Cassino', 'FR')")));
         QImage logo(120, 60, QImage::Format_RGB32);
         logo.fill(QColor(200, 30, 30));
         QVERIFY(logo.save(m_cartella.filePath("logo.png")));
@@ -150,7 +158,8 @@ private slots:
         QVERIFY(!opzioni->isVisible());
         QCOMPARE(righe("SELECT IDSEZIONE, SRAGSOCIALE, SPRESIDENTE, SCELLULARE FROM TB_AZIENDA"),
                  QStringList{"1|Sant'Elia|Gianni D'Amico|333 1234567"});
-        QCOMPARE(righe("SELECT IDSEZIONE, IDGRUPPO, SGRUPPOSEZIONE FROM TB_SEZ_GRUPPI"), QStringList{"1|0|Tutti"});
+        QCOMPARE(righe("SELECT IDSEZIONE, IDGRUPPO, SGRUPPOSEZIONE FROM TB_SEZ_GRUPPI"),
+                 QStringList{"1|0|Tutti"});
         QCOMPARE(righe("SELECT STIPO, SPRESIDENTE, SCELLULARE FROM TB_ESPORTAZIONI"),
                  QStringList{"P|Gianni D'Amico|333 1234567"});
         QCOMPARE(sessione().IdSezione, 1);
@@ -185,7 +194,8 @@ private slots:
 
     void gruppi() {
         RisponditoreProva risposte;
-        QVERIFY(m_db->esegui(QStringLiteral("INSERT INTO TB_DONATORI (ITESSERA, SCOGNOME) VALUES (1, 'Rossi')")));
+        QVERIFY(
+            m_db->esegui(QStringLiteral("INSERT INTO TB_DONATORI (ITESSERA, SCOGNOME) VALUES (1, 'Rossi')")));
         auto opzioni = apri();
         GrigliaGruppi* griglia = opzioni->grGruppi;
         TabellaDati* tabella = griglia->tbGruppi;
@@ -209,9 +219,10 @@ private slots:
         risposte.azzera();
         risposte.accoda(Risposta::Yes);
         QTest::keyClick(griglia, Qt::Key_Delete, Qt::ControlModifier);
-        QCOMPARE(risposte.testi(), (QStringList{"Cancellazione record selezionato?",
-                                                "Impossibile proseguire. Esistono dei donatori per il gruppo che "
-                                                "si vuole cancellare!"}));
+        QCOMPARE(risposte.testi(),
+                 (QStringList{"Cancellazione record selezionato?",
+                              "Impossibile proseguire. Esistono dei donatori per il gruppo che "
+                              "si vuole cancellare!"}));
         QVERIFY(m_db->esegui(QStringLiteral("DELETE FROM TB_SEZ_GRUPPI WHERE IDGRUPPO = 0")));
         tabella->Apri();
         risposte.azzera();
@@ -264,7 +275,8 @@ private slots:
         QCOMPARE(varieReg->value("UserSMS").toString(), QStringLiteral("sezione"));
         QVERIFY(!varieReg->contains(kSegretoPasswordSMS));
         QCOMPARE(m_segreti.value(kSegretoPasswordSMS), QStringLiteral("segreta'1"));
-        QVERIFY(ImpostazioniPostazione::apri(ImpostazioniPostazione::kVisualizzaOpzioni)->value("Auto").toBool());
+        QVERIFY(
+            ImpostazioniPostazione::apri(ImpostazioniPostazione::kVisualizzaOpzioni)->value("Auto").toBool());
         QVERIFY(sessione().SMSAttivo);
         QCOMPARE(sessione().MittenteSMS, QStringLiteral("LUMA SantEl"));
         QCOMPARE(sessione().PercorsiStampa.value(Sessione::kIndiceLogo), m_cartella.filePath("logo.png"));
@@ -303,7 +315,8 @@ private slots:
 
         installazione().indirizzoSMS.clear();
         opzioni->tsVarie->btTestSMS->click();
-        QTRY_VERIFY(opzioni->tsVarie->mmRispostaSMS->toPlainText().startsWith("Indirizzo del servizio SMS non configurato"));
+        QTRY_VERIFY(opzioni->tsVarie->mmRispostaSMS->toPlainText().startsWith(
+            "Indirizzo del servizio SMS non configurato"));
         installazione() = Installazione{};
         RisponditoreProva risposte;
         opzioni->btAnnulla->click();
@@ -317,17 +330,21 @@ private slots:
     }
     void annulla() {
         QFETCH(int, idSezione);
-        QVERIFY(m_db->esegui(QStringLiteral("UPDATE TB_AZIENDA SET IDSEZIONE = %1, SRAGSOCIALE = 'Nuovo nome'").arg(idSezione)));
+        QVERIFY(
+            m_db->esegui(QStringLiteral("UPDATE TB_AZIENDA SET IDSEZIONE = %1, SRAGSOCIALE = 'Nuovo nome'")
+                             .arg(idSezione)));
         RisponditoreProva risposte;
         sessione().NomeSezione.clear();
         auto opzioni = apri();
         QSignalSpy fine(opzioni.get(), &TfrOpzioni::fineProgrammaRichiesta);
         opzioni->btAnnulla->click();
         QCOMPARE(fine.size(), idSezione == 0 ? 1 : 0);
-        QCOMPARE(risposte.testi(), idSezione == 0 ? QStringList{SalvataggioAzienda::kSezioneMancante} : QStringList());
+        QCOMPARE(risposte.testi(),
+                 idSezione == 0 ? QStringList{SalvataggioAzienda::kSezioneMancante} : QStringList());
         QVERIFY(!opzioni->isVisible());
         QCOMPARE(sessione().NomeSezione, QStringLiteral("Nuovo nome"));
-        QVERIFY(m_db->esegui(QStringLiteral("UPDATE TB_AZIENDA SET IDSEZIONE = 1, SRAGSOCIALE = 'Sant''Elia'")));
+        QVERIFY(
+            m_db->esegui(QStringLiteral("UPDATE TB_AZIENDA SET IDSEZIONE = 1, SRAGSOCIALE = 'Sant''Elia'")));
     }
 
     // The service code opens the procedures and the menu switches.
@@ -345,8 +362,8 @@ private slots:
         QVERIFY(opzioni->pcOpzioni->isTabVisible(opzioni->pcOpzioni->indexOf(opzioni->tsConfigurazione)));
         manutenzione->btCheckVerifica->click();
         QCOMPARE(manutenzione->mmLog->toPlainText().split('\n'),
-                 (QStringList{"Aggiunta Check Verifica a Donatori", "Il campo BVERIFICATO esiste già in TB_DONATORI.",
-                              "PROCEDURA TERMINATA"}));
+                 (QStringList{"Aggiunta Check Verifica a Donatori",
+                              "Il campo BVERIFICATO esiste già in TB_DONATORI.", "PROCEDURA TERMINATA"}));
         fotografa(opzioni.get(), QStringLiteral("opzioni-manutenzione"));
         risposte.accoda(Risposta::No);
         manutenzione->btSvuota->click();

@@ -17,7 +17,8 @@ int aggiungiSezione(Contesto& c) {
         return kFallito;
     }
     QString errore;
-    const std::optional<int> id = ArchivioSezioni::Aggiungi(dataMod.DB(), c.argomenti.at(0), c.argomenti.at(1), &errore);
+    const std::optional<int> id =
+        ArchivioSezioni::Aggiungi(dataMod.DB(), c.argomenti.at(0), c.argomenti.at(1), &errore);
     if (!id) {
         c.err << errore << Qt::endl;
         return kFallito;

@@ -33,8 +33,9 @@ std::optional<int> Aggiungi(QSqlDatabase db, const QString& nome, const QString&
     riga.setValue(0, nomePulito);
     riga.setValue(1, cittaPulita);
     const LunghezzeColonne lunghezze(db, QStringLiteral("TB_SEZIONI"));
-    if (const auto eccesso = lunghezze.controlla(riga, {{QStringLiteral("SSEZIONE"), QStringLiteral("Sezione")},
-                                                        {QStringLiteral("SCITTA"), QStringLiteral("Città")}})) {
+    if (const auto eccesso =
+            lunghezze.controlla(riga, {{QStringLiteral("SSEZIONE"), QStringLiteral("Sezione")},
+                                       {QStringLiteral("SCITTA"), QStringLiteral("Città")}})) {
         *errore = eccesso->testo;
         return std::nullopt;
     }

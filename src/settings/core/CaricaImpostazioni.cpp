@@ -11,8 +11,9 @@
 DatiStampaSezione ComponiDatiSezione(QSqlDatabase db) {
     DatiStampaSezione dati;
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SELECT SRAGSOCIALE, SINDIRIZZO, SCAP, SCITTA, SPROV, STELEFONO1, STELEFONO2, SFAX, "
-                               "SEMAIL, SBANCA, SABI, SCAB, SCC FROM TB_AZIENDA")) ||
+    if (!q.exec(QStringLiteral(
+            "SELECT SRAGSOCIALE, SINDIRIZZO, SCAP, SCITTA, SPROV, STELEFONO1, STELEFONO2, SFAX, "
+            "SEMAIL, SBANCA, SABI, SCAB, SCC FROM TB_AZIENDA")) ||
         !q.next()) {
         dati.datiSezione << QString();
         dati.datiBanca << QString();

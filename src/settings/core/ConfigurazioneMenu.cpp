@@ -9,12 +9,12 @@
 namespace ConfigurazioneMenu {
 
 QList<Voce> Voci() {
-    return {{4, false, QStringLiteral("Menù Tabelle")},   {5, false, QStringLiteral("Menù Anagrafiche")},
-            {6, false, QStringLiteral("Menù Acquisti")},  {7, false, QStringLiteral("Menù Ordini")},
-            {8, false, QStringLiteral("Menù Vendite")},   {804, true, QStringLiteral("Preventivi")},
-            {805, true, QStringLiteral("Ricevute")},      {9, false, QStringLiteral("Menù Stampe")},
-            {901, true, QStringLiteral("Etichette")},     {902, true, QStringLiteral("Inventaro")},
-            {903, true, QStringLiteral("Listini")},       {904, true, QStringLiteral("Buste")},
+    return {{4, false, QStringLiteral("Menù Tabelle")},  {5, false, QStringLiteral("Menù Anagrafiche")},
+            {6, false, QStringLiteral("Menù Acquisti")}, {7, false, QStringLiteral("Menù Ordini")},
+            {8, false, QStringLiteral("Menù Vendite")},  {804, true, QStringLiteral("Preventivi")},
+            {805, true, QStringLiteral("Ricevute")},     {9, false, QStringLiteral("Menù Stampe")},
+            {901, true, QStringLiteral("Etichette")},    {902, true, QStringLiteral("Inventaro")},
+            {903, true, QStringLiteral("Listini")},      {904, true, QStringLiteral("Buste")},
             {11, false, QStringLiteral("Menù Gestione")}};
 }
 

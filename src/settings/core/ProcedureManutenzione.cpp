@@ -29,7 +29,8 @@ bool ProcedureManutenzione::AggiungiCampiDocumenti() {
 
 bool ProcedureManutenzione::SvuotaSecondoDocumento() {
     m_scrivi(QStringLiteral("Aggiunta Campo PAssaporto a Donatori"));
-    if (!esegui(QStringLiteral("UPDATE TB_DONATORI SET SNUMDOC1 = NULL, DDOCDEL1 = NULL, SDOCRILASCDA1 = NULL")))
+    if (!esegui(
+            QStringLiteral("UPDATE TB_DONATORI SET SNUMDOC1 = NULL, DDOCDEL1 = NULL, SDOCRILASCDA1 = NULL")))
         return fine(false);
     m_scrivi(QStringLiteral("Aggiunta Campo PAssaporto a Donatori Terminata"));
     return fine(true);
@@ -44,7 +45,8 @@ bool ProcedureManutenzione::SvuotaDatabase() {
     const QList<Passo> passi{
         {QStringLiteral("Pulizia Tabella Donatori"),
          {QStringLiteral("Pulizia Tabella Donatori Terminata")},
-         {QStringLiteral("DELETE FROM TB_DONATORI"), QStringLiteral("SET GENERATOR GEN_TB_DONATORI_ID TO 0")}},
+         {QStringLiteral("DELETE FROM TB_DONATORI"),
+          QStringLiteral("SET GENERATOR GEN_TB_DONATORI_ID TO 0")}},
         {QStringLiteral("Pulizia Tabella Donazioni"),
          {QStringLiteral("Pulizia Tabella Donazioni Terminata")},
          {QStringLiteral("DELETE FROM TB_DONAZIONI")}},
@@ -98,7 +100,8 @@ bool ProcedureManutenzione::aggiungiColonne(const QString& inizio, const QString
     if (!presenti.isEmpty())
         m_scrivi(presenti.size() == 1
                      ? QStringLiteral("Il campo %1 esiste già in TB_DONATORI.").arg(presenti.first())
-                     : QStringLiteral("I campi %1 esistono già in TB_DONATORI.").arg(presenti.join(QStringLiteral(", "))));
+                     : QStringLiteral("I campi %1 esistono già in TB_DONATORI.")
+                           .arg(presenti.join(QStringLiteral(", "))));
     if (aggiunte.isEmpty())
         return fine(true);
     if (!esegui(QStringLiteral("ALTER TABLE TB_DONATORI ") + aggiunte.join(QStringLiteral(", "))))

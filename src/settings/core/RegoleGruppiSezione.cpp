@@ -30,8 +30,9 @@ std::optional<QString> ControllaNome(QSqlDatabase db, int idSezione, const QVari
     if (nome.trimmed().isEmpty())
         return kNomeMancante;
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("SELECT COUNT(*) FROM TB_SEZ_GRUPPI WHERE IDSEZIONE = ? AND SGRUPPOSEZIONE = ?") +
-              (idGruppo.isNull() ? QString() : QStringLiteral(" AND IDGRUPPO <> ?")));
+    q.prepare(
+        QStringLiteral("SELECT COUNT(*) FROM TB_SEZ_GRUPPI WHERE IDSEZIONE = ? AND SGRUPPOSEZIONE = ?") +
+        (idGruppo.isNull() ? QString() : QStringLiteral(" AND IDGRUPPO <> ?")));
     q.addBindValue(idSezione);
     q.addBindValue(nome.trimmed());
     if (!idGruppo.isNull())

@@ -26,7 +26,8 @@ QList<LunghezzeColonne::Campo> SalvataggioAzienda::campi() {
             {QStringLiteral("SEMAIL"), QStringLiteral("E-Mail")}};
 }
 
-SalvataggioAzienda::SalvataggioAzienda(QSqlDatabase db) : m_db(db), m_lunghezze(db, QStringLiteral("TB_AZIENDA")) {}
+SalvataggioAzienda::SalvataggioAzienda(QSqlDatabase db)
+    : m_db(db), m_lunghezze(db, QStringLiteral("TB_AZIENDA")) {}
 
 void SalvataggioAzienda::ricorda(const QSqlRecord& riga) {
     m_presidente = testo(riga, "SPRESIDENTE");
@@ -56,8 +57,8 @@ bool SalvataggioAzienda::dopoSalvataggio(const QSqlRecord& riga, QString* errore
     }
     if (q.value(0).toInt() == 0) {
         QSqlQuery inserisci(m_db);
-        inserisci.prepare(
-            QStringLiteral("INSERT INTO TB_SEZ_GRUPPI (IDSEZIONE, IDGRUPPO, SGRUPPOSEZIONE) VALUES (?, 0, ?)"));
+        inserisci.prepare(QStringLiteral(
+            "INSERT INTO TB_SEZ_GRUPPI (IDSEZIONE, IDGRUPPO, SGRUPPOSEZIONE) VALUES (?, 0, ?)"));
         inserisci.addBindValue(idSezione);
         inserisci.addBindValue(kNomeGruppoTutti);
         if (!inserisci.exec()) {

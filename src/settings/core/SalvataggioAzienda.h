@@ -16,8 +16,9 @@ public:
     inline static const QString kTitolo = QStringLiteral("Sezione Luma");
     inline static const QString kPresidenteMancante =
         QStringLiteral("Per Continuare è obbligatorio inserire il Presidente della Sede!");
-    inline static const QString kCellulareMancante = QStringLiteral(
-        "Per Continuare è obbligatorio inserire il Cellulare per la ricezione degli SMS dalla sede provinciale!");
+    inline static const QString kCellulareMancante =
+        QStringLiteral("Per Continuare è obbligatorio inserire il Cellulare per la ricezione degli SMS dalla "
+                       "sede provinciale!");
     inline static const QString kSezioneMancante =
         QStringLiteral("Per Continuare è obbligatorio selezionare una Sezione!");
     inline static const QString kNomeGruppoTutti = QStringLiteral("Tutti");

@@ -23,8 +23,7 @@ bool flag(const QSettings& s, const QString& chiave, bool predefinito) {
     return predefinito;
 }
 
-template <typename T>
-T numero(const QSettings& s, const QString& chiave, T predefinito) {
+template <typename T> T numero(const QSettings& s, const QString& chiave, T predefinito) {
     bool ok = false;
     const QVariant v = s.value(chiave);
     const double letto = v.toString().trimmed().toDouble(&ok);
@@ -117,8 +116,10 @@ bool ValoriPostazione::scriviOpzioni() const {
         s->setValue(QStringLiteral("Logo"), logo);
         s->setValue(QStringLiteral("LogoEt"), logoEt);
         scriviStampante(*s, QStringLiteral("StampPerm"), QStringLiteral("DefStampPerm"), stampantePermesso);
-        scriviStampante(*s, QStringLiteral("StampGiorn"), QStringLiteral("DefStampGiorn"), stampanteIndirizzi);
-        scriviStampante(*s, QStringLiteral("StampDonaz"), QStringLiteral("DefStampDonaz"), stampanteDonazioni);
+        scriviStampante(*s, QStringLiteral("StampGiorn"), QStringLiteral("DefStampGiorn"),
+                        stampanteIndirizzi);
+        scriviStampante(*s, QStringLiteral("StampDonaz"), QStringLiteral("DefStampDonaz"),
+                        stampanteDonazioni);
         s->setValue(QStringLiteral("MrgSxDonaz"), margineSxDonazioni);
         s->setValue(QStringLiteral("MrgTopDonaz"), margineTopDonazioni);
         scriviStampante(*s, QStringLiteral("StampEsami"), QStringLiteral("DefStampEsami"), stampanteEsami);

@@ -19,33 +19,33 @@ struct ValoriPostazione {
     bool nonVisualizzareOpzioni = false; ///< "Auto"
 
     // "Settings/Stampa"
-    QString logo;   ///< "Logo"
-    QString logoEt; ///< "LogoEt"
-    StampanteScelta stampantePermesso;   ///< "StampPerm", "DefStampPerm"
-    double margineSxPermesso = 5;        ///< "StampPermMSx", written by the permit dialog
-    double margineSupPermesso = 5;       ///< "StampPermMSup", written by the permit dialog
-    StampanteScelta stampanteIndirizzi;  ///< "StampGiorn", "DefStampGiorn"
-    double margineSxGiornalini = 5;      ///< "StampGiornMSx", written by the newsletter dialog
-    double margineSupGiornalini = 5;     ///< "StampGiornMSup", written by the newsletter dialog
+    QString logo;                                     ///< "Logo"
+    QString logoEt;                                   ///< "LogoEt"
+    StampanteScelta stampantePermesso;                ///< "StampPerm", "DefStampPerm"
+    double margineSxPermesso = 5;                     ///< "StampPermMSx", written by the permit dialog
+    double margineSupPermesso = 5;                    ///< "StampPermMSup", written by the permit dialog
+    StampanteScelta stampanteIndirizzi;               ///< "StampGiorn", "DefStampGiorn"
+    double margineSxGiornalini = 5;                   ///< "StampGiornMSx", written by the newsletter dialog
+    double margineSupGiornalini = 5;                  ///< "StampGiornMSup", written by the newsletter dialog
     QString fontGiornalini = QStringLiteral("Arial"); ///< "StampGiornFont"
     bool fontGiornaliniGrassetto = false;             ///< "StampGiornFontBold"
     bool fontGiornaliniCorsivo = false;               ///< "StampGiornFontItalic"
     int fontGiornaliniDimensione = 10;                ///< "StampGiornFontSize"
-    StampanteScelta stampanteDonazioni; ///< "StampDonaz", "DefStampDonaz"
-    int margineSxDonazioni = 10;        ///< "MrgSxDonaz", millimetres
-    int margineTopDonazioni = 10;       ///< "MrgTopDonaz"
-    StampanteScelta stampanteEsami;     ///< "StampEsami", "DefStampEsami"
-    int margineSxEsami = 10;            ///< "MrgSxEsami"
-    int margineTopEsami = 10;           ///< "MrgTopEsami"
-    StampanteScelta stampanteEtichette; ///< "StampEtic", "DefStampEtic"
-    bool stampantePerEtichette = false; ///< "StampPerEtic"
+    StampanteScelta stampanteDonazioni;               ///< "StampDonaz", "DefStampDonaz"
+    int margineSxDonazioni = 10;                      ///< "MrgSxDonaz", millimetres
+    int margineTopDonazioni = 10;                     ///< "MrgTopDonaz"
+    StampanteScelta stampanteEsami;                   ///< "StampEsami", "DefStampEsami"
+    int margineSxEsami = 10;                          ///< "MrgSxEsami"
+    int margineTopEsami = 10;                         ///< "MrgTopEsami"
+    StampanteScelta stampanteEtichette;               ///< "StampEtic", "DefStampEtic"
+    bool stampantePerEtichette = false;               ///< "StampPerEtic"
 
     // "Settings/Varie"
-    bool recuperoTessere = true;  ///< "RecupTessere"
-    bool messaggioInvio = false;  ///< "MessaggioInvio"
-    bool invioSMS = false;        ///< "InvioSMS"
-    QString utenteSMS;            ///< "UserSMS"
-    QString mittenteSMS;          ///< "MittenteSMS", at most kMaxMittenteSMS characters
+    bool recuperoTessere = true; ///< "RecupTessere"
+    bool messaggioInvio = false; ///< "MessaggioInvio"
+    bool invioSMS = false;       ///< "InvioSMS"
+    QString utenteSMS;           ///< "UserSMS"
+    QString mittenteSMS;         ///< "MittenteSMS", at most kMaxMittenteSMS characters
 
     static constexpr int kMaxMittenteSMS = 11;
 

@@ -30,10 +30,11 @@ GrigliaGruppi::GrigliaGruppi(QSqlDatabase db, QWidget* parent) : QTableView(pare
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setToolTip(QStringLiteral("[Ctrl] + [Canc] per Cancellare una Riga"));
-    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& attuale) {
-        if (attuale.isValid() && attuale.row() != tbGruppi->riga())
-            tbGruppi->vaiA(attuale.row());
-    });
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& attuale) {
+                if (attuale.isValid() && attuale.row() != tbGruppi->riga())
+                    tbGruppi->vaiA(attuale.row());
+            });
     connect(tbGruppi, &TabellaDati::rigaCambiata, this, [this](int riga) {
         if (riga >= 0 && currentIndex().row() != riga)
             setCurrentIndex(tbGruppi->index(riga, tbGruppi->fieldIndex(kNome)));
@@ -81,11 +82,12 @@ void GrigliaGruppi::NewRecord(TabellaDati*) {
 
 std::optional<Rifiuto> GrigliaGruppi::BeforePost(TabellaDati*) {
     const QString nome = tbGruppi->valore(kNome).toString();
-    std::optional<QString> rifiuto =
-        RegoleGruppiSezione::ControllaNome(m_db, m_idSezione, tbGruppi->valore(QStringLiteral("IDGRUPPO")), nome);
+    std::optional<QString> rifiuto = RegoleGruppiSezione::ControllaNome(
+        m_db, m_idSezione, tbGruppi->valore(QStringLiteral("IDGRUPPO")), nome);
     if (!rifiuto) {
         const LunghezzeColonne lunghezze(m_db, QStringLiteral("TB_SEZ_GRUPPI"));
-        if (const auto eccesso = lunghezze.controlla(tbGruppi->record(tbGruppi->riga()), {{kNome, QStringLiteral("Gruppo")}}))
+        if (const auto eccesso =
+                lunghezze.controlla(tbGruppi->record(tbGruppi->riga()), {{kNome, QStringLiteral("Gruppo")}}))
             rifiuto = eccesso->testo;
     }
     if (rifiuto) {

@@ -11,9 +11,13 @@ PaginaConfigurazione::PaginaConfigurazione(QSqlDatabase db, QWidget* parent) : Q
     for (const ConfigurazioneMenu::Voce& voce : ConfigurazioneMenu::Voci()) {
         auto* casella = new QCheckBox(voce.etichetta);
         casella->setObjectName(QStringLiteral("cbMenu%1").arg(voce.numero));
+        // The entries sit under their menu.
+        auto* riga = new QHBoxLayout;
         if (voce.voceDiMenu)
-            casella->setContentsMargins(24, 0, 0, 0);
-        layout->addWidget(casella);
+            riga->addSpacing(24);
+        riga->addWidget(casella);
+        riga->addStretch();
+        layout->addLayout(riga);
         m_caselle.insert(voce.numero, casella);
     }
     layout->addStretch();

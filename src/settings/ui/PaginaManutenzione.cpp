@@ -37,14 +37,18 @@ PaginaManutenzione::PaginaManutenzione(QSqlDatabase db, QWidget* parent) : QWidg
     const auto procedura = [this](bool (ProcedureManutenzione::*passo)()) {
         return [this, passo] {
             QApplication::setOverrideCursor(Qt::WaitCursor);
-            ProcedureManutenzione procedure(m_db, [this](const QString& riga) { mmLog->appendPlainText(riga); });
+            ProcedureManutenzione procedure(m_db,
+                                            [this](const QString& riga) { mmLog->appendPlainText(riga); });
             (procedure.*passo)();
             QApplication::restoreOverrideCursor();
         };
     };
-    connect(btCheckVerifica, &QPushButton::clicked, this, procedura(&ProcedureManutenzione::AggiungiCheckVerifica));
-    connect(btCampiDoc, &QPushButton::clicked, this, procedura(&ProcedureManutenzione::AggiungiCampiDocumenti));
-    connect(btPassaporto, &QPushButton::clicked, this, procedura(&ProcedureManutenzione::SvuotaSecondoDocumento));
+    connect(btCheckVerifica, &QPushButton::clicked, this,
+            procedura(&ProcedureManutenzione::AggiungiCheckVerifica));
+    connect(btCampiDoc, &QPushButton::clicked, this,
+            procedura(&ProcedureManutenzione::AggiungiCampiDocumenti));
+    connect(btPassaporto, &QPushButton::clicked, this,
+            procedura(&ProcedureManutenzione::SvuotaSecondoDocumento));
     connect(btSvuota, &QPushButton::clicked, this, &PaginaManutenzione::svuota);
 
     m_procedure = new QWidget;
@@ -79,9 +83,10 @@ void PaginaManutenzione::verificaCodice() {
 
 void PaginaManutenzione::svuota() {
     // Nothing of the registers survives this: ask first.
-    if (Messaggio(QStringLiteral("Tutti i donatori, le donazioni, le etichette, i simpatizzanti e i traguardi "
-                                 "saranno cancellati definitivamente. Proseguire?"),
-                  QStringLiteral("Svuotamento Database"), Pulsanti::YesNo, Icona::Avviso, true) != Risposta::Yes)
+    if (Messaggio(
+            QStringLiteral("Tutti i donatori, le donazioni, le etichette, i simpatizzanti e i traguardi "
+                           "saranno cancellati definitivamente. Proseguire?"),
+            QStringLiteral("Svuotamento Database"), Pulsanti::YesNo, Icona::Avviso, true) != Risposta::Yes)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ProcedureManutenzione procedure(m_db, [this](const QString& riga) { mmLog->appendPlainText(riga); });

@@ -1,7 +1,6 @@
 #include "PaginaStampe.h"
 
 #include <QDir>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPixmap>
@@ -14,8 +13,8 @@ constexpr QSize kAnteprima(260, 160);
 
 PaginaStampe::PaginaStampe(SceltaFile* scelta, QWidget* parent) : QWidget(parent), m_scelta(scelta) {
     setObjectName(QStringLiteral("tsStampe"));
-    const auto gruppo = [](const QString& titolo, QPushButton*& pulsante, QLabel*& percorso, QLabel*& anteprima,
-                           const char* nome) {
+    const auto gruppo = [](const QString& titolo, QPushButton*& pulsante, QLabel*& percorso,
+                           QLabel*& anteprima, const char* nome) {
         auto* riquadro = new QGroupBox(titolo);
         pulsante = new QPushButton(titolo);
         pulsante->setObjectName(QStringLiteral("bt") + QLatin1String(nome));
@@ -28,11 +27,13 @@ PaginaStampe::PaginaStampe(SceltaFile* scelta, QWidget* parent) : QWidget(parent
         anteprima->setAlignment(Qt::AlignCenter);
         anteprima->setFrameShape(QFrame::StyledPanel);
         anteprima->setStyleSheet(QStringLiteral("background: white; color: #888;"));
-        auto* layout = new QGridLayout(riquadro);
-        layout->addWidget(pulsante, 0, 0, Qt::AlignTop);
-        layout->addWidget(anteprima, 0, 1, 2, 1);
-        layout->addWidget(percorso, 1, 0, Qt::AlignTop);
-        layout->setColumnStretch(0, 1);
+        auto* scelta = new QVBoxLayout;
+        scelta->addWidget(pulsante, 0, Qt::AlignLeft);
+        scelta->addWidget(percorso);
+        scelta->addStretch();
+        auto* layout = new QHBoxLayout(riquadro);
+        layout->addLayout(scelta, 1);
+        layout->addWidget(anteprima);
         return riquadro;
     };
     auto* documenti = gruppo(QStringLiteral("Logo Documenti"), btLogo, lblLogo, imLogo, "Logo");
@@ -76,6 +77,6 @@ void PaginaStampe::mostra(const QString& file, QLabel* percorso, QLabel* antepri
         anteprima->setText(file.isEmpty() ? QString() : QStringLiteral("Immagine non leggibile"));
         return;
     }
-    anteprima->setPixmap(immagine.scaled(anteprima->size() - QSize(8, 8), Qt::KeepAspectRatio,
-                                         Qt::SmoothTransformation));
+    anteprima->setPixmap(
+        immagine.scaled(anteprima->size() - QSize(8, 8), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }

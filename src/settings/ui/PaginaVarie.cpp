@@ -70,6 +70,7 @@ PaginaVarie::PaginaVarie(RigaStampante::SceltaStampante* scelta, QWidget* parent
 
     auto* sms = new QGroupBox(QStringLiteral("SMS"));
     auto* campiSms = new QFormLayout;
+    campiSms->setRowWrapPolicy(QFormLayout::WrapAllRows);
     campiSms->addRow(QStringLiteral("User"), edUserSMS);
     campiSms->addRow(QStringLiteral("Password"), edPwdSMS);
     campiSms->addRow(QStringLiteral("Mittente Visualizzato (max. 11 car.)"), edMittenteSMS);

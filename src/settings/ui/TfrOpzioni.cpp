@@ -37,7 +37,8 @@ const QString kProblemiGiornale =
 // "Entering Sezione:" starts the edit, like typing in the other fields.
 class IngressoCampo : public QObject {
 public:
-    IngressoCampo(QObject* genitore, std::function<void()> azione) : QObject(genitore), m_azione(std::move(azione)) {}
+    IngressoCampo(QObject* genitore, std::function<void()> azione)
+        : QObject(genitore), m_azione(std::move(azione)) {}
     bool eventFilter(QObject*, QEvent* evento) override {
         if (evento->type() == QEvent::FocusIn)
             m_azione();
@@ -68,7 +69,8 @@ TfrOpzioni::TfrOpzioni(QWidget* parent, QSqlDatabase db)
         return stampante.printerName();
     };
     sceltaFile = [this](const QString& titolo, const QString& attuale) {
-        QFileDialog dialogo(this, titolo, attuale, QStringLiteral("Immagini (*.bmp *.png *.jpg *.jpeg);;Tutti (*)"));
+        QFileDialog dialogo(this, titolo, attuale,
+                            QStringLiteral("Immagini (*.bmp *.png *.jpg *.jpeg);;Tutti (*)"));
         dialogo.setFileMode(QFileDialog::ExistingFile);
         if (EseguiDialogo(dialogo) != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
             return QString();
@@ -143,8 +145,8 @@ QWidget* TfrOpzioni::creaPaginaSezione() {
     campo(edPresidente, "edPresidente", QStringLiteral("SPRESIDENTE"));
     campo(edCellulare, "edCellulare", QStringLiteral("SCELLULARE"));
     campo(edEmail, "edEmail", QStringLiteral("SEMAIL"));
-    edCap->setMaximumWidth(80);
-    edProv->setMaximumWidth(50);
+    edCap->setMaximumWidth(64);
+    edProv->setMaximumWidth(40);
 
     cbSezione = new QComboBox;
     cbSezione->setObjectName(QStringLiteral("cbSezione"));
@@ -159,13 +161,16 @@ QWidget* TfrOpzioni::creaPaginaSezione() {
     riabilita->setContext(Qt::WidgetShortcut);
     connect(riabilita, &QShortcut::activated, this, [this] { cbSezione->setEnabled(true); });
 
-    const auto coppia = [](QWidget* primo, const QString& etichetta, QWidget* secondo) {
-        auto* riga = new QHBoxLayout;
-        riga->addWidget(primo, 1);
-        if (!etichetta.isEmpty())
-            riga->addWidget(new QLabel(etichetta));
-        riga->addWidget(secondo, secondo->maximumWidth() < QWIDGETSIZE_MAX ? 0 : 1);
-        return riga;
+    // Several short fields on one line, each after its label.
+    const auto riga = [](QWidget* primo, const QList<QPair<QString, QWidget*>>& altri) {
+        auto* layout = new QHBoxLayout;
+        layout->addWidget(primo, primo->maximumWidth() < QWIDGETSIZE_MAX ? 0 : 1);
+        for (const auto& [etichetta, campo] : altri) {
+            if (!etichetta.isEmpty())
+                layout->addWidget(new QLabel(etichetta));
+            layout->addWidget(campo, campo->maximumWidth() < QWIDGETSIZE_MAX ? 0 : 1);
+        }
+        return layout;
     };
     auto* sezione = new QHBoxLayout;
     sezione->addWidget(cbSezione, 1);
@@ -176,9 +181,9 @@ QWidget* TfrOpzioni::creaPaginaSezione() {
     dati->addRow(QStringLiteral("Sezione:"), sezione);
     dati->addRow(QStringLiteral("Intestazione:"), edRagSociale);
     dati->addRow(QStringLiteral("Indirizzo :"), edIndirizzo);
-    dati->addRow(QStringLiteral("C.A.P. :"), coppia(edCap, QStringLiteral("Città :"), edCitta));
-    dati->addRow(QStringLiteral("Provincia :"), coppia(new QWidget, QString(), edProv));
-    dati->addRow(QStringLiteral("Telefono :"), coppia(edTelefono1, QString(), edTelefono2));
+    dati->addRow(QStringLiteral("C.A.P. :"), riga(edCap, {{QStringLiteral("Città :"), edCitta},
+                                                          {QStringLiteral("Provincia :"), edProv}}));
+    dati->addRow(QStringLiteral("Telefono :"), riga(edTelefono1, {{QString(), edTelefono2}}));
     dati->addRow(QStringLiteral("Fax:"), edFax);
     dati->addRow(QStringLiteral("Presidente:"), edPresidente);
     dati->addRow(QStringLiteral("Cellulare:"), edCellulare);
@@ -338,7 +343,8 @@ void TfrOpzioni::tbSysFormAfterPost() {
 
 void TfrOpzioni::btOKClick() {
     if (idSezione() == 0) {
-        Messaggio(SalvataggioAzienda::kSezioneMancante, SalvataggioAzienda::kTitolo, Pulsanti::Ok, Icona::Errore);
+        Messaggio(SalvataggioAzienda::kSezioneMancante, SalvataggioAzienda::kTitolo, Pulsanti::Ok,
+                  Icona::Errore);
         pcOpzioni->setCurrentWidget(tsSezione);
         cbSezione->setFocus();
         return;
@@ -354,10 +360,10 @@ void TfrOpzioni::btOKClick() {
         Messaggio(QStringLiteral("Impossibile registrare le impostazioni della postazione."), windowTitle(),
                   Pulsanti::Ok, Icona::Errore);
     QString errore;
-    if (const auto password = tsVarie->passwordDigitata(); valori.invioSMS && password &&
-                                                           !depositoSegreti().scrivi(kSegretoPasswordSMS, *password, &errore))
-        Messaggio(QStringLiteral("Impossibile conservare la password SMS: ") + errore, windowTitle(), Pulsanti::Ok,
-                  Icona::Errore);
+    if (const auto password = tsVarie->passwordDigitata();
+        valori.invioSMS && password && !depositoSegreti().scrivi(kSegretoPasswordSMS, *password, &errore))
+        Messaggio(QStringLiteral("Impossibile conservare la password SMS: ") + errore, windowTitle(),
+                  Pulsanti::Ok, Icona::Errore);
     if (tbSysForm->inModifica() && !Salva())
         return;
     if (tsConfigurazione->caricata() && !tsConfigurazione->salva(&errore))
@@ -368,7 +374,8 @@ void TfrOpzioni::btOKClick() {
 
 void TfrOpzioni::btAnnullaClick() {
     if (idSezione() == 0) {
-        Messaggio(SalvataggioAzienda::kSezioneMancante, SalvataggioAzienda::kTitolo, Pulsanti::Ok, Icona::Errore);
+        Messaggio(SalvataggioAzienda::kSezioneMancante, SalvataggioAzienda::kTitolo, Pulsanti::Ok,
+                  Icona::Errore);
         emit fineProgrammaRichiesta();
     }
     CaricaImpostazioni(db());

@@ -3,7 +3,6 @@
 #include "ArchivioSezioni.h"
 #include "Messaggio.h"
 
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -29,8 +28,8 @@ TfrSezioni::TfrSezioni(QSqlDatabase db, QWidget* parent) : QDialog(parent), m_db
     btAggiungi = new QPushButton(QStringLiteral("Aggiungi"));
     btAggiungi->setObjectName(QStringLiteral("btAggiungi"));
     connect(btAggiungi, &QPushButton::clicked, this, &TfrSezioni::aggiungi);
-    auto* chiudi = new QDialogButtonBox(QDialogButtonBox::Close);
-    connect(chiudi, &QDialogButtonBox::rejected, this, &QDialog::accept);
+    auto* chiudi = new QPushButton(QStringLiteral("Chiudi"));
+    connect(chiudi, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* campi = new QFormLayout;
     campi->addRow(QStringLiteral("Sezione:"), edNome);
@@ -38,8 +37,11 @@ TfrSezioni::TfrSezioni(QSqlDatabase db, QWidget* parent) : QDialog(parent), m_db
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(grSezioni, 1);
     layout->addLayout(campi);
-    layout->addWidget(btAggiungi, 0, Qt::AlignRight);
-    layout->addWidget(chiudi);
+    auto* pulsanti = new QHBoxLayout;
+    pulsanti->addStretch();
+    pulsanti->addWidget(btAggiungi);
+    pulsanti->addWidget(chiudi);
+    layout->addLayout(pulsanti);
     resize(460, 360);
     ricarica();
 }
