@@ -73,6 +73,7 @@ class TstFinestraPrincipale : public QObject {
 private slots:
     void initTestCase() {
         QStandardPaths::setTestModeEnabled(true);
+        QSettings(QStringLiteral("Pralo"), QStringLiteral("Donatori")).clear();
         m_db = std::make_unique<DatabaseDiProva>();
         QVERIFY2(m_db->valido(), qPrintable(m_db->errore()));
         TDataMod::impostaCorrente(&m_db->dataMod());

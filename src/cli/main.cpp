@@ -1,5 +1,6 @@
 #include "ComandiDb.h"
 #include "ComandiGiornale.h"
+#include "ComandiSezioni.h"
 #include "Installazione.h"
 
 #include <QCoreApplication>
@@ -11,6 +12,6 @@ int main(int argc, char* argv[]) {
     installazione() = Installazione::carica(QCoreApplication::applicationDirPath());
     QTextStream out(stdout);
     QTextStream err(stderr);
-    QList<Comando> comandi = ComandiDb() + ComandiGiornale();
+    QList<Comando> comandi = ComandiDb() + ComandiGiornale() + ComandiSezioni();
     return EseguiRigaComando(comandi, app.arguments().mid(1), out, err);
 }

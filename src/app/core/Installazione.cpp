@@ -25,6 +25,9 @@ Installazione Installazione::carica(const QString& cartellaProgramma) {
         valori.codiceServizio = leggi(ini, "CodiceServizio", valori.codiceServizio);
         valori.operatoreServizio = leggi(ini, "OperatoreServizio", valori.operatoreServizio);
         valori.passwordFTP = leggi(ini, "PasswordFTP", valori.passwordFTP);
+        valori.indirizzoSMS = leggi(ini, "IndirizzoSMS", valori.indirizzoSMS);
+        valori.utenteTestSMS = leggi(ini, "UtenteTestSMS", valori.utenteTestSMS);
+        valori.passwordTestSMS = leggi(ini, "PasswordTestSMS", valori.passwordTestSMS);
     }
     const QByteArray daAmbiente = qgetenv("LUMA_PASSWORD_DB");
     if (!daAmbiente.isEmpty())

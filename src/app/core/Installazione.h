@@ -4,7 +4,8 @@
 
 /// Values fixed for one installation that must not live in the program:
 /// the database administrator's password, the key that scrambles the FTP
-/// account, the service codes and the FTP password that the upgrade writes.
+/// account, the service codes, the FTP password that the upgrade writes and
+/// the SMS gateway with the account its check uses.
 ///
 /// They are read from LUMA-riservato.ini beside the executable (section
 /// "Installazione"), a file only its owner may read. The environment variable
@@ -16,6 +17,9 @@ struct Installazione {
     QString codiceServizio = QStringLiteral("ASSIST");   ///< "CodiceServizio", six letters
     QString operatoreServizio = QStringLiteral("pralo"); ///< "OperatoreServizio", compared exactly
     QString passwordFTP = QStringLiteral("Luma-2007");   ///< "PasswordFTP", nine characters
+    QString indirizzoSMS;    ///< "IndirizzoSMS", the SMS gateway's scheme and host; default empty
+    QString utenteTestSMS;   ///< "UtenteTestSMS", the account the options' "TEST" asks about; default empty
+    QString passwordTestSMS; ///< "PasswordTestSMS", its password; default empty
 
     static QString nomeFile() { return QStringLiteral("LUMA-riservato.ini"); }
 

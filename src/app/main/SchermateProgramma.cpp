@@ -5,11 +5,14 @@
 #include "TfrElencoValori.h"
 #include "TfrGruppi.h"
 #include "TfrIntervalli.h"
+#include "TfrOpzioni.h"
 #include "TfrPassWord.h"
 #include "TfrSimpatizzanti.h"
 #include "TfrStGruppi1.h"
 #include "TfrTipoDonazioni.h"
 #include "TfrTraguardi.h"
+
+#include <QTimer>
 
 void RegistraSchermate(TMainForm& mainForm) {
     mainForm.registraSchermata(QStringLiteral("frPassWord"), [] { return new TfrPassWord; });
@@ -22,4 +25,11 @@ void RegistraSchermate(TMainForm& mainForm) {
     mainForm.registraSchermata(QStringLiteral("frTraguardi"), [] { return new TfrTraguardi; });
     mainForm.registraSchermata(QStringLiteral("frConsegne"), [] { return new TfrConsegne; });
     mainForm.registraSchermata(QStringLiteral("frSimpatizzanti"), [] { return new TfrSimpatizzanti; });
+    mainForm.registraSchermata(QStringLiteral("frOpzioni"), [&mainForm] {
+        auto* opzioni = new TfrOpzioni;
+        // Without a section the program cannot go on: "Annulla" closes it.
+        QObject::connect(opzioni, &TfrOpzioni::fineProgrammaRichiesta, &mainForm,
+                         [&mainForm] { QTimer::singleShot(0, &mainForm, &QWidget::close); });
+        return opzioni;
+    });
 }

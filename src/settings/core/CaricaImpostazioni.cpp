@@ -11,8 +11,9 @@
 DatiStampaSezione ComponiDatiSezione(QSqlDatabase db) {
     DatiStampaSezione dati;
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SELECT SRAGSOCIALE, SINDIRIZZO, SCAP, SCITTA, SPROV, STELEFONO1, STELEFONO2, SFAX, "
-                               "SEMAIL, SBANCA, SABI, SCAB, SCC FROM TB_AZIENDA")) ||
+    if (!q.exec(QStringLiteral(
+            "SELECT SRAGSOCIALE, SINDIRIZZO, SCAP, SCITTA, SPROV, STELEFONO1, STELEFONO2, SFAX, "
+            "SEMAIL, SBANCA, SABI, SCAB, SCC FROM TB_AZIENDA")) ||
         !q.next()) {
         dati.datiSezione << QString();
         dati.datiBanca << QString();
@@ -46,9 +47,9 @@ void CaricaImpostazioni(QSqlDatabase db) {
         s.PercorsiStampa << QString();
     {
         const auto stampa = ImpostazioniPostazione::apri(ImpostazioniPostazione::kStampa);
+        // A logo removed in the options, or whose file is gone, prints no logo.
         const QString logo = stampa->value(QStringLiteral("Logo")).toString();
-        if (!logo.isEmpty() && QFile::exists(logo))
-            s.PercorsiStampa[Sessione::kIndiceLogo] = logo;
+        s.PercorsiStampa[Sessione::kIndiceLogo] = !logo.isEmpty() && QFile::exists(logo) ? logo : QString();
     }
     const DatiStampaSezione dati = ComponiDatiSezione(db);
     s.NomeSezione = dati.nome;

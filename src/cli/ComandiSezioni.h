@@ -1,0 +1,6 @@
+#pragma once
+
+#include "RigaComando.h"
+
+/// "sezioni add" and "sezioni list".
+QList<Comando> ComandiSezioni();
