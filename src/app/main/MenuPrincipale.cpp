@@ -68,7 +68,8 @@ MenuPrincipale MenuPrincipale::crea(QMainWindow* finestra) {
               {"frmImportaDati", "Importa Dati"},
               {"frRicalcDonazioni", "&Ricalcola Totali Donazioni"},
               {"frManutenzioneDB", "&Manutenzione DB"},
-              {"frVerificaSMS", "Verifica SMS"}});
+              {"frVerificaSMS", "Verifica SMS"},
+              {"frDesigner", "&Modelli di stampa"}});
 
     menu.provinciale = barra->addMenu(QStringLiteral("&Provinciale"));
     aggiungi(menu, menu.provinciale, {{"frmInvioDati", "&Invio dati"}});

@@ -2,6 +2,7 @@
 
 #include "TMainForm.h"
 #include "TfrConsegne.h"
+#include "TfrDesigner.h"
 #include "TfrElencoValori.h"
 #include "TfrGruppi.h"
 #include "TfrIntervalli.h"
@@ -32,4 +33,5 @@ void RegistraSchermate(TMainForm& mainForm) {
                          [&mainForm] { QTimer::singleShot(0, &mainForm, &QWidget::close); });
         return opzioni;
     });
+    mainForm.registraSchermata(QStringLiteral("frDesigner"), [] { return new TfrDesigner; });
 }

@@ -14,6 +14,7 @@
 #include "TDataMod.h"
 #include "TPasswordDlg.h"
 #include "TfrSysDBForm.h"
+#include "VariabiliSessione.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -42,6 +43,9 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), m_area(new QMdiArea
     creaBarraLaterale();
     creaBarraStato();
     collegaComandi();
+    // Templates ask the main window for "Sede", "Dati", "Data" and the logo.
+    static const VariabiliSessione variabiliStampa;
+    FornitoreVariabili::imposta(&variabiliStampa);
     resize(1180, 760);
 }
 
@@ -318,6 +322,7 @@ void TMainForm::abilitaMenuDopoLogin() {
                  menu.voce(QStringLiteral("frmInvioDati"))},
                 true);
     AbilitaVoci({menu.voce(QStringLiteral("frVerificaSMS"))}, sessione().SMSAttivo);
+    AbilitaVoci({menu.voce(QStringLiteral("frDesigner"))}, sessione().LivelloOperatore == 0);
     const bool servizio = AvvioSessione::OperatoreDiServizio(sessione().OperatoreCorrente);
     AbilitaVoci({menu.voce(QStringLiteral("frmImportaDati")), menu.voce(QStringLiteral("frRicalcDonazioni"))},
                 servizio);

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "SorgenteDati.h"
+
+#include <QSqlDatabase>
+
+/// A data set read by a statement. Values reach it only as bound parameters
+/// (":NAME"): the fixed ones given here and, for a detail data set, those
+/// the template takes from the master row.
+class DatiSql : public SorgenteDati {
+public:
+    DatiSql(QSqlDatabase db, QString sql, QVariantMap valori = {});
+    bool leggi(const QVariantMap& parametri, RigheDati& righe, QString& errore) override;
+
+private:
+    QSqlDatabase m_db;
+    QString m_sql;
+    QVariantMap m_valori;
+};

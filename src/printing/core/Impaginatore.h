@@ -1,0 +1,77 @@
+#pragma once
+
+#include "DocumentoReport.h"
+#include "Espressione.h"
+#include "ModelloReport.h"
+#include "RigheDati.h"
+#include "SorgenteDati.h"
+#include "TestoCompilato.h"
+
+#include <QHash>
+
+#include <functional>
+#include <memory>
+
+class FornitoreVariabili;
+
+/// Lays a template out over its data into pages: bands in order, groups,
+/// master and detail rows, label columns, page breaks, sums and counts.
+class Impaginatore : private ContestoEspressione {
+public:
+    using Risolutore = std::function<std::shared_ptr<SorgenteDati>(const QString&)>;
+
+    /// primoMargineSuperiore: millimetres for the first page's top margin, or
+    /// negative for the template's own.
+    Impaginatore(const ModelloReport& modello, Risolutore risolvi, const FornitoreVariabili* fornitore,
+                 QString cartellaModelli, double primoMargineSuperiore);
+    ~Impaginatore() override;
+
+    /// False, with a message naming the band or object, on any fault.
+    bool prepara(DocumentoReport& documento, QString& errore);
+
+private:
+    struct Banda;
+    struct Aggregato;
+
+    bool compila();
+    bool collega();
+    bool registraAggregati();
+    void stampaMaster(int indice);
+    void stampaDettagli(int master);
+    void stampaRiga(int indice);
+    bool stampaBanda(int indice, double scostamentoX = 0, bool forzata = false);
+    bool elementiBanda(int indice, QList<ElementoPagina>& elementi, double& altezza);
+    void nuovaPagina();
+    void chiudiPagina();
+    void chiudiColonne();
+    void accumula(int bandaDati);
+    void azzera(int ambito);
+    QImage immagine(const OggettoModello& oggetto);
+    double altezzaTesto(const OggettoModello& oggetto, const QString& testo) const;
+    void fallisci(const QString& testo);
+
+    bool campo(const QString& dati, const QString& nome, QVariant& valore, QString& errore) override;
+    bool variabile(const QString& nome, QVariant& valore, QString& errore) override;
+    QVariant aggregato(const void* nodo) override;
+
+    const ModelloReport& m_modello;
+    Risolutore m_risolvi;
+    const FornitoreVariabili* m_fornitore;
+    QString m_cartella;
+    double m_primoMargine;
+    std::vector<std::unique_ptr<Banda>> m_bande;
+    std::vector<Aggregato> m_aggregati;
+    QHash<const void*, int> m_indiceAggregati;
+    QHash<QString, QImage> m_immagini;
+    QHash<QString, RigheDati> m_datiLiberi;
+    QList<int> m_master;
+    DocumentoReport* m_documento = nullptr;
+    QString m_errore;
+    int m_correnteDati = -1;
+    double m_y = 0;
+    double m_limite = 0;
+    bool m_contenuto = false;
+    int m_colonna = 0;
+    double m_yRiga = 0;
+    double m_altezzaRiga = 0;
+};

@@ -1,0 +1,132 @@
+#include "Report.h"
+
+#include "CatalogoDati.h"
+#include "FormatoModello.h"
+#include "FornitoreVariabili.h"
+#include "Impaginatore.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+QString Report::cartellaModelli() {
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/Reports");
+}
+
+QString Report::percorsoModello(const QString& nome) {
+    const QString file = nome.endsWith(QLatin1String(FormatoModello::kEstensione), Qt::CaseInsensitive)
+                             ? nome
+                             : nome + QLatin1String(FormatoModello::kEstensione);
+    return QDir::isAbsolutePath(file) ? file : QDir(cartellaModelli()).filePath(file);
+}
+
+bool Report::carica(const QString& nome) {
+    m_modello = ModelloReport{};
+    m_errore.clear();
+    m_primoMargine = -1;
+    m_percorso = percorsoModello(nome);
+    QFile file(m_percorso);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_errore =
+            QStringLiteral("Modello di stampa non trovato: %1").arg(QDir::toNativeSeparators(m_percorso));
+        return false;
+    }
+    QString errore;
+    if (!FormatoModello::leggi(file.readAll(), m_modello, errore)) {
+        m_errore = QStringLiteral("Modello di stampa non valido (%1): %2")
+                       .arg(QFileInfo(m_percorso).fileName(), errore);
+        m_modello = ModelloReport{};
+        return false;
+    }
+    return true;
+}
+
+void Report::impostaModello(const ModelloReport& modello, const QString& percorso) {
+    m_modello = modello;
+    m_percorso = percorso;
+    m_errore.clear();
+    m_primoMargine = -1;
+}
+
+void Report::fallisci(const QString& testo) {
+    if (m_errore.isEmpty())
+        m_errore = testo;
+}
+
+bool Report::manca(const QString& nome) {
+    fallisci(QStringLiteral("Oggetto \"%1\" non trovato nel modello %2")
+                 .arg(nome, QFileInfo(m_percorso).fileName()));
+    return false;
+}
+
+bool Report::impostaTesto(const QString& nome, const QString& testo) {
+    if (!ok())
+        return false;
+    OggettoModello* o = m_modello.oggetto(nome);
+    if (!o)
+        return manca(nome);
+    // The program's text is shown as it stands, never read as expressions.
+    o->testo = QString(testo).replace(QLatin1Char('['), QStringLiteral("[["));
+    return true;
+}
+
+bool Report::impostaVisibile(const QString& nome, bool visibile) {
+    if (!ok())
+        return false;
+    if (BandaModello* b = m_modello.banda(nome)) {
+        b->visibile = visibile;
+        return true;
+    }
+    OggettoModello* o = m_modello.oggetto(nome);
+    if (!o)
+        return manca(nome);
+    o->visibile = visibile;
+    return true;
+}
+
+bool Report::spostaOrizzontale(const QString& nome, int unita) {
+    if (!ok())
+        return false;
+    OggettoModello* o = m_modello.oggetto(nome);
+    if (!o)
+        return manca(nome);
+    o->area.translate(m_modello.millimetriDaUnita(unita), 0);
+    return true;
+}
+
+void Report::spostaMemo(int unita) {
+    for (BandaModello& b : m_modello.bande)
+        for (OggettoModello& o : b.oggetti)
+            if (o.tipo == OggettoModello::Tipo::Memo && !o.nome.isEmpty())
+                o.area.translate(m_modello.millimetriDaUnita(unita), 0);
+}
+
+void Report::impostaMargineSuperiore(int unita) {
+    m_primoMargine = m_modello.millimetriDaUnita(unita);
+}
+
+void Report::registraDati(const QString& nome, std::shared_ptr<SorgenteDati> dati) {
+    m_dati.insert(nome.toLower(), std::move(dati));
+}
+
+std::shared_ptr<SorgenteDati> Report::risolvi(const QString& nome) const {
+    if (auto locale = m_dati.value(nome.toLower()))
+        return locale;
+    return CatalogoDati::trova(nome);
+}
+
+std::optional<DocumentoReport> Report::prepara() {
+    if (!ok())
+        return std::nullopt;
+    DocumentoReport documento;
+    Impaginatore impaginatore(
+        m_modello, [this](const QString& nome) { return risolvi(nome); }, FornitoreVariabili::corrente(),
+        m_percorso.isEmpty() ? cartellaModelli() : QFileInfo(m_percorso).absolutePath(), m_primoMargine);
+    QString errore;
+    if (!impaginatore.prepara(documento, errore)) {
+        m_errore = errore;
+        return std::nullopt;
+    }
+    return documento;
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "DocumentoReport.h"
+#include "ModelloReport.h"
+#include "SorgenteDati.h"
+
+#include <QHash>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+/// One printout: its template, the values the program sets in it, its data
+/// sets. The first fault (a missing template or object) is kept and later
+/// calls do nothing, so a printout is written as a plain sequence:
+///
+///     Report r;
+///     r.carica(QStringLiteral("ElencoDonazioni"));
+///     r.impostaTesto(QStringLiteral("Dati"), VariabiliSessione::intestazione());
+///     r.impostaVisibile(QStringLiteral("BandIntesta"), sessione().StampaIntestazione);
+///     r.registraDati(QStringLiteral("frTipoStampaDonazioni.sqlStampa"), std::make_shared<DatiSql>(db, sql,
+///     valori)); EseguiReport(r, modo);   // preview or print; shows r.errore() if any
+class Report {
+public:
+    /// The templates folder: "Reports" beside the program.
+    static QString cartellaModelli();
+    /// The path of a template by its catalogue name ("Gruppi" → .../Reports/Gruppi.lrx);
+    /// an absolute path or a name with its extension is kept.
+    static QString percorsoModello(const QString& nome);
+
+    /// Loads a template, replacing whatever was loaded before.
+    bool carica(const QString& nome);
+    /// Takes a template already in memory (the designer's).
+    void impostaModello(const ModelloReport& modello, const QString& percorso = {});
+
+    const ModelloReport& modello() const { return m_modello; }
+    ModelloReport& modello() { return m_modello; }
+    QString percorso() const { return m_percorso; }
+    bool ok() const { return m_errore.isEmpty(); }
+    QString errore() const { return m_errore; }
+    /// Records a fault of the caller's own, shown like the engine's.
+    void fallisci(const QString& testo);
+
+    /// The object's (or band's) text, visibility and position; a missing
+    /// name is a fault that names it.
+    bool impostaTesto(const QString& nome, const QString& testo);
+    bool impostaVisibile(const QString& nome, bool visibile);
+    /// Moves an object right by template units (1/ppi inch; may be negative).
+    bool spostaOrizzontale(const QString& nome, int unita);
+    /// Moves every named memo right, as the margins of pre-printed forms ask.
+    void spostaMemo(int unita);
+    /// The first page's top margin, in template units.
+    void impostaMargineSuperiore(int unita);
+    /// Template units from millimetres (10 mm at 96 ppi → 38).
+    int unitaDaMillimetri(double millimetri) const { return m_modello.unitaDaMillimetri(millimetri); }
+
+    void impostaTitolo(const QString& titolo) { m_modello.titolo = titolo; }
+    QString titolo() const { return m_modello.titolo; }
+
+    /// A data set for this printout only; it hides one of the same name in
+    /// the catalogue of open screens.
+    void registraDati(const QString& nome, std::shared_ptr<SorgenteDati> dati);
+
+    /// Lays the report out; nullopt, with errore(), on failure.
+    std::optional<DocumentoReport> prepara();
+
+private:
+    std::shared_ptr<SorgenteDati> risolvi(const QString& nome) const;
+    bool manca(const QString& nome);
+
+    ModelloReport m_modello;
+    QString m_percorso;
+    QString m_errore;
+    double m_primoMargine = -1;
+    QHash<QString, std::shared_ptr<SorgenteDati>> m_dati;
+};

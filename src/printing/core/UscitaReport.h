@@ -1,0 +1,24 @@
+#pragma once
+
+#include "DocumentoReport.h"
+
+#include <QImage>
+#include <QString>
+
+class QPrinter;
+
+/// Where a prepared report goes: PDF, images, printers.
+class UscitaReport {
+public:
+    static bool esportaPdf(const DocumentoReport& documento, const QString& file, QString& errore);
+    /// One page as an image at the given resolution (dots per inch).
+    static QImage immagine(const DocumentoReport& documento, int pagina, int dpi);
+    /// Prints the pages and copies set on the printer (its print range,
+    /// copy count and collation, as the print dialog leaves them).
+    static bool stampa(const DocumentoReport& documento, QPrinter& stampante, QString& errore);
+    /// Prints every page once on the printer with that name, or on the
+    /// system's default printer when the name is empty (pre-printed forms).
+    static bool stampaSu(const DocumentoReport& documento, const QString& nomeStampante, QString& errore);
+    /// Sets the printer's paper to the report's page, drawing from the paper's corner.
+    static void preparaStampante(const DocumentoReport& documento, QPrinter& stampante);
+};

@@ -1,0 +1,113 @@
+#include "AreaModello.h"
+
+#include "ElementoGrafico.h"
+
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QMouseEvent>
+
+namespace {
+constexpr int kRuoloBanda = 1;
+constexpr int kRuoloOggetto = 2;
+} // namespace
+
+AreaModello::AreaModello(QWidget* parent) : QGraphicsView(parent) {
+    setObjectName(QStringLiteral("areaModello"));
+    setScene(new QGraphicsScene(this));
+    setBackgroundBrush(QColor(120, 130, 140));
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setRenderHint(QPainter::Antialiasing);
+    connect(scene(), &QGraphicsScene::selectionChanged, this, &AreaModello::selezioneScena);
+}
+
+QPointF AreaModello::origineBanda(int banda) const {
+    if (banda < 0 || banda >= m_bande.size())
+        return {};
+    return m_bande[banda]->pos() / kPixelPerMm;
+}
+
+void AreaModello::mostra(ModelloReport* modello) {
+    m_modello = modello;
+    m_ricostruisce = true;
+    scene()->clear();
+    m_bande.clear();
+    const double k = kPixelPerMm;
+    const double larghezza = modello->larghezzaUtile();
+    double y = 0;
+    for (int b = 0; b < modello->bande.size(); ++b) {
+        const BandaModello& banda = modello->bande[b];
+        auto* didascalia =
+            scene()->addRect(0, y * k, larghezza * k, kDidascalia * k, Qt::NoPen, QColor(210, 215, 225));
+        auto* testo = scene()->addSimpleText(
+            QStringLiteral("%1  ·  %2%3")
+                .arg(banda.nome, BandaModello::nomeTipo(banda.tipo),
+                     banda.dati.isEmpty() ? QString() : QStringLiteral("  ·  ") + banda.dati));
+        testo->setPos(4, y * k + 2);
+        didascalia->setData(kRuoloBanda, b);
+        testo->setData(kRuoloBanda, b);
+        y += kDidascalia;
+        const double larghezzaBanda =
+            banda.colonne > 1
+                ? (banda.larghezzaColonna > 0 ? banda.larghezzaColonna : larghezza / banda.colonne)
+                : larghezza;
+        auto* area =
+            scene()->addRect(0, 0, larghezzaBanda * k, banda.altezza * k, QPen(QColor(150, 150, 150)),
+                             banda.visibile ? Qt::white : QColor(235, 235, 235));
+        area->setPos(0, y * k);
+        area->setData(kRuoloBanda, b);
+        m_bande << area;
+        for (int o = 0; o < banda.oggetti.size(); ++o) {
+            auto* elemento = new ElementoGrafico(
+                banda.oggetti[o], k,
+                [this, b, o](const QRectF& mm) {
+                    m_modello->bande[b].oggetti[o].area = mm;
+                    emit oggettoSpostato(b, o);
+                },
+                area);
+            elemento->setData(kRuoloBanda, b);
+            elemento->setData(kRuoloOggetto, o);
+            elemento->setSelected(b == m_banda && o == m_oggetto);
+        }
+        y += banda.altezza + 2;
+    }
+    scene()->setSceneRect(-10, -10, larghezza * k + 20, y * k + 20);
+    m_ricostruisce = false;
+    if (m_banda >= modello->bande.size() ||
+        (m_banda >= 0 && m_oggetto >= modello->bande[m_banda].oggetti.size()))
+        seleziona(-1, -1);
+}
+
+void AreaModello::seleziona(int banda, int oggetto) {
+    m_banda = banda;
+    m_oggetto = oggetto;
+    m_ricostruisce = true;
+    for (QGraphicsItem* item : scene()->items())
+        if (item->flags() & QGraphicsItem::ItemIsSelectable)
+            item->setSelected(item->data(kRuoloBanda).toInt() == banda &&
+                              item->data(kRuoloOggetto).toInt() == oggetto && oggetto >= 0);
+    m_ricostruisce = false;
+    emit selezioneCambiata(banda, oggetto);
+}
+
+void AreaModello::selezioneScena() {
+    if (m_ricostruisce)
+        return;
+    const QList<QGraphicsItem*> scelti = scene()->selectedItems();
+    if (scelti.isEmpty())
+        return;
+    m_banda = scelti.first()->data(kRuoloBanda).toInt();
+    m_oggetto = scelti.first()->data(kRuoloOggetto).toInt();
+    emit selezioneCambiata(m_banda, m_oggetto);
+}
+
+void AreaModello::mousePressEvent(QMouseEvent* evento) {
+    QGraphicsView::mousePressEvent(evento);
+    // A click on a band's free space or caption selects the band; outside, the page.
+    if (!scene()->selectedItems().isEmpty())
+        return;
+    const QGraphicsItem* item = itemAt(evento->pos());
+    const int banda = item && item->data(kRuoloBanda).isValid() ? item->data(kRuoloBanda).toInt() : -1;
+    m_banda = banda;
+    m_oggetto = -1;
+    emit selezioneCambiata(m_banda, m_oggetto);
+}

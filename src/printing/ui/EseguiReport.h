@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+class Report;
+struct DocumentoReport;
+
+/// Runs a loaded report in a mode: "Preview" prepares it and opens the
+/// preview window; any other mode prints it through the print dialog. A
+/// fault of the report (missing template or object, preparation error) is
+/// shown with the caption "Errore" and nothing else happens. False when
+/// nothing was shown or printed.
+bool EseguiReport(Report& report, const QString& modo, QWidget* parent = nullptr);
+
+/// Prints without a dialog, every page once, on the printer with that name
+/// (empty: the system's default), as pre-printed forms do.
+bool StampaSenzaDialogo(Report& report, const QString& nomeStampante);
+
+/// The print dialog for a prepared report: prints the pages and copies the
+/// operator chooses; Cancel prints nothing and says nothing.
+bool StampaConDialogo(const DocumentoReport& documento, QWidget* parent = nullptr);
+
+/// Asks for a file name and writes the report there as PDF.
+bool SalvaPdfConDialogo(const DocumentoReport& documento, QWidget* parent = nullptr);

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "ModelloReport.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QFontComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QSpinBox;
+
+/// The designer's property editor: the page when nothing is selected, else
+/// the selected band or object. Every edit goes straight into the template.
+class PannelloProprieta : public QWidget {
+    Q_OBJECT
+public:
+    explicit PannelloProprieta(QWidget* parent = nullptr);
+
+    /// Shows the properties of the page (banda -1), a band (oggetto -1) or an object.
+    void mostra(ModelloReport* modello, int banda, int oggetto);
+
+    QLineEdit* edNome;
+    QDoubleSpinBox* spX;
+    QDoubleSpinBox* spY;
+    QDoubleSpinBox* spLarghezza;
+    QDoubleSpinBox* spAltezza;
+    QPlainTextEdit* edTesto;
+    QDoubleSpinBox* spAltezzaBanda;
+    QLineEdit* edNomeBanda;
+
+signals:
+    void modificato();
+
+private:
+    QGroupBox* creaPagina();
+    QGroupBox* creaBanda();
+    QGroupBox* creaOggetto();
+    void applica();
+    QDoubleSpinBox* millimetri(double massimo = 2000);
+    QCheckBox* casella(const QString& testo);
+
+    ModelloReport* m_modello = nullptr;
+    int m_banda = -1;
+    int m_oggetto = -1;
+    bool m_caricando = false;
+
+    QGroupBox* m_gruppoPagina;
+    QLineEdit* m_titolo;
+    QDoubleSpinBox* m_paginaLarghezza;
+    QDoubleSpinBox* m_paginaAltezza;
+    QComboBox* m_orientamento;
+    QDoubleSpinBox* m_margini[4];
+    QSpinBox* m_ppi;
+
+    QGroupBox* m_gruppoBanda;
+    QComboBox* m_tipoBanda;
+    QCheckBox* m_bandaVisibile;
+    QComboBox* m_dati;
+    QLineEdit* m_condizione;
+    QLineEdit* m_parametri;
+    QSpinBox* m_colonne;
+    QDoubleSpinBox* m_larghezzaColonna;
+    QCheckBox* m_nuovaPagina;
+
+    QGroupBox* m_gruppoOggetto;
+    QLabel* m_tipoOggetto;
+    QLineEdit* m_file;
+    QFontComboBox* m_carattere;
+    QDoubleSpinBox* m_punti;
+    QCheckBox* m_grassetto;
+    QCheckBox* m_corsivo;
+    QCheckBox* m_sottolineato;
+    QComboBox* m_orizzontale;
+    QComboBox* m_verticale;
+    QCheckBox* m_aCapo;
+    QCheckBox* m_allunga;
+    QCheckBox* m_bordi[4];
+    QDoubleSpinBox* m_spessore;
+    QCheckBox* m_oggettoVisibile;
+};

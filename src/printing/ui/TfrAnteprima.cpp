@@ -1,0 +1,82 @@
+#include "TfrAnteprima.h"
+
+#include "EseguiReport.h"
+#include "UscitaReport.h"
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QStyle>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+TfrAnteprima::TfrAnteprima(DocumentoReport documento, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_documento(std::move(documento)), m_immagine(new QLabel),
+      m_numero(new QLabel), m_scorrimento(new QScrollArea) {
+    setObjectName(QStringLiteral("frAnteprima"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    const QString titolo = QStringLiteral("Anteprima");
+    setWindowTitle(m_documento.titolo.isEmpty() ? titolo
+                                                : titolo + QStringLiteral(" - ") + m_documento.titolo);
+
+    auto* barra = new QToolBar;
+    barra->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    const auto azione = [&](QStyle::StandardPixmap icona, const QString& testo, const char* nome, auto fare) {
+        QAction* a = barra->addAction(style()->standardIcon(icona), testo);
+        a->setObjectName(QLatin1String(nome));
+        connect(a, &QAction::triggered, this, fare);
+        return a;
+    };
+    azione(QStyle::SP_DialogSaveButton, QStringLiteral("Stampa"), "actStampa",
+           [this] { StampaConDialogo(m_documento, this); });
+    azione(QStyle::SP_DriveFDIcon, QStringLiteral("Salva PDF"), "actPdf",
+           [this] { SalvaPdfConDialogo(m_documento, this); });
+    barra->addSeparator();
+    azione(QStyle::SP_MediaSkipBackward, QStringLiteral("Prima"), "actPrima", [this] { vaiAPagina(0); });
+    azione(QStyle::SP_MediaSeekBackward, QStringLiteral("Precedente"), "actPrecedente",
+           [this] { vaiAPagina(m_pagina - 1); });
+    barra->addWidget(m_numero);
+    azione(QStyle::SP_MediaSeekForward, QStringLiteral("Successiva"), "actSuccessiva",
+           [this] { vaiAPagina(m_pagina + 1); });
+    azione(QStyle::SP_MediaSkipForward, QStringLiteral("Ultima"), "actUltima",
+           [this] { vaiAPagina(static_cast<int>(m_documento.pagine.size()) - 1); });
+    barra->addSeparator();
+    azione(QStyle::SP_ArrowUp, QStringLiteral("Ingrandisci"), "actIngrandisci",
+           [this] { impostaZoom(m_zoom * 1.25); });
+    azione(QStyle::SP_ArrowDown, QStringLiteral("Riduci"), "actRiduci",
+           [this] { impostaZoom(m_zoom / 1.25); });
+    azione(QStyle::SP_DialogCloseButton, QStringLiteral("Chiudi"), "actChiudi", [this] { close(); });
+
+    m_numero->setObjectName(QStringLiteral("lbPagina"));
+    m_numero->setContentsMargins(8, 0, 8, 0);
+    m_immagine->setAlignment(Qt::AlignCenter);
+    m_scorrimento->setWidget(m_immagine);
+    m_scorrimento->setWidgetResizable(true);
+    m_scorrimento->setAlignment(Qt::AlignCenter);
+    m_scorrimento->setBackgroundRole(QPalette::Dark);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(barra);
+    layout->addWidget(m_scorrimento);
+    resize(900, 1000);
+    aggiorna();
+}
+
+void TfrAnteprima::vaiAPagina(int pagina) {
+    m_pagina = qBound(0, pagina, qMax(0, static_cast<int>(m_documento.pagine.size()) - 1));
+    aggiorna();
+}
+
+void TfrAnteprima::impostaZoom(double zoom) {
+    m_zoom = qBound(0.25, zoom, 4.0);
+    aggiorna();
+}
+
+void TfrAnteprima::aggiorna() {
+    const int pagine = static_cast<int>(m_documento.pagine.size());
+    m_numero->setText(QStringLiteral("Pagina %1 di %2").arg(pagine ? m_pagina + 1 : 0).arg(pagine));
+    const int dpi = qRound(96 * m_zoom * devicePixelRatioF());
+    QImage pagina = UscitaReport::immagine(m_documento, m_pagina, dpi);
+    pagina.setDevicePixelRatio(devicePixelRatioF());
+    m_immagine->setPixmap(QPixmap::fromImage(pagina));
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "DocumentoReport.h"
+
+#include <QWidget>
+
+class QLabel;
+class QScrollArea;
+
+/// The preview window of a prepared report: pages one at a time, zoom,
+/// print through the print dialog, save as PDF. Shown without blocking and
+/// freed when closed.
+class TfrAnteprima : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfrAnteprima(DocumentoReport documento, QWidget* parent = nullptr);
+
+    const DocumentoReport& documento() const { return m_documento; }
+    int paginaCorrente() const { return m_pagina; }
+    void vaiAPagina(int pagina);
+    void impostaZoom(double zoom);
+
+private:
+    void aggiorna();
+
+    DocumentoReport m_documento;
+    int m_pagina = 0;
+    double m_zoom = 1.0;
+    QLabel* m_immagine;
+    QLabel* m_numero;
+    QScrollArea* m_scorrimento;
+};

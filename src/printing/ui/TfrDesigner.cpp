@@ -1,0 +1,311 @@
+#include "TfrDesigner.h"
+
+#include "AreaModello.h"
+#include "EseguiDialogo.h"
+#include "EseguiReport.h"
+#include "FormatoModello.h"
+#include "Messaggio.h"
+#include "PannelloProprieta.h"
+#include "Report.h"
+#include "RigheloMm.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kTitolo = QStringLiteral("Modelli di stampa");
+const QString kFiltro = QStringLiteral("Modelli di stampa (*.lrx)");
+
+const QList<QPair<OggettoModello::Tipo, QString>> kOggetti{
+    {OggettoModello::Tipo::Memo, QStringLiteral("Testo")},
+    {OggettoModello::Tipo::TestoRicco, QStringLiteral("Testo formattato")},
+    {OggettoModello::Tipo::Immagine, QStringLiteral("Immagine")},
+    {OggettoModello::Tipo::Linea, QStringLiteral("Linea")},
+    {OggettoModello::Tipo::Rettangolo, QStringLiteral("Rettangolo")},
+    {OggettoModello::Tipo::Casella, QStringLiteral("Casella di spunta")},
+    {OggettoModello::Tipo::CodiceBarre, QStringLiteral("Codice a barre")}};
+
+/// A name not yet used in the template: "Memo1", "Memo2"…
+QString nomeLibero(const ModelloReport& m, const QString& base) {
+    for (int n = 1;; ++n) {
+        const QString nome = base + QString::number(n);
+        bool usato = false;
+        for (const BandaModello& b : m.bande) {
+            usato = usato || b.nome == nome;
+            for (const OggettoModello& o : b.oggetti)
+                usato = usato || o.nome == nome;
+        }
+        if (!usato)
+            return nome;
+    }
+}
+
+} // namespace
+
+TfrDesigner::TfrDesigner(QWidget* parent)
+    : QWidget(parent), m_barra(new QToolBar), m_area(new AreaModello), m_pannello(new PannelloProprieta),
+      m_righeloOrizzontale(new RigheloMm(Qt::Horizontal, AreaModello::kPixelPerMm)),
+      m_righeloVerticale(new RigheloMm(Qt::Vertical, AreaModello::kPixelPerMm)) {
+    setObjectName(QStringLiteral("frDesigner"));
+    creaBarra();
+
+    auto* pagina = new QWidget;
+    auto* griglia = new QGridLayout(pagina);
+    griglia->setContentsMargins(0, 0, 0, 0);
+    griglia->setSpacing(0);
+    griglia->addWidget(m_righeloOrizzontale, 0, 1);
+    griglia->addWidget(m_righeloVerticale, 1, 0);
+    griglia->addWidget(m_area, 1, 1);
+
+    auto* scorrimento = new QScrollArea;
+    scorrimento->setWidget(m_pannello);
+    scorrimento->setWidgetResizable(true);
+    auto* divisore = new QSplitter;
+    divisore->addWidget(pagina);
+    divisore->addWidget(scorrimento);
+    divisore->setStretchFactor(0, 3);
+    divisore->setStretchFactor(1, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_barra);
+    layout->addWidget(divisore);
+
+    const auto righeli = [this] {
+        const QPoint zero = m_area->mapFromScene(QPointF(0, 0));
+        m_righeloOrizzontale->impostaOrigine(zero.x() + m_area->frameWidth());
+        m_righeloVerticale->impostaOrigine(zero.y() + m_area->frameWidth());
+    };
+    connect(m_area->horizontalScrollBar(), &QScrollBar::valueChanged, this, righeli);
+    connect(m_area->verticalScrollBar(), &QScrollBar::valueChanged, this, righeli);
+    connect(m_area, &AreaModello::selezioneCambiata, this, [this, righeli](int banda, int oggetto) {
+        m_pannello->mostra(&m_modello, banda, oggetto);
+        // The vertical ruler counts from the top of the selected band.
+        const QPointF origine = m_area->origineBanda(banda);
+        const QPoint zero = m_area->mapFromScene(origine * AreaModello::kPixelPerMm);
+        righeli();
+        if (banda >= 0)
+            m_righeloVerticale->impostaOrigine(zero.y() + m_area->frameWidth());
+    });
+    connect(m_area, &AreaModello::oggettoSpostato, this, [this](int banda, int oggetto) {
+        m_pannello->mostra(&m_modello, banda, oggetto);
+        segnaModificato();
+    });
+    connect(m_pannello, &PannelloProprieta::modificato, this, [this] {
+        segnaModificato();
+        ridisegna();
+    });
+    resize(1100, 760);
+    nuovo();
+    righeli();
+}
+
+void TfrDesigner::creaBarra() {
+    m_barra->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    const auto azione = [this](QStyle::StandardPixmap icona, const QString& testo, const char* nome,
+                               auto fare) {
+        QAction* a = m_barra->addAction(style()->standardIcon(icona), testo);
+        a->setObjectName(QLatin1String(nome));
+        connect(a, &QAction::triggered, this, fare);
+        return a;
+    };
+    azione(QStyle::SP_FileIcon, QStringLiteral("Nuovo"), "actNuovo", [this] { nuovo(); });
+    azione(QStyle::SP_DialogOpenButton, QStringLiteral("Apri"), "actApri", [this] { apriConDialogo(); });
+    azione(QStyle::SP_DialogSaveButton, QStringLiteral("Salva"), "actSalva", [this] {
+        if (m_percorso.isEmpty())
+            salvaConNome();
+        else
+            salva();
+    });
+    azione(QStyle::SP_DriveFDIcon, QStringLiteral("Salva con nome"), "actSalvaConNome",
+           [this] { salvaConNome(); });
+    m_barra->addSeparator();
+
+    auto* bande = new QMenu(this);
+    for (int t = 0; t <= static_cast<int>(BandaModello::Tipo::Riepilogo); ++t) {
+        const auto tipo = static_cast<BandaModello::Tipo>(t);
+        bande->addAction(BandaModello::nomeTipo(tipo), this, [this, tipo] { aggiungiBanda(tipo); });
+    }
+    auto* oggetti = new QMenu(this);
+    for (const auto& [tipo, testo] : kOggetti)
+        oggetti->addAction(testo, this, [this, t = tipo] { aggiungiOggetto(t); });
+    for (const auto& [menu, testo] :
+         {std::pair{bande, QStringLiteral("Banda")}, std::pair{oggetti, QStringLiteral("Oggetto")}}) {
+        auto* pulsante = new QToolButton;
+        pulsante->setText(testo);
+        pulsante->setMenu(menu);
+        pulsante->setPopupMode(QToolButton::InstantPopup);
+        m_barra->addWidget(pulsante);
+    }
+    azione(QStyle::SP_TrashIcon, QStringLiteral("Elimina"), "actElimina", [this] { eliminaSelezione(); });
+    m_barra->addSeparator();
+    azione(QStyle::SP_FileDialogContentsView, QStringLiteral("Anteprima"), "actAnteprima",
+           [this] { anteprima(); });
+}
+
+void TfrDesigner::nuovo() {
+    m_modello = ModelloReport{};
+    BandaModello intestazione;
+    intestazione.tipo = BandaModello::Tipo::IntestazionePagina;
+    intestazione.nome = QStringLiteral("BandIntesta");
+    intestazione.altezza = 25;
+    m_modello.bande << intestazione;
+    m_percorso.clear();
+    m_modificato = false;
+    m_area->seleziona(-1, -1);
+    ridisegna();
+    aggiornaTitolo();
+}
+
+bool TfrDesigner::apri(const QString& percorso) {
+    QFile file(percorso);
+    ModelloReport letto;
+    QString errore;
+    if (!file.open(QIODevice::ReadOnly)) {
+        errore = QStringLiteral("Modello di stampa non trovato: %1").arg(QDir::toNativeSeparators(percorso));
+    } else if (!FormatoModello::leggi(file.readAll(), letto, errore)) {
+        errore = QStringLiteral("Modello di stampa non valido (%1): %2")
+                     .arg(QFileInfo(percorso).fileName(), errore);
+    }
+    if (!errore.isEmpty()) {
+        Messaggio(errore, QStringLiteral("Errore"), Pulsanti::Ok, Icona::Errore);
+        return false;
+    }
+    m_modello = letto;
+    m_percorso = percorso;
+    m_modificato = false;
+    m_area->seleziona(-1, -1);
+    ridisegna();
+    aggiornaTitolo();
+    return true;
+}
+
+bool TfrDesigner::salva(const QString& percorso) {
+    const QString destinazione = percorso.isEmpty() ? m_percorso : percorso;
+    QFile file(destinazione);
+    if (destinazione.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(FormatoModello::scrivi(m_modello)) < 0) {
+        Messaggio(QStringLiteral("Impossibile salvare il modello in %1")
+                      .arg(QDir::toNativeSeparators(destinazione)),
+                  QStringLiteral("Errore"), Pulsanti::Ok, Icona::Errore);
+        return false;
+    }
+    m_percorso = destinazione;
+    m_modificato = false;
+    aggiornaTitolo();
+    return true;
+}
+
+void TfrDesigner::apriConDialogo() {
+    QFileDialog dialogo(this, QStringLiteral("Apri modello"), Report::cartellaModelli(), kFiltro);
+    dialogo.setFileMode(QFileDialog::ExistingFile);
+    if (EseguiDialogo(dialogo) == QDialog::Accepted && !dialogo.selectedFiles().isEmpty())
+        apri(dialogo.selectedFiles().first());
+}
+
+void TfrDesigner::salvaConNome() {
+    QFileDialog dialogo(this, QStringLiteral("Salva modello"), Report::cartellaModelli(), kFiltro);
+    dialogo.setAcceptMode(QFileDialog::AcceptSave);
+    dialogo.setDefaultSuffix(QStringLiteral("lrx"));
+    if (EseguiDialogo(dialogo) == QDialog::Accepted && !dialogo.selectedFiles().isEmpty())
+        salva(dialogo.selectedFiles().first());
+}
+
+void TfrDesigner::aggiungiBanda(BandaModello::Tipo tipo) {
+    BandaModello banda;
+    banda.tipo = tipo;
+    banda.nome = nomeLibero(m_modello, QStringLiteral("Banda"));
+    m_modello.bande << banda;
+    segnaModificato();
+    ridisegna();
+    seleziona(static_cast<int>(m_modello.bande.size()) - 1, -1);
+}
+
+void TfrDesigner::aggiungiOggetto(OggettoModello::Tipo tipo) {
+    if (m_modello.bande.isEmpty())
+        aggiungiBanda(BandaModello::Tipo::TitoloReport);
+    const int banda = qMax(0, m_area->bandaSelezionata());
+    OggettoModello o;
+    o.tipo = tipo;
+    o.nome = nomeLibero(m_modello, tipo == OggettoModello::Tipo::Memo ? QStringLiteral("Memo")
+                                                                      : OggettoModello::nomeTipo(tipo));
+    o.area = QRectF(0, 0, tipo == OggettoModello::Tipo::Linea ? 50 : 40,
+                    tipo == OggettoModello::Tipo::Linea ? 0 : 6);
+    if (tipo == OggettoModello::Tipo::Memo || tipo == OggettoModello::Tipo::TestoRicco)
+        o.testo = o.nome;
+    m_modello.bande[banda].oggetti << o;
+    segnaModificato();
+    ridisegna();
+    seleziona(banda, static_cast<int>(m_modello.bande[banda].oggetti.size()) - 1);
+}
+
+void TfrDesigner::seleziona(int banda, int oggetto) {
+    m_area->seleziona(banda, oggetto);
+}
+
+void TfrDesigner::eliminaSelezione() {
+    const int banda = m_area->bandaSelezionata();
+    const int oggetto = m_area->oggettoSelezionato();
+    if (banda < 0 || banda >= m_modello.bande.size())
+        return;
+    if (oggetto >= 0 && oggetto < m_modello.bande[banda].oggetti.size())
+        m_modello.bande[banda].oggetti.removeAt(oggetto);
+    else
+        m_modello.bande.removeAt(banda);
+    segnaModificato();
+    m_area->seleziona(oggetto >= 0 ? banda : -1, -1);
+    ridisegna();
+}
+
+void TfrDesigner::anteprima() {
+    Report report;
+    report.impostaModello(m_modello, m_percorso);
+    EseguiReport(report, QStringLiteral("Preview"), this);
+}
+
+void TfrDesigner::ridisegna() {
+    m_area->mostra(&m_modello);
+    m_pannello->mostra(&m_modello, m_area->bandaSelezionata(), m_area->oggettoSelezionato());
+}
+
+void TfrDesigner::segnaModificato() {
+    m_modificato = true;
+    aggiornaTitolo();
+}
+
+void TfrDesigner::aggiornaTitolo() {
+    const QString file = m_percorso.isEmpty() ? QStringLiteral("nuovo") : QFileInfo(m_percorso).fileName();
+    setWindowTitle(
+        QStringLiteral("%1 - %2%3").arg(kTitolo, file, m_modificato ? QStringLiteral(" *") : QString()));
+}
+
+void TfrDesigner::closeEvent(QCloseEvent* evento) {
+    if (m_modificato) {
+        const Risposta r = Messaggio(QStringLiteral("Salvare le modifiche al modello?"), kTitolo,
+                                     Pulsanti::YesNoCancel, Icona::Domanda);
+        if (r == Risposta::Yes) {
+            if (m_percorso.isEmpty())
+                salvaConNome();
+            else
+                salva();
+        }
+        // Cancel, or a save that did not happen, keeps the designer open.
+        if (r == Risposta::Cancel || (r == Risposta::Yes && m_modificato)) {
+            evento->ignore();
+            return;
+        }
+    }
+    evento->accept();
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "ModelloReport.h"
+
+#include <QWidget>
+
+class AreaModello;
+class PannelloProprieta;
+class QLabel;
+class QToolBar;
+class RigheloMm;
+
+/// The template designer: opens a template, shows its bands and objects on
+/// a page with rulers in millimetres, lets the operator add, move, resize and
+/// delete objects with the mouse or by typed millimetres, edit every
+/// property, preview with the data of the open screens, and save.
+class TfrDesigner : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfrDesigner(QWidget* parent = nullptr);
+
+    /// Opens a template file; a fault is shown to the operator.
+    bool apri(const QString& percorso);
+    /// Saves to the file (the current one when empty).
+    bool salva(const QString& percorso = {});
+    void nuovo();
+
+    ModelloReport& modello() { return m_modello; }
+    QString percorso() const { return m_percorso; }
+    bool modificato() const { return m_modificato; }
+
+    void aggiungiBanda(BandaModello::Tipo tipo);
+    /// Adds an object to the selected band (the first when none) and selects it.
+    void aggiungiOggetto(OggettoModello::Tipo tipo);
+    void seleziona(int banda, int oggetto);
+    /// Deletes the selected object, or the selected band with its objects.
+    void eliminaSelezione();
+    /// Previews the template as it stands, with the data the open screens offer.
+    void anteprima();
+
+    AreaModello* area() const { return m_area; }
+    PannelloProprieta* pannello() const { return m_pannello; }
+
+protected:
+    void closeEvent(QCloseEvent* evento) override;
+
+private:
+    void creaBarra();
+    void ridisegna();
+    void segnaModificato();
+    void aggiornaTitolo();
+    void apriConDialogo();
+    void salvaConNome();
+
+    ModelloReport m_modello;
+    QString m_percorso;
+    bool m_modificato = false;
+    QToolBar* m_barra;
+    AreaModello* m_area;
+    PannelloProprieta* m_pannello;
+    RigheloMm* m_righeloOrizzontale;
+    RigheloMm* m_righeloVerticale;
+};

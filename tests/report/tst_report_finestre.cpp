@@ -1,0 +1,219 @@
+// The report windows: preview, print dialog through the dialog door,
+// faults shown with the caption "Errore", and the template designer.
+#include "AreaModello.h"
+#include "EseguiDialogo.h"
+#include "EseguiReport.h"
+#include "ModelliProva.h"
+#include "PannelloProprieta.h"
+#include "Report.h"
+#include "RisponditoreProva.h"
+#include "TfrAnteprima.h"
+#include "TfrDesigner.h"
+
+#include <QDoubleSpinBox>
+#include <QGraphicsItem>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QtTest>
+
+using namespace ModelliProva;
+
+namespace {
+
+void fotografa(QWidget* finestra, const QString& nome) {
+    const QString cartella = qEnvironmentVariable("LUMA_SCREENSHOT_DIR");
+    if (!cartella.isEmpty() && QDir().mkpath(cartella))
+        finestra->grab().save(QDir(cartella).filePath(nome + QStringLiteral(".png")));
+}
+
+TfrAnteprima* anteprimaAperta() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* a = qobject_cast<TfrAnteprima*>(w); a && a->isVisible())
+            return a;
+    return nullptr;
+}
+
+const QString kBande = QStringLiteral(
+    "<band type=\"pageHeader\" name=\"BandIntesta\" height=\"25\">"
+    "<memo name=\"Dati\" x=\"0\" y=\"0\" width=\"120\" height=\"20\" size=\"12\" "
+    "bold=\"true\">[Sede]</memo></band>"
+    "<band type=\"masterData\" name=\"Righe\" height=\"6\" dataset=\"frProva.sqlStampa\">"
+    "<memo name=\"Nome\" x=\"0\" y=\"0\" width=\"60\" height=\"6\" frame=\"bottom\">[\"NOME\"]</memo></band>"
+    "<band type=\"pageFooter\" name=\"Piede\" height=\"8\">"
+    "<memo name=\"Pagina\" x=\"130\" y=\"0\" width=\"60\" height=\"6\" align=\"right\">Pagina [PAGE] di "
+    "[PAGES]</memo></band>");
+
+} // namespace
+
+class TstReportFinestre : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_cartella;
+    VariabiliProva m_variabili;
+    QString m_modello;
+
+private slots:
+    void initTestCase() {
+        FornitoreVariabili::imposta(&m_variabili);
+        m_modello =
+            scrivi(m_cartella, QStringLiteral("Elenco"), pagina(kBande, QStringLiteral("Elenco di prova")));
+    }
+    void cleanup() {
+        ImpostaEsecutoreDialoghi({});
+        while (TfrAnteprima* a = anteprimaAperta())
+            a->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void anteprimaConTitolo() {
+        RisponditoreProva risposte;
+        Report r;
+        r.carica(m_modello);
+        r.registraDati(QStringLiteral("frProva.sqlStampa"), righe(120));
+        QVERIFY(EseguiReport(r, QStringLiteral("Preview")));
+        TfrAnteprima* a = anteprimaAperta();
+        QVERIFY(a);
+        QCOMPARE(a->windowTitle(), QStringLiteral("Anteprima - Elenco di prova"));
+        QCOMPARE(a->documento().pagine.size(), 3);
+        a->vaiAPagina(2);
+        QCOMPARE(a->findChild<QLabel*>(QStringLiteral("lbPagina"))->text(), QStringLiteral("Pagina 3 di 3"));
+        fotografa(a, QStringLiteral("anteprima"));
+        QVERIFY(risposte.richieste().isEmpty());
+    }
+
+    void erroriConDidascaliaErrore_data() {
+        QTest::addColumn<QString>("modo");
+        QTest::addColumn<QString>("modello");
+        QTest::addColumn<QString>("testo");
+        QTest::newRow("anteprima, modello mancante")
+            << QStringLiteral("Preview") << QStringLiteral("Manca") << QStringLiteral("Manca.lrx");
+        QTest::newRow("stampa, modello mancante")
+            << QStringLiteral("stampa") << QStringLiteral("Manca") << QStringLiteral("Manca.lrx");
+        QTest::newRow("anteprima, dati mancanti")
+            << QStringLiteral("Preview") << QString() << QStringLiteral("frProva.sqlStampa");
+    }
+    void erroriConDidascaliaErrore() {
+        QFETCH(QString, modo);
+        QFETCH(QString, modello);
+        QFETCH(QString, testo);
+        RisponditoreProva risposte;
+        bool dialogo = false;
+        ImpostaEsecutoreDialoghi([&](QDialog&) {
+            dialogo = true;
+            return int(QDialog::Rejected);
+        });
+        Report r;
+        r.carica(modello.isEmpty() ? m_modello : QDir(m_cartella.path()).filePath(modello));
+        QVERIFY(!EseguiReport(r, modo));
+        QCOMPARE(risposte.richieste().size(), 1);
+        QCOMPARE(risposte.richieste().first().titolo, QStringLiteral("Errore"));
+        QCOMPARE(risposte.richieste().first().icona, Icona::Errore);
+        QVERIFY2(risposte.richieste().first().testo.contains(testo),
+                 qPrintable(risposte.richieste().first().testo));
+        QVERIFY(!dialogo);
+        QVERIFY(!anteprimaAperta());
+    }
+
+    void stampaConIlDialogo_data() {
+        QTest::addColumn<bool>("conferma");
+        QTest::addColumn<int>("pagine");
+        QTest::newRow("OK, pagine 2-3") << true << 2;
+        QTest::newRow("Annulla") << false << -1;
+    }
+    void stampaConIlDialogo() {
+        QFETCH(bool, conferma);
+        QFETCH(int, pagine);
+        RisponditoreProva risposte;
+        const QString pdf = QDir(m_cartella.path()).filePath(QStringLiteral("dialogo.pdf"));
+        QFile::remove(pdf);
+        int massimo = 0;
+        ImpostaEsecutoreDialoghi([&](QDialog& d) {
+            auto* dialogo = qobject_cast<QPrintDialog*>(&d);
+            if (!dialogo)
+                return int(QDialog::Rejected);
+            massimo = dialogo->maxPage();
+            QPrinter* p = dialogo->printer();
+            p->setOutputFormat(QPrinter::PdfFormat);
+            p->setOutputFileName(pdf);
+            p->setPrintRange(QPrinter::PageRange);
+            p->setFromTo(2, 3);
+            return int(conferma ? QDialog::Accepted : QDialog::Rejected);
+        });
+        Report r;
+        r.carica(m_modello);
+        r.registraDati(QStringLiteral("frProva.sqlStampa"), righe(120));
+        QCOMPARE(EseguiReport(r, QStringLiteral("stampa")), conferma);
+        QCOMPARE(massimo, 3);
+        QCOMPARE(paginePdf(pdf), pagine);
+        QVERIFY(risposte.richieste().isEmpty());
+        QVERIFY(!anteprimaAperta());
+    }
+
+    void designerModificaESalva() {
+        RisponditoreProva risposte;
+        TfrDesigner designer;
+        QVERIFY(designer.apri(m_modello));
+        designer.show();
+        QCOMPARE(designer.windowTitle(), QStringLiteral("Modelli di stampa - Elenco.lrx"));
+
+        // A new memo in the heading band, placed by typed millimetres.
+        designer.seleziona(0, -1);
+        designer.aggiungiOggetto(OggettoModello::Tipo::Memo);
+        PannelloProprieta* p = designer.pannello();
+        p->edNome->setText(QStringLiteral("Titolo"));
+        emit p->edNome->textEdited(p->edNome->text());
+        p->spX->setValue(125.5);
+        p->spLarghezza->setValue(60);
+        p->edTesto->setPlainText(QStringLiteral("ELENCO"));
+        const OggettoModello* titolo = designer.modello().oggetto(QStringLiteral("Titolo"));
+        QVERIFY(titolo);
+        QCOMPARE(titolo->area, QRectF(125.5, 0, 60, 6));
+        QCOMPARE(titolo->testo, QStringLiteral("ELENCO"));
+        QVERIFY(designer.modificato());
+
+        // Dragged 10 mm right and 2 mm down with the mouse.
+        AreaModello* area = designer.area();
+        QGraphicsItem* item = nullptr;
+        for (QGraphicsItem* i : area->scene()->items())
+            if (i->isSelected())
+                item = i;
+        QVERIFY(item);
+        const QPoint inizio = area->mapFromScene(item->mapToScene(QPointF(10, 10)));
+        const QPoint fine =
+            inizio + QPoint(qRound(10 * AreaModello::kPixelPerMm), qRound(2 * AreaModello::kPixelPerMm));
+        QTest::mousePress(area->viewport(), Qt::LeftButton, {}, inizio);
+        QMouseEvent sposta(QEvent::MouseMove, fine, area->viewport()->mapToGlobal(fine), Qt::NoButton,
+                           Qt::LeftButton, {});
+        QApplication::sendEvent(area->viewport(), &sposta);
+        QTest::mouseRelease(area->viewport(), Qt::LeftButton, {}, fine);
+        QCOMPARE(designer.modello().oggetto(QStringLiteral("Titolo"))->area, QRectF(135.5, 2, 60, 6));
+        QCOMPARE(p->spX->value(), 135.5);
+        fotografa(&designer, QStringLiteral("designer"));
+
+        const QString copia = QDir(m_cartella.path()).filePath(QStringLiteral("Copia.lrx"));
+        QVERIFY(designer.salva(copia));
+        QVERIFY(!designer.modificato());
+        Report r;
+        QVERIFY(r.carica(copia));
+        QCOMPARE(r.modello().oggetto(QStringLiteral("Titolo"))->area, QRectF(135.5, 2, 60, 6));
+
+        designer.eliminaSelezione();
+        QVERIFY(!designer.modello().oggetto(QStringLiteral("Titolo")));
+        QVERIFY(risposte.richieste().isEmpty());
+    }
+
+    void designerRifiutaUnModelloGuasto() {
+        RisponditoreProva risposte;
+        TfrDesigner designer;
+        QVERIFY(
+            !designer.apri(scrivi(m_cartella, QStringLiteral("Guasto"), QStringLiteral("<report><band/>"))));
+        QCOMPARE(risposte.richieste().size(), 1);
+        QCOMPARE(risposte.richieste().first().titolo, QStringLiteral("Errore"));
+        QVERIFY(designer.modello().bande.size() == 1);
+    }
+};
+
+QTEST_MAIN(TstReportFinestre)
+#include "tst_report_finestre.moc"
