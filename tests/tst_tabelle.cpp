@@ -12,6 +12,7 @@
 #include "TfrTipoDonazioni.h"
 #include "TfrTraguardi.h"
 
+#include <QApplication>
 #include <QTableView>
 #include <QtTest>
 
@@ -182,6 +183,45 @@ private slots:
             m_db->valore(QStringLiteral("SELECT SDESCRIZIONE FROM TB_TIPODONAZIONI WHERE IDTIPODONAZ = 'E'"))
                 .toString(),
             QStringLiteral("Esami d'accesso"));
+    }
+
+    // Every table screen previews its rows with its own template, without a message.
+    void stampeDelleTabelle() {
+        QVERIFY(m_db->esegui(QStringLiteral("INSERT INTO TB_TRAGUARDI (SDESCTRAGUARDO, INUMDONAZIONI) "
+                                            "VALUES ('Medaglia d''oro', 50)")));
+        QVERIFY(m_db->esegui(
+            QStringLiteral("INSERT INTO TB_SOTTOGRUPPI1 (ISOTTOGRUPPO1, SDESCRIZIONE, IPOSIZIONE) "
+                           "VALUES (1, 'Cw', 3)")));
+        RisponditoreProva risposte;
+        const QList<std::function<TfrSysDBForm*()>> schermate = {
+            [this] { return new TfrTipoDonazioni(nullptr, m_db->db()); },
+            [this] { return new TfrIntervalli(nullptr, m_db->db()); },
+            [this] { return new TfrGruppi(nullptr, m_db->db()); },
+            [this] { return new TfrStGruppi1(nullptr, m_db->db()); },
+            [this] { return new TfrStGruppi3(nullptr, m_db->db()); },
+            [this] { return new TfrStGruppi4(nullptr, m_db->db()); },
+            [this] { return new TfrTraguardi(nullptr, m_db->db()); }};
+        for (const auto& crea : schermate) {
+            std::unique_ptr<TfrSysDBForm> schermata(crea());
+            schermata->show();
+            risposte.azzera();
+            schermata->Stampa(QStringLiteral("Preview"));
+            QVERIFY2(risposte.testi().isEmpty() ||
+                         risposte.testi() ==
+                             QStringList{QStringLiteral("Funzione Abilitata alla sola CONSULTAZIONE")},
+                     qPrintable(schermata->nomeMaschera() + QLatin1Char(' ') +
+                                risposte.testi().join(QLatin1Char('|'))));
+            bool anteprima = false;
+            for (QWidget* finestra : QApplication::topLevelWidgets()) {
+                if (finestra->isVisible() &&
+                    finestra->windowTitle().startsWith(QLatin1String("Anteprima - "))) {
+                    anteprima = true;
+                    fotografa(finestra, QStringLiteral("anteprima-") + schermata->nomeMaschera());
+                    finestra->close();
+                }
+            }
+            QVERIFY2(anteprima, qPrintable(schermata->nomeMaschera()));
+        }
     }
 
     void gruppiSoloConsultazione() {

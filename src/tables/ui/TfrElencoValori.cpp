@@ -1,6 +1,7 @@
 #include "TfrElencoValori.h"
 
 #include "Messaggio.h"
+#include "StampaTabella.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -18,8 +19,9 @@ bool confermaModifica() {
 } // namespace
 
 TfrElencoValori::TfrElencoValori(const QString& nomeMaschera, const QString& titolo, const QString& tabella,
-                                 const QString& colonna, QWidget* parent, QSqlDatabase db)
-    : TfrSysDBForm(nomeMaschera, parent, db) {
+                                 const QString& colonna, const QString& modelloStampa, QWidget* parent,
+                                 QSqlDatabase db)
+    : TfrSysDBForm(nomeMaschera, parent, db), m_modelloStampa(modelloStampa) {
     setWindowTitle(titolo);
     pnSysDbForm->setText(titolo.toUpper());
     rgOrdina->hide();
@@ -39,4 +41,8 @@ std::optional<Rifiuto> TfrElencoValori::tbSysFormBeforePost() {
 
 bool TfrElencoValori::tbSysFormBeforeDelete() {
     return TfrSysDBForm::tbSysFormBeforeDelete() && confermaModifica();
+}
+
+void TfrElencoValori::Stampa(const QString& modo) {
+    StampaTabella(*this, m_modelloStampa, true, modo);
 }

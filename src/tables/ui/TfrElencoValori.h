@@ -11,12 +11,17 @@ class TfrElencoValori : public TfrSysDBForm {
     Q_OBJECT
 public:
     TfrElencoValori(const QString& nomeMaschera, const QString& titolo, const QString& tabella,
-                    const QString& colonna, QWidget* parent, QSqlDatabase db);
+                    const QString& colonna, const QString& modelloStampa, QWidget* parent, QSqlDatabase db);
 
     QTableView* Griglia;
 
+    void Stampa(const QString& modo) override;
+
     std::optional<Rifiuto> tbSysFormBeforePost() override;
     bool tbSysFormBeforeDelete() override;
+
+private:
+    QString m_modelloStampa;
 };
 
 class TfrStGruppi3 : public TfrElencoValori {
@@ -24,7 +29,8 @@ class TfrStGruppi3 : public TfrElencoValori {
 public:
     explicit TfrStGruppi3(QWidget* parent = nullptr, QSqlDatabase db = {})
         : TfrElencoValori(QStringLiteral("frStGruppi3"), QStringLiteral("Tabella SottoGruppi Tipo 3"),
-                          QStringLiteral("TB_SOTTOGRUPPI3"), QStringLiteral("SSOTTOGRUPPO3"), parent, db) {}
+                          QStringLiteral("TB_SOTTOGRUPPI3"), QStringLiteral("SSOTTOGRUPPO3"),
+                          QStringLiteral("SottoGruppo_3"), parent, db) {}
 };
 
 class TfrStGruppi4 : public TfrElencoValori {
@@ -32,5 +38,6 @@ class TfrStGruppi4 : public TfrElencoValori {
 public:
     explicit TfrStGruppi4(QWidget* parent = nullptr, QSqlDatabase db = {})
         : TfrElencoValori(QStringLiteral("frStGruppi4"), QStringLiteral("Tabella SottoGruppi Tipo 4"),
-                          QStringLiteral("TB_SOTTOGRUPPI4"), QStringLiteral("SSOTTOGRUPPO4"), parent, db) {}
+                          QStringLiteral("TB_SOTTOGRUPPI4"), QStringLiteral("SSOTTOGRUPPO4"),
+                          QStringLiteral("SottoGruppo_4"), parent, db) {}
 };

@@ -1,5 +1,7 @@
 #include "TfrGruppi.h"
 
+#include "StampaTabella.h"
+
 #include <QGroupBox>
 #include <QLabel>
 #include <QTableView>
@@ -20,4 +22,8 @@ void TfrGruppi::FormCreate() {
     TfrSysDBForm::FormCreate();
     // A limit above every operator: the groups come with the database.
     impostaLivelloMinimo(-1);
+}
+
+void TfrGruppi::Stampa(const QString& modo) {
+    StampaTabella(*this, QStringLiteral("Gruppi"), true, modo);
 }

@@ -13,5 +13,7 @@ public:
 
     QTableView* Griglia;
 
+    void Stampa(const QString& modo) override;
+
     void FormCreate() override;
 };

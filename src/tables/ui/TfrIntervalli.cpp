@@ -1,5 +1,7 @@
 #include "TfrIntervalli.h"
 
+#include "StampaTabella.h"
+
 #include "DelegatoTipoDonazione.h"
 #include "Messaggio.h"
 
@@ -113,4 +115,8 @@ void TfrIntervalli::avvisaErrore(const QString& errore) {
         QStringLiteral("Gli intervalli personalizzati dei donatori non sono stati aggiornati: "
                        "nessun donatore è stato modificato."),
         windowTitle(), errore);
+}
+
+void TfrIntervalli::Stampa(const QString& modo) {
+    StampaTabella(*this, QStringLiteral("Intervalli"), false, modo);
 }

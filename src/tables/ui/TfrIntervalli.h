@@ -14,6 +14,8 @@ public:
 
     QTableView* Griglia;
 
+    void Stampa(const QString& modo) override;
+
     void FormCreate() override;
     bool tbSysFormBeforeEdit() override;
     bool tbSysFormBeforeInsert() override;

@@ -1,6 +1,10 @@
 #include "TfrStGruppi1.h"
 
+#include "DatiSql.h"
+#include "EseguiReport.h"
 #include "Messaggio.h"
+#include "Report.h"
+#include "VariabiliSessione.h"
 
 #include <QEvent>
 #include <QGroupBox>
@@ -141,4 +145,17 @@ bool TfrStGruppi1::eventFilter(QObject* oggetto, QEvent* evento) {
         }
     }
     return TfrSysDBForm::eventFilter(oggetto, evento);
+}
+
+void TfrStGruppi1::Stampa(const QString& modo) {
+    if (!SalvaGriglia())
+        return;
+    Report report;
+    report.carica(QStringLiteral("SottoGruppo_1"));
+    report.impostaTesto(QStringLiteral("Dati"), VariabiliSessione::intestazione());
+    report.registraDati(QStringLiteral("frStGruppi1.tbSysForm"),
+                        std::make_shared<DatiSql>(db(), QStringLiteral("SELECT IPOSIZIONE, SDESCRIZIONE FROM "
+                                                                       "TB_SOTTOGRUPPI1 ORDER BY IPOSIZIONE, "
+                                                                       "SDESCRIZIONE")));
+    EseguiReport(report, modo, this);
 }

@@ -32,6 +32,8 @@ public:
 
     void FormShow() override;
     void tbSysFormNewRecord() override;
+    /// Prints the values of every position, not only the grid in use.
+    void Stampa(const QString& modo) override;
 
 protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;

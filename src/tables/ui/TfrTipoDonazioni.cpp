@@ -1,5 +1,7 @@
 #include "TfrTipoDonazioni.h"
 
+#include "StampaTabella.h"
+
 #include "DelegatoTipi.h"
 #include "Messaggio.h"
 
@@ -86,4 +88,8 @@ void TfrTipoDonazioni::tbSysFormNewRecord() {
     TfrSysDBForm::tbSysFormNewRecord();
     tbSysForm->impostaValore(QStringLiteral("BINCREMENTA"), QStringLiteral("N"));
     tbSysForm->impostaValore(QStringLiteral("BSTAMPAETICHETTE"), QStringLiteral("N"));
+}
+
+void TfrTipoDonazioni::Stampa(const QString& modo) {
+    StampaTabella(*this, QStringLiteral("TipiDonazioni"), true, modo);
 }

@@ -14,6 +14,8 @@ public:
 
     QTableView* Griglia;
 
+    void Stampa(const QString& modo) override;
+
     void AttivaPulsantiTipi();
     bool tbSysFormBeforeEdit() override;
     std::optional<Rifiuto> tbSysFormBeforePost() override;

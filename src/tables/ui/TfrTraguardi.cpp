@@ -1,5 +1,7 @@
 #include "TfrTraguardi.h"
 
+#include "StampaTabella.h"
+
 #include "Messaggio.h"
 #include "Traguardi.h"
 
@@ -59,4 +61,8 @@ bool TfrTraguardi::tbSysFormBeforeDelete() {
     // Milestone and awards went together: the table only needs reading again.
     tbSysForm->Apri();
     return false;
+}
+
+void TfrTraguardi::Stampa(const QString& modo) {
+    StampaTabella(*this, QStringLiteral("TabellaTraguardi"), true, modo);
 }

@@ -13,6 +13,8 @@ public:
 
     QTableView* Griglia;
 
+    void Stampa(const QString& modo) override;
+
     bool tbSysFormBeforeEdit() override;
     bool tbSysFormBeforeInsert() override;
     void tbSysFormAfterPost() override;

@@ -1,0 +1,20 @@
+#include "StampaTabella.h"
+
+#include "DatiModello.h"
+#include "EseguiReport.h"
+#include "Report.h"
+#include "TfrSysDBForm.h"
+#include "VariabiliSessione.h"
+
+void StampaTabella(TfrSysDBForm& schermata, const QString& modello, bool conDatiSezione,
+                   const QString& modo) {
+    if (schermata.tbSysForm->inModifica() && !schermata.tbSysForm->Post())
+        return;
+    Report report;
+    report.carica(modello);
+    if (conDatiSezione)
+        report.impostaTesto(QStringLiteral("Dati"), VariabiliSessione::intestazione());
+    report.registraDati(schermata.nomeMaschera() + QStringLiteral(".tbSysForm"),
+                        std::make_shared<DatiModello>(schermata.tbSysForm));
+    EseguiReport(report, modo, &schermata);
+}

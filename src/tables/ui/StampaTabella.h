@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+class TfrSysDBForm;
+
+/// Prints a table screen's rows as shown, with its template: a pending edit
+/// is saved first, the template reads the data set "<screen>.tbSysForm", and
+/// its memo "Dati" gets the section heading when asked. modo is "Preview" or
+/// "stampa".
+void StampaTabella(TfrSysDBForm& schermata, const QString& modello, bool conDatiSezione, const QString& modo);
