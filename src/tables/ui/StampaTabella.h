@@ -7,5 +7,6 @@ class TfrSysDBForm;
 /// Prints a table screen's rows as shown, with its template: a pending edit
 /// is saved first, the template reads the data set "<screen>.tbSysForm", and
 /// its memo "Dati" gets the section heading when asked. modo is "Preview" or
-/// "stampa".
-void StampaTabella(TfrSysDBForm& schermata, const QString& modello, bool conDatiSezione, const QString& modo);
+/// "stampa". intestazione shows or hides the heading band "BandIntesta".
+void StampaTabella(TfrSysDBForm& schermata, const QString& modello, bool conDatiSezione, const QString& modo,
+                   bool intestazione = true);

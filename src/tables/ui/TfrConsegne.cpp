@@ -1,8 +1,15 @@
 #include "TfrConsegne.h"
 
 #include "Consegne.h"
+#include "DatiSql.h"
+#include "EseguiReport.h"
 #include "Messaggio.h"
+#include "Report.h"
 #include "Sessione.h"
+#include "StampaTabella.h"
+#include "StampeElenchi.h"
+#include "TfrSceltaStampa.h"
+#include "VariabiliSessione.h"
 
 #include <QDate>
 #include <QGroupBox>
@@ -46,4 +53,37 @@ bool TfrConsegne::tbSysFormBeforeDelete() {
         MessaggioConDettagli(QStringLiteral("Impossibile eliminare la consegna."), windowTitle(), errore);
     tbSysForm->Apri();
     return false;
+}
+
+void TfrConsegne::Stampa(const QString& modo) {
+    if (tbSysForm->inModifica() && !tbSysForm->Post())
+        return;
+    TfrTipoStampaConsegne dialogo(this);
+    const int scelta = dialogo.esegui();
+    const bool intestazione = dialogo.opzione(0);
+    if (scelta == TfrSceltaStampa::kAnnullato)
+        return;
+    if (scelta == 1) {
+        StampaTabella(*this, QStringLiteral("Consegne"), true, modo, intestazione);
+        return;
+    }
+    if (scelta != 2 && scelta != 3) {
+        Messaggio(QStringLiteral("Nessun Report di Stampa Selezionato!"), QStringLiteral("Selezione Stampa"));
+        return;
+    }
+    const ElencoDaStampare elenco =
+        StampeElenchi::Consegnati(tbSysForm->valore(QStringLiteral("ICONSEGNA")).toInt(),
+                                  tbSysForm->valore(QStringLiteral("SDESCRIZIONE")).toString(), scelta == 2);
+    Report report;
+    report.carica(QStringLiteral("ElencoConsegne"));
+    report.impostaTesto(QStringLiteral("Dati"), VariabiliSessione::intestazione());
+    report.impostaVisibile(QStringLiteral("BandIntesta"), intestazione);
+    report.impostaTesto(QStringLiteral("Titolo"), elenco.titolo);
+    if (scelta == 3) {
+        report.impostaVisibile(QStringLiteral("Memo1"), false);
+        report.impostaVisibile(QStringLiteral("Memo9"), false);
+    }
+    report.registraDati(QStringLiteral("frConsegne.sqlStampa"),
+                        std::make_shared<DatiSql>(db(), elenco.sql, elenco.valori));
+    EseguiReport(report, modo, this);
 }

@@ -1,6 +1,18 @@
 #include "TfrSimpatizzanti.h"
 
 #include "ColoraCampo.h"
+#include "DatiSql.h"
+#include "EseguiDialogo.h"
+#include "EseguiReport.h"
+#include "FiltroDati.h"
+#include "Messaggio.h"
+#include "Report.h"
+#include "Sessione.h"
+#include "SottotitoloFiltro.h"
+#include "StampeElenchi.h"
+#include "TfrFiltro.h"
+#include "TfrSceltaStampa.h"
+#include "VariabiliSessione.h"
 
 #include <QCheckBox>
 #include <QDataWidgetMapper>
@@ -9,6 +21,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSqlDriver>
 #include <QSqlRecord>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -153,4 +166,59 @@ void TfrSimpatizzanti::adattaAlloStato() {
 void TfrSimpatizzanti::cerca(const QString& campo, const QString& testo) {
     if (!testo.isEmpty())
         tbSysForm->Locate(campo, testo, true);
+}
+
+void TfrSimpatizzanti::Stampa(const QString& modo) {
+    if (tbSysForm->inModifica() && !tbSysForm->Post())
+        return;
+    TfrTipoStampaSimpatiz dialogo(this);
+    const int scelta = dialogo.esegui();
+    if (scelta == TfrSceltaStampa::kAnnullato)
+        return;
+    sessione().StampaIntestazione = dialogo.opzione(TfrTipoStampaSimpatiz::kIntestazione);
+    const bool soloSedi = dialogo.opzione(TfrTipoStampaSimpatiz::kSoloSedi);
+    const QString ordine = ordineScelto() == 1 ? QStringLiteral("Città") : QStringLiteral("Cognome");
+
+    ElencoDaStampare elenco;
+    QString sottotitolo;
+    if (scelta == 1) {
+        elenco = StampeElenchi::SchedaSimpatizzante(tbSysForm->valore(QStringLiteral("ICODICE")).toInt(),
+                                                    soloSedi);
+    } else if (scelta == 2 || scelta == 3) {
+        const QList<CampoMaschera> campiFiltro{{QStringLiteral("SCOGNOME"), QStringLiteral("Cognome :")},
+                                               {QStringLiteral("SNOME"), QStringLiteral("Nome :")},
+                                               {QStringLiteral("SCAP"), QStringLiteral("C.A.P. :")},
+                                               {QStringLiteral("SCITTA"), QStringLiteral("Città :")},
+                                               {QStringLiteral("SPROVINCIA"), QStringLiteral("Provincia :")}};
+        TfrFiltro filtro(campiFiltro, {}, this);
+        filtro.setWindowTitle(QStringLiteral("Filtra i dati per la stampa"));
+        if (EseguiDialogo(filtro) != QDialog::Accepted)
+            return;
+        const QList<CriterioFiltro> criteri = filtro.criteri();
+        QString condizione;
+        QString errore;
+        if (!FiltroDati::condizione(db().record(QStringLiteral("TB_SIMPATIZZANTI")), criteri, db().driver(),
+                                    &condizione, &errore)) {
+            Messaggio(errore, windowTitle(), Pulsanti::Ok, Icona::Errore);
+            return;
+        }
+        elenco = StampeElenchi::Simpatizzanti(soloSedi, ordine, condizione);
+        QMap<QString, QString> etichette;
+        for (const CampoMaschera& campo : campiFiltro)
+            etichette.insert(campo.nome, campo.etichetta);
+        sottotitolo = SottotitoloFiltro(criteri, etichette, ordine);
+    } else {
+        Messaggio(QStringLiteral("Nessun Report di Stampa Selezionato!"), QStringLiteral("Selezione Stampa"));
+        return;
+    }
+    Report report;
+    report.carica(scelta == 3 ? QStringLiteral("ElencoSimpatizzanti")
+                              : QStringLiteral("SchedaSimpatizzante"));
+    report.impostaTesto(QStringLiteral("Dati"), VariabiliSessione::intestazione());
+    report.impostaVisibile(QStringLiteral("BandIntesta"), sessione().StampaIntestazione);
+    if (scelta == 3)
+        report.impostaTesto(QStringLiteral("SottoTitolo"), sottotitolo);
+    report.registraDati(QStringLiteral("frSimpatizzanti.sqlStampa"),
+                        std::make_shared<DatiSql>(db(), elenco.sql, elenco.valori));
+    EseguiReport(report, modo, this);
 }

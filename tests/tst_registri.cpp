@@ -1,0 +1,168 @@
+// Supporters and family units: the record screen, its printouts, and the
+// rules that build and dissolve families.
+#include "DatabaseDiProva.h"
+#include "EseguiDialogo.h"
+#include "NucleiFamiliari.h"
+#include "RisponditoreProva.h"
+#include "SottotitoloFiltro.h"
+#include "TfrConsegne.h"
+#include "TfrFiltro.h"
+#include "TfrSceltaStampa.h"
+#include "TfrSimpatizzanti.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QtTest>
+
+namespace {
+
+// The preview windows open; true when one with that title part was shown.
+bool anteprimaAperta(const QString& titolo) {
+    bool trovata = false;
+    for (QWidget* finestra : QApplication::topLevelWidgets()) {
+        if (finestra->isVisible() && finestra->windowTitle().startsWith(QLatin1String("Anteprima - ")) &&
+            finestra->windowTitle().contains(titolo, Qt::CaseInsensitive)) {
+            trovata = true;
+            finestra->close();
+        }
+    }
+    return trovata;
+}
+
+} // namespace
+
+class TstRegistri : public QObject {
+    Q_OBJECT
+    std::unique_ptr<DatabaseDiProva> m_db;
+
+private slots:
+    void initTestCase() {
+        m_db = std::make_unique<DatabaseDiProva>();
+        QVERIFY2(m_db->valido(), qPrintable(m_db->errore()));
+    }
+    void cleanupTestCase() {
+        ImpostaEsecutoreDialoghi({});
+        m_db.reset();
+    }
+
+    void sottotitoli_data() {
+        QTest::addColumn<QList<CriterioFiltro>>("criteri");
+        QTest::addColumn<QString>("ordine");
+        QTest::addColumn<QString>("atteso");
+        QTest::newRow("cap da-a") << QList<CriterioFiltro>{{"SCAP", {}, "20100", "20199"}} << "Cognome"
+                                  << "C.A.P. : > di 20100 < di 20199 - Ordinati per Cognome";
+        QTest::newRow("inizia e uguale")
+            << QList<CriterioFiltro>{{"SCOGNOME", "Ros*", {}, {}}, {"SCITTA", "Milano", {}, {}}} << "Città"
+            << "Cognome : inizia con \"Ros\" - Città : = a \"Milano\" - Ordinati per Città";
+        QTest::newRow("altro tipo") << QList<CriterioFiltro>{{"SNOME", "*na*", {}, {}}} << "Cognome"
+                                    << "Nome : - Ordinati per Cognome";
+        QTest::newRow("nessuno") << QList<CriterioFiltro>{} << "Cognome"
+                                 << "Ordinati per Cognome";
+    }
+    void sottotitoli() {
+        QFETCH(QList<CriterioFiltro>, criteri);
+        QFETCH(QString, ordine);
+        QFETCH(QString, atteso);
+        const QMap<QString, QString> etichette{{"SCOGNOME", "Cognome :"},
+                                               {"SNOME", "Nome :"},
+                                               {"SCAP", "C.A.P. :"},
+                                               {"SCITTA", "Città :"},
+                                               {"SPROVINCIA", "Provincia :"}};
+        QCOMPARE(SottotitoloFiltro(criteri, etichette, ordine), atteso);
+    }
+
+    void schedaSimpatizzante() {
+        RisponditoreProva risposte;
+        QVERIFY(
+            m_db->esegui(QStringLiteral("INSERT INTO TB_SIMPATIZZANTI (ICODICE, SCOGNOME, SCAP, BSEDELUMA) "
+                                        "VALUES (1, 'Zeta', '20150', 'S')")));
+        QVERIFY(m_db->esegui(QStringLiteral("SET GENERATOR GEN_TB_SIMPATIZZANTI_ID TO 1")));
+        TfrSimpatizzanti schermata(nullptr, m_db->db());
+        schermata.show();
+        auto* cognome = static_cast<QLineEdit*>(schermata.campi.value(QStringLiteral("SCOGNOME")));
+        // Typing while browsing changes nothing.
+        QVERIFY(cognome->isReadOnly());
+        QTest::keyClicks(cognome, QStringLiteral("X"));
+        QVERIFY(!schermata.tbSysForm->inModifica());
+
+        QVERIFY(schermata.tbSysForm->Insert());
+        QVERIFY(!cognome->isReadOnly());
+        QVERIFY(!schermata.edCercaCognome->isEnabled());
+        cognome->setText(QStringLiteral("D'Angelo"));
+        Q_EMIT cognome->editingFinished();
+        schermata.tbSysForm->impostaValore(QStringLiteral("SCOGNOME"), QStringLiteral("D'Angelo"));
+        schermata.tbSysForm->impostaValore(QStringLiteral("SCAP"), QStringLiteral("20100"));
+        QVERIFY(schermata.tbSysForm->Post());
+        QCOMPARE(schermata.tbSysForm->valore(QStringLiteral("ICODICE")).toInt(), 2);
+        QCOMPARE(m_db->valore(QStringLiteral("SELECT BSEDELUMA FROM TB_SIMPATIZZANTI WHERE ICODICE = 2"))
+                     .toString(),
+                 QStringLiteral("N"));
+        QVERIFY(schermata.edCercaCognome->isEnabled());
+
+        // The list of a postcode range, through the choice and the print filter.
+        ImpostaEsecutoreDialoghi([](QDialog& dialogo) {
+            if (auto* scelta = qobject_cast<TfrSceltaStampa*>(&dialogo))
+                scelta->scegli(3);
+            if (auto* filtro = qobject_cast<TfrFiltro*>(&dialogo)) {
+                filtro->grdCampi->item(2, TfrFiltro::ColDa)->setText(QStringLiteral("20100"));
+                filtro->grdCampi->item(2, TfrFiltro::ColA)->setText(QStringLiteral("20199"));
+            }
+            return int(QDialog::Accepted);
+        });
+        schermata.Stampa(QStringLiteral("Preview"));
+        QVERIFY2(risposte.richieste().isEmpty(), qPrintable(risposte.testi().join(QLatin1Char('|'))));
+        QVERIFY(anteprimaAperta(QString()));
+        // Cancel prints nothing.
+        ImpostaEsecutoreDialoghi([](QDialog&) { return int(QDialog::Rejected); });
+        schermata.Stampa(QStringLiteral("Preview"));
+        QVERIFY(!anteprimaAperta(QString()));
+    }
+
+    void stampeConsegne() {
+        QVERIFY(
+            m_db->esegui(QStringLiteral("INSERT INTO TB_DONATORI (ITESSERA, SCOGNOME) VALUES (7, 'Rossi')")));
+        QVERIFY(m_db->esegui(
+            QStringLiteral("INSERT INTO TB_CONSEGNE (ICONSEGNA, SDESCRIZIONE) VALUES (1, 'Borraccia')")));
+        QVERIFY(m_db->esegui(QStringLiteral("INSERT INTO TB_CONSEGNATI (ITESSERA, ICONSEGNA, BCONSEGNATO) "
+                                            "VALUES (7, 1, 'N')")));
+        RisponditoreProva risposte;
+        TfrConsegne schermata(nullptr, m_db->db());
+        schermata.show();
+        for (int scelta : {1, 2, 3}) {
+            ImpostaEsecutoreDialoghi([scelta](QDialog& dialogo) {
+                static_cast<TfrSceltaStampa&>(dialogo).scegli(scelta);
+                return int(QDialog::Accepted);
+            });
+            schermata.Stampa(QStringLiteral("Preview"));
+            QVERIFY2(risposte.richieste().isEmpty(), qPrintable(risposte.testi().join(QLatin1Char('|'))));
+            QVERIFY2(anteprimaAperta(QString()), qPrintable(QString::number(scelta)));
+        }
+    }
+
+    void nucleiFamiliari() {
+        for (int tessera : {10, 11, 12, 20, 21})
+            QVERIFY(
+                m_db->esegui(QStringLiteral("INSERT INTO TB_DONATORI (ITESSERA, SCOGNOME) VALUES (%1, 'F')")
+                                 .arg(tessera)));
+        QString errore;
+        QCOMPARE(NucleiFamiliari::Aggiungi(m_db->db(), 10, 11, &errore), NucleiFamiliari::Esito::Aggiunto);
+        QCOMPARE(NucleiFamiliari::Aggiungi(m_db->db(), 20, 21, &errore), NucleiFamiliari::Esito::Aggiunto);
+        // A head of another family cannot join; nor a member of another family.
+        QCOMPARE(NucleiFamiliari::Aggiungi(m_db->db(), 10, 20, &errore),
+                 NucleiFamiliari::Esito::EGiaCapofamiglia);
+        QCOMPARE(NucleiFamiliari::Aggiungi(m_db->db(), 10, 21, &errore),
+                 NucleiFamiliari::Esito::InAltroNucleo);
+        QCOMPARE(NucleiFamiliari::CapoDi(m_db->db(), 21), 20);
+        QCOMPARE(NucleiFamiliari::CapoDi(m_db->db(), 12), 12);
+        QVERIFY(NucleiFamiliari::Rimuovi(m_db->db(), 21, &errore));
+        QCOMPARE(NucleiFamiliari::CapoDi(m_db->db(), 21), 21);
+        QCOMPARE(NucleiFamiliari::Aggiungi(m_db->db(), 10, 21, &errore), NucleiFamiliari::Esito::Aggiunto);
+        QCOMPARE(
+            m_db->valore(QStringLiteral("SELECT COUNT(*) FROM TB_DONATORI WHERE ID_FAMIGLIA = 10")).toInt(),
+            2);
+    }
+};
+
+QTEST_MAIN(TstRegistri)
+#include "tst_registri.moc"
