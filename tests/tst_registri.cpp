@@ -4,14 +4,19 @@
 #include "EseguiDialogo.h"
 #include "NucleiFamiliari.h"
 #include "RisponditoreProva.h"
+#include "Sessione.h"
 #include "SottotitoloFiltro.h"
 #include "TfrConsegne.h"
 #include "TfrFiltro.h"
+#include "TfrNucleiFamigl.h"
 #include "TfrSceltaStampa.h"
 #include "TfrSimpatizzanti.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -161,6 +166,57 @@ private slots:
         QCOMPARE(
             m_db->valore(QStringLiteral("SELECT COUNT(*) FROM TB_DONATORI WHERE ID_FAMIGLIA = 10")).toInt(),
             2);
+    }
+
+    void schermataNuclei() {
+        QVERIFY(m_db->esegui(QStringLiteral("DELETE FROM TB_DONATORI")));
+        for (const auto& [tessera, gruppo] :
+             {std::pair{1, 5}, std::pair{2, 5}, std::pair{3, 5}, std::pair{4, 6}})
+            QVERIFY(
+                m_db->esegui(QStringLiteral("INSERT INTO TB_DONATORI (ITESSERA, ICODICE, SCOGNOME, SNOME, "
+                                            "IDGRUPPOSEZIONE) VALUES (%1, %1, 'Cognome%1', 'Nome%1', %2)")
+                                 .arg(tessera)
+                                 .arg(gruppo)));
+        sessione().IdGruppoSezione = 5;
+        RisponditoreProva risposte;
+        auto schermata = std::make_unique<TfrNucleiFamigl>(nullptr, m_db->db());
+        schermata->show();
+        // The other group's donor is neither a head nor a candidate.
+        QCOMPARE(schermata->tbSysForm->numeroRighe(), 3);
+        QCOMPARE(schermata->cbTessera->count(), 3);
+        // Remove on an empty family does nothing.
+        schermata->Rimuovi();
+        QVERIFY(risposte.richieste().isEmpty());
+
+        QVERIFY(schermata->tbSysForm->Locate(QStringLiteral("ITESSERA"), 1));
+        schermata->scegliDonatore(2);
+        QCOMPARE(schermata->lblNome->text(), QStringLiteral("Nome2"));
+        schermata->Aggiungi();
+        QCOMPARE(
+            m_db->valore(QStringLiteral("SELECT ID_FAMIGLIA FROM TB_DONATORI WHERE ITESSERA = 2")).toInt(),
+            1);
+        QCOMPARE(schermata->grdFamigliari->model()->rowCount(), 1);
+        QCOMPARE(schermata->cbTessera->count(), 2);
+
+        // Head 3 cannot take head 1 into his family.
+        QVERIFY(schermata->tbSysForm->Locate(QStringLiteral("ITESSERA"), 3));
+        schermata->scegliDonatore(1);
+        schermata->Aggiungi();
+        QCOMPARE(risposte.testi(),
+                 QStringList{QStringLiteral("ATTENZIONE! Donatore già utilizzato come \nCapofamiglia!"
+                                            "\nImpossibile proseguire.")});
+        QCOMPARE(
+            m_db->valore(QStringLiteral("SELECT COUNT(*) FROM TB_DONATORI WHERE ID_FAMIGLIA = 3")).toInt(),
+            0);
+
+        // Finding a member leads to his head; the member left the heads' list.
+        QVERIFY(schermata->vaiAlCapoDi(2));
+        QCOMPARE(schermata->tbSysForm->valore(QStringLiteral("ITESSERA")).toInt(), 1);
+        schermata.reset();
+        schermata = std::make_unique<TfrNucleiFamigl>(nullptr, m_db->db());
+        schermata->show();
+        QCOMPARE(schermata->tbSysForm->numeroRighe(), 2);
+        sessione().IdGruppoSezione = 0;
     }
 };
 

@@ -6,6 +6,7 @@
 #include "TfrElencoValori.h"
 #include "TfrGruppi.h"
 #include "TfrIntervalli.h"
+#include "TfrNucleiFamigl.h"
 #include "TfrOpzioni.h"
 #include "TfrPassWord.h"
 #include "TfrSimpatizzanti.h"
@@ -26,6 +27,7 @@ void RegistraSchermate(TMainForm& mainForm) {
     mainForm.registraSchermata(QStringLiteral("frTraguardi"), [] { return new TfrTraguardi; });
     mainForm.registraSchermata(QStringLiteral("frConsegne"), [] { return new TfrConsegne; });
     mainForm.registraSchermata(QStringLiteral("frSimpatizzanti"), [] { return new TfrSimpatizzanti; });
+    mainForm.registraSchermata(QStringLiteral("frNucleiFamigl"), [] { return new TfrNucleiFamigl; });
     mainForm.registraSchermata(QStringLiteral("frOpzioni"), [&mainForm] {
         auto* opzioni = new TfrOpzioni;
         // Without a section the program cannot go on: "Annulla" closes it.
