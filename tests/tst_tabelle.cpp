@@ -280,12 +280,23 @@ private slots:
         risposte.accoda(Risposta::Cancel);
         QVERIFY(!schermata.tbSysForm->Delete());
         QCOMPARE(m_db->valore(QStringLiteral("SELECT COUNT(*) FROM TB_SOTTOGRUPPI3")).toInt(), 2);
-        // A value longer than the column is refused with the database's message.
+        // A value longer than the column is refused with a sentence naming the field;
+        // the longest value that fits, accents included, is saved intact.
         risposte.azzera();
         QVERIFY(schermata.tbSysForm->Insert());
-        schermata.tbSysForm->impostaValore(QStringLiteral("SSOTTOGRUPPO3"), QString(16, QLatin1Char('x')));
+        schermata.tbSysForm->impostaValore(QStringLiteral("SSOTTOGRUPPO3"), QString(16, QChar(0x00E8)));
         QVERIFY(!schermata.tbSysForm->Post());
-        QCOMPARE(risposte.richieste().size(), 1);
+        QCOMPARE(risposte.testi(),
+                 QStringList{QStringLiteral("Impossibile proseguire. Il campo \"Descrizione\" accetta "
+                                            "al massimo 15 caratteri (ne sono stati inseriti 16).")});
+        QVERIFY(schermata.tbSysForm->inModifica());
+        schermata.tbSysForm->impostaValore(QStringLiteral("SSOTTOGRUPPO3"), QString(15, QChar(0x00E8)));
+        QVERIFY(schermata.tbSysForm->Post());
+        QCOMPARE(
+            m_db->valore(QStringLiteral("SELECT COUNT(*) FROM TB_SOTTOGRUPPI3 WHERE SSOTTOGRUPPO3 = '%1'")
+                             .arg(QString(15, QChar(0x00E8))))
+                .toInt(),
+            1);
     }
 
     void traguardiEBenemerenze() {

@@ -129,6 +129,8 @@ bool TabellaDati::Post() {
             return false;
         }
     }
+    if (!lunghezzeValide())
+        return false;
     if (m_stato == Stato::Inserimento && !assegnaChiaveGenerata())
         return false;
     const QSqlRecord salvato = record(m_riga);
@@ -260,4 +262,22 @@ void TabellaDati::cambiaStato(Stato stato) {
 
 void TabellaDati::errore(const QString& testo, const QString& titolo) {
     Messaggio(testo, titolo.isEmpty() ? m_titolo : titolo, Pulsanti::Ok, Icona::Errore);
+}
+
+bool TabellaDati::lunghezzeValide() {
+    // A text longer than its column is refused with a sentence, before the
+    // engine refuses it with its own words.
+    if (!m_lunghezze || m_lunghezze->tabella() != tableName())
+        m_lunghezze = std::make_unique<LunghezzeColonne>(database(), tableName());
+    QList<LunghezzeColonne::Campo> campi;
+    const QSqlRecord campiRiga = record();
+    for (int i = 0; i < campiRiga.count(); ++i) {
+        const QString etichetta = headerData(i, Qt::Horizontal).toString();
+        campi.append({campiRiga.fieldName(i), etichetta.isEmpty() ? campiRiga.fieldName(i) : etichetta});
+    }
+    if (const auto eccesso = m_lunghezze->controlla(record(m_riga), campi)) {
+        errore(eccesso->testo);
+        return false;
+    }
+    return true;
 }

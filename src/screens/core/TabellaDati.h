@@ -1,11 +1,13 @@
 #pragma once
 
 #include "EventiTabella.h"
+#include "LunghezzeColonne.h"
 
 #include <QSqlRecord>
 #include <QSqlTableModel>
 
 #include <functional>
+#include <memory>
 
 /// A table of a screen: the rows of one database table with a current row
 /// and the browse / edit / insert states the screen's buttons follow.
@@ -82,8 +84,10 @@ private:
     bool assegnaChiaveGenerata();
     void cambiaStato(Stato stato);
     void errore(const QString& testo, const QString& titolo = {});
+    bool lunghezzeValide();
 
     EventiTabella* m_eventi = nullptr;
+    std::unique_ptr<LunghezzeColonne> m_lunghezze;
     QString m_titolo;
     QString m_collegamento;
     Stato m_stato = Stato::Consultazione;

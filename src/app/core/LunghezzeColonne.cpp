@@ -3,7 +3,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-LunghezzeColonne::LunghezzeColonne(QSqlDatabase db, const QString& tabella) {
+LunghezzeColonne::LunghezzeColonne(QSqlDatabase db, const QString& tabella) : m_tabella(tabella) {
     QSqlQuery q(db);
     q.prepare(QStringLiteral(
         "SELECT TRIM(RF.RDB$FIELD_NAME), F.RDB$CHARACTER_LENGTH "

@@ -26,6 +26,8 @@ public:
 
     LunghezzeColonne(QSqlDatabase db, const QString& tabella);
 
+    QString tabella() const { return m_tabella; }
+
     /// Characters the column takes; 0 when it is not a text column.
     int massimo(const QString& colonna) const { return m_massimi.value(colonna.toUpper(), 0); }
 
@@ -33,5 +35,6 @@ public:
     std::optional<Eccesso> controlla(const QSqlRecord& riga, const QList<Campo>& campi) const;
 
 private:
+    QString m_tabella;
     QHash<QString, int> m_massimi;
 };
