@@ -1,5 +1,6 @@
 // Login, the operators access dialog and the operators screen.
 #include "DatabaseDiProva.h"
+#include "Fotografia.h"
 #include "HashPassword.h"
 #include "Installazione.h"
 #include "RisponditoreProva.h"
@@ -14,16 +15,6 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QtTest>
-
-namespace {
-
-void fotografa(QWidget* finestra, const QString& nome) {
-    const QString cartella = qEnvironmentVariable("LUMA_SCREENSHOT_DIR");
-    if (!cartella.isEmpty() && QDir().mkpath(cartella))
-        finestra->grab().save(QDir(cartella).filePath(nome + QStringLiteral(".png")));
-}
-
-} // namespace
 
 class TstAccesso : public QObject {
     Q_OBJECT

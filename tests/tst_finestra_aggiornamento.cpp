@@ -1,5 +1,6 @@
 // The upgrade window: its texts and states while running and at the end.
 #include "DatabaseDiProva.h"
+#include "Fotografia.h"
 #include "StatoSchema.h"
 #include "TfrAggiornamentoDB.h"
 
@@ -9,17 +10,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
-
-namespace {
-
-// Screenshots for review go to LUMA_SCREENSHOT_DIR when it is set.
-void fotografa(QWidget* finestra, const QString& nome) {
-    const QString cartella = qEnvironmentVariable("LUMA_SCREENSHOT_DIR");
-    if (!cartella.isEmpty() && QDir().mkpath(cartella))
-        finestra->grab().save(QDir(cartella).filePath(nome + QStringLiteral(".png")));
-}
-
-} // namespace
 
 class TstFinestraAggiornamento : public QObject {
     Q_OBJECT

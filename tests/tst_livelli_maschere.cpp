@@ -20,7 +20,8 @@ private:
 
     QList<int> livelliSalvati(const QString& nome) {
         QSqlQuery q(m_db->db());
-        q.prepare(QStringLiteral("SELECT ILIVELLOMIN FROM TB_FORMS WHERE SNOMEFORM = ? ORDER BY ILIVELLOMIN"));
+        q.prepare(
+            QStringLiteral("SELECT ILIVELLOMIN FROM TB_FORMS WHERE SNOMEFORM = ? ORDER BY ILIVELLOMIN"));
         q.addBindValue(nome);
         QList<int> livelli;
         if (q.exec()) {

@@ -1,6 +1,7 @@
 // Donation types and intervals: the screens' rules and the propagation of the
 // general intervals to the donors who have personalised ones.
 #include "DatabaseDiProva.h"
+#include "Fotografia.h"
 #include "Intervalli.h"
 #include "RisponditoreProva.h"
 #include "Sessione.h"
@@ -21,12 +22,6 @@ namespace {
 const QString kDomandaModifica = QStringLiteral(
     "Aggiornare anche i Donatori con 'Intervalli Donazioni' Personallizzati?\n(scegliendo 'Si' i dati "
     "dell'intervallo correttto verranno applicati a tutti i donatori)");
-
-void fotografa(QWidget* finestra, const QString& nome) {
-    const QString cartella = qEnvironmentVariable("LUMA_SCREENSHOT_DIR");
-    if (!cartella.isEmpty() && QDir().mkpath(cartella))
-        finestra->grab().save(QDir(cartella).filePath(nome + QStringLiteral(".png")));
-}
 
 } // namespace
 

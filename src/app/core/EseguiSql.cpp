@@ -92,3 +92,15 @@ bool EseguiEConferma(QSqlDatabase db, const QString& sql, const QVariantList& va
     }
     return true;
 }
+
+bool EseguiConValori(QSqlDatabase db, const QString& sql, const QVariantList& valori, QString* errore) {
+    QSqlQuery q(db);
+    q.prepare(sql);
+    for (const QVariant& valore : valori)
+        q.addBindValue(valore);
+    if (q.exec())
+        return true;
+    if (errore)
+        *errore = TestoErrore(q.lastError());
+    return false;
+}

@@ -14,3 +14,7 @@
 /// values bound in order, and committed with the session's transaction.
 bool EseguiEConferma(QSqlDatabase db, const QString& sql, const QVariantList& valori = {},
                      QString* errore = nullptr);
+
+/// Runs one statement with its values bound in order, in the session's
+/// current transaction; on failure gives the engine's text.
+bool EseguiConValori(QSqlDatabase db, const QString& sql, const QVariantList& valori, QString* errore);

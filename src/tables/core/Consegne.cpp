@@ -1,6 +1,7 @@
 #include "Consegne.h"
 
 #include "ErroreSql.h"
+#include "EseguiSql.h"
 #include "Transazione.h"
 
 #include <QSqlQuery>
@@ -8,25 +9,9 @@
 
 namespace Consegne {
 
-namespace {
-
-bool esegui(QSqlDatabase db, const QString& sql, const QVariantList& valori, QString* errore) {
-    QSqlQuery q(db);
-    q.prepare(sql);
-    for (const QVariant& valore : valori)
-        q.addBindValue(valore);
-    if (q.exec())
-        return true;
-    if (errore)
-        *errore = TestoErrore(q.lastError());
-    return false;
-}
-
-} // namespace
-
 bool CreaConsegnati(QSqlDatabase db, int consegna, const QDate& oggi, const QString& operatore,
                     QString* errore) {
-    return esegui(
+    return EseguiConValori(
         db,
         QStringLiteral("INSERT INTO TB_CONSEGNATI (ITESSERA, ICONSEGNA, BCONSEGNATO, DDATA, SOPERATORE) "
                        "SELECT D.ITESSERA, CAST(? AS INTEGER), 'N', CAST(? AS DATE), CAST(? AS VARCHAR(100)) "
@@ -45,8 +30,10 @@ bool GiaConsegnata(QSqlDatabase db, int consegna) {
 
 bool Elimina(QSqlDatabase db, int consegna, QString* errore) {
     Transazione transazione(db);
-    if (!esegui(db, QStringLiteral("DELETE FROM TB_CONSEGNATI WHERE ICONSEGNA = ?"), {consegna}, errore) ||
-        !esegui(db, QStringLiteral("DELETE FROM TB_CONSEGNE WHERE ICONSEGNA = ?"), {consegna}, errore))
+    if (!EseguiConValori(db, QStringLiteral("DELETE FROM TB_CONSEGNATI WHERE ICONSEGNA = ?"), {consegna},
+                         errore) ||
+        !EseguiConValori(db, QStringLiteral("DELETE FROM TB_CONSEGNE WHERE ICONSEGNA = ?"), {consegna},
+                         errore))
         return false;
     if (transazione.conferma())
         return true;

@@ -1,6 +1,7 @@
 #include "Intervalli.h"
 
 #include "ErroreSql.h"
+#include "EseguiSql.h"
 #include "Transazione.h"
 
 #include <QSqlQuery>
@@ -9,18 +10,6 @@
 namespace Intervalli {
 
 namespace {
-
-bool esegui(QSqlDatabase db, const QString& sql, const QVariantList& valori, QString* errore) {
-    QSqlQuery q(db);
-    q.prepare(sql);
-    for (const QVariant& valore : valori)
-        q.addBindValue(valore);
-    if (q.exec())
-        return true;
-    if (errore)
-        *errore = TestoErrore(q.lastError());
-    return false;
-}
 
 bool conferma(Transazione& transazione, QString* errore) {
     if (transazione.conferma())
@@ -45,29 +34,33 @@ QVariantList valoriCopia(const Coppia& coppia) {
 } // namespace
 
 bool AzzeraDiffDonneMancanti(QSqlDatabase db, QString* errore) {
-    return esegui(db, QStringLiteral("UPDATE TB_INTERVALLI SET NDIFFDONNE = 0 WHERE NDIFFDONNE IS NULL"), {},
-                  errore);
+    return EseguiConValori(
+        db, QStringLiteral("UPDATE TB_INTERVALLI SET NDIFFDONNE = 0 WHERE NDIFFDONNE IS NULL"), {}, errore);
 }
 
 bool PropagaInserimento(QSqlDatabase db, const Coppia& coppia, QString* errore) {
     Transazione transazione(db);
-    return esegui(db, kCopiaAiDonatori, valoriCopia(coppia), errore) && conferma(transazione, errore);
+    return EseguiConValori(db, kCopiaAiDonatori, valoriCopia(coppia), errore) &&
+           conferma(transazione, errore);
 }
 
 bool PropagaModifica(QSqlDatabase db, const Coppia& coppia, QString* errore) {
     Transazione transazione(db);
-    return esegui(db,
-                  QStringLiteral("DELETE FROM TB_INTERVALLI WHERE IDTIPODONAZOLD = ? AND IDTIPODONAZNEW = ? "
-                                 "AND ITESSERA <> 0"),
-                  {coppia.precedente, coppia.successiva}, errore) &&
-           esegui(db, kCopiaAiDonatori, valoriCopia(coppia), errore) && conferma(transazione, errore);
+    return EseguiConValori(
+               db,
+               QStringLiteral("DELETE FROM TB_INTERVALLI WHERE IDTIPODONAZOLD = ? AND IDTIPODONAZNEW = ? "
+                              "AND ITESSERA <> 0"),
+               {coppia.precedente, coppia.successiva}, errore) &&
+           EseguiConValori(db, kCopiaAiDonatori, valoriCopia(coppia), errore) &&
+           conferma(transazione, errore);
 }
 
 bool EliminaCoppia(QSqlDatabase db, const QString& precedente, const QString& successiva, QString* errore) {
     Transazione transazione(db);
-    return esegui(db,
-                  QStringLiteral("DELETE FROM TB_INTERVALLI WHERE IDTIPODONAZOLD = ? AND IDTIPODONAZNEW = ?"),
-                  {precedente, successiva}, errore) &&
+    return EseguiConValori(
+               db,
+               QStringLiteral("DELETE FROM TB_INTERVALLI WHERE IDTIPODONAZOLD = ? AND IDTIPODONAZNEW = ?"),
+               {precedente, successiva}, errore) &&
            conferma(transazione, errore);
 }
 

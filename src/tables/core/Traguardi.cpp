@@ -2,6 +2,7 @@
 
 #include "Benemerenze.h"
 #include "ErroreSql.h"
+#include "EseguiSql.h"
 #include "Transazione.h"
 
 #include <QSqlQuery>
@@ -9,37 +10,24 @@
 
 namespace Traguardi {
 
-namespace {
-
-bool esegui(QSqlDatabase db, const QString& sql, int traguardo, QString* errore) {
-    QSqlQuery q(db);
-    q.prepare(sql);
-    q.addBindValue(traguardo);
-    if (q.exec())
-        return true;
-    if (errore)
-        *errore = TestoErrore(q.lastError());
-    return false;
-}
-
-} // namespace
-
 bool DopoInserimento(QSqlDatabase db, int traguardo, QString* errore) {
     return Benemerenze::CreaBenemerenzePerTutti(db, traguardo, errore);
 }
 
 bool DopoModifica(QSqlDatabase db, int traguardo, QString* errore) {
-    return esegui(
+    return EseguiConValori(
         db,
         QStringLiteral("UPDATE TB_BENEMERENZE B SET SBENEMERENZA = (SELECT T.SDESCTRAGUARDO FROM "
                        "TB_TRAGUARDI T WHERE T.ID_TRAGUARDO = B.IDTRAGUARDO) WHERE B.IDTRAGUARDO = ?"),
-        traguardo, errore);
+        {traguardo}, errore);
 }
 
 bool Elimina(QSqlDatabase db, int traguardo, QString* errore) {
     Transazione transazione(db);
-    if (!esegui(db, QStringLiteral("DELETE FROM TB_BENEMERENZE WHERE IDTRAGUARDO = ?"), traguardo, errore) ||
-        !esegui(db, QStringLiteral("DELETE FROM TB_TRAGUARDI WHERE ID_TRAGUARDO = ?"), traguardo, errore))
+    if (!EseguiConValori(db, QStringLiteral("DELETE FROM TB_BENEMERENZE WHERE IDTRAGUARDO = ?"), {traguardo},
+                         errore) ||
+        !EseguiConValori(db, QStringLiteral("DELETE FROM TB_TRAGUARDI WHERE ID_TRAGUARDO = ?"), {traguardo},
+                         errore))
         return false;
     if (transazione.conferma())
         return true;
