@@ -86,10 +86,13 @@ private slots:
         QFETCH(QStringList, argomenti);
         QFETCH(QStringList, presenti);
         QFETCH(QStringList, assenti);
-        const QString pdf = m_cartella.filePath(QString::fromLatin1(QTest::currentDataTag()) + ".pdf");
+        const QString pdf = m_cartella.filePath(QString::fromUtf8(QTest::currentDataTag()) + ".pdf");
         const auto [codice, uscita, errore] = luma(argomenti + QStringList{"--pdf", pdf});
         QVERIFY2(codice == 0, qPrintable(errore));
         const QString testo = testoPdf(pdf);
+        // Kept for a look when asked for.
+        if (const QString cartella = qEnvironmentVariable("LUMA_SCREENSHOT_DIR"); !cartella.isEmpty())
+            QFile::copy(pdf, QDir(cartella).filePath(QFileInfo(pdf).fileName()));
         for (const QString& atteso : presenti)
             QVERIFY2(testo.contains(atteso), qPrintable(atteso + "\n" + testo));
         for (const QString& escluso : assenti)
