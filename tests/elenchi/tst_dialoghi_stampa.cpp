@@ -169,6 +169,8 @@ private slots:
             QVERIFY2(testo.contains(atteso), qPrintable(atteso + "\n" + testo));
         // The dialog stays for the next list.
         QVERIFY(dialogo->isVisible());
+        if (const QString cartella = qEnvironmentVariable("LUMA_SCREENSHOT_DIR"); !cartella.isEmpty())
+            dialogo->grab().save(QDir(cartella).filePath(dialogo->objectName() + QStringLiteral(".png")));
     }
 
     void senzaTipiNienteOk() {
