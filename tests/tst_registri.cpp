@@ -12,7 +12,9 @@
 #include "TfrSceltaStampa.h"
 #include "TfrSimpatizzanti.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -108,18 +110,22 @@ private slots:
         // The list of a postcode range, through the choice and the print filter.
         ImpostaEsecutoreDialoghi([](QDialog& dialogo) {
             if (auto* scelta = qobject_cast<TfrSceltaStampa*>(&dialogo))
-                scelta->scegli(3);
+                scelta->rgTipo->button(3)->setChecked(true);
             if (auto* filtro = qobject_cast<TfrFiltro*>(&dialogo)) {
                 filtro->grdCampi->item(2, TfrFiltro::ColDa)->setText(QStringLiteral("20100"));
                 filtro->grdCampi->item(2, TfrFiltro::ColA)->setText(QStringLiteral("20199"));
             }
-            return int(QDialog::Accepted);
+            dialogo.accept();
+            return dialogo.result();
         });
         schermata.Stampa(QStringLiteral("Preview"));
         QVERIFY2(risposte.richieste().isEmpty(), qPrintable(risposte.testi().join(QLatin1Char('|'))));
         QVERIFY(anteprimaAperta(QString()));
         // Cancel prints nothing.
-        ImpostaEsecutoreDialoghi([](QDialog&) { return int(QDialog::Rejected); });
+        ImpostaEsecutoreDialoghi([](QDialog& dialogo) {
+            dialogo.reject();
+            return dialogo.result();
+        });
         schermata.Stampa(QStringLiteral("Preview"));
         QVERIFY(!anteprimaAperta(QString()));
     }
@@ -136,8 +142,9 @@ private slots:
         schermata.show();
         for (int scelta : {1, 2, 3}) {
             ImpostaEsecutoreDialoghi([scelta](QDialog& dialogo) {
-                static_cast<TfrSceltaStampa&>(dialogo).scegli(scelta);
-                return int(QDialog::Accepted);
+                static_cast<TfrSceltaStampa&>(dialogo).rgTipo->button(scelta)->setChecked(true);
+                dialogo.accept();
+                return dialogo.result();
             });
             schermata.Stampa(QStringLiteral("Preview"));
             QVERIFY2(risposte.richieste().isEmpty(), qPrintable(risposte.testi().join(QLatin1Char('|'))));

@@ -1,6 +1,7 @@
 #include "ComandiDb.h"
 #include "ComandiGiornale.h"
 #include "ComandiSezioni.h"
+#include "ComandiStampa.h"
 #include "Installazione.h"
 
 #include <QCoreApplication>
@@ -8,10 +9,10 @@
 
 // The command-line companion: the same rules as the program, for scripts.
 int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> app = CreaApplicazione(argc, argv);
     installazione() = Installazione::carica(QCoreApplication::applicationDirPath());
     QTextStream out(stdout);
     QTextStream err(stderr);
-    QList<Comando> comandi = ComandiDb() + ComandiGiornale() + ComandiSezioni();
-    return EseguiRigaComando(comandi, app.arguments().mid(1), out, err);
+    QList<Comando> comandi = ComandiDb() + ComandiGiornale() + ComandiSezioni() + ComandiStampa();
+    return EseguiRigaComando(comandi, app->arguments().mid(1), out, err);
 }

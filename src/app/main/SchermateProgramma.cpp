@@ -12,6 +12,11 @@
 #include "TfrSimpatizzanti.h"
 #include "TfrStGruppi1.h"
 #include "TfrTipoDonazioni.h"
+#include "TfrTipoStampaBenemerenze.h"
+#include "TfrTipoStampaDonazioni.h"
+#include "TfrTipoStampaDonazioniPeriodo.h"
+#include "TfrTipoStampaNuoviDonatori.h"
+#include "TfrTipoStampaTraguardi.h"
 #include "TfrTraguardi.h"
 
 #include <QTimer>
@@ -36,4 +41,14 @@ void RegistraSchermate(TMainForm& mainForm) {
         return opzioni;
     });
     mainForm.registraSchermata(QStringLiteral("frDesigner"), [] { return new TfrDesigner; });
+    mainForm.registraSchermata(QStringLiteral("frTipoStampaDonazioni"),
+                               [] { return new TfrTipoStampaDonazioni; });
+    mainForm.registraSchermata(QStringLiteral("frTipoStampaDonazioniPeriodo"),
+                               [] { return new TfrTipoStampaDonazioniPeriodo; });
+    mainForm.registraSchermata(QStringLiteral("frTipoStampaNuoviDonatori"),
+                               [] { return new TfrTipoStampaNuoviDonatori; });
+    mainForm.registraSchermata(QStringLiteral("frTipoStampaTraguardi"),
+                               [] { return new TfrTipoStampaTraguardi; });
+    mainForm.registraSchermata(QStringLiteral("frTipoStampaBenemerenze"),
+                               [] { return new TfrTipoStampaBenemerenze; });
 }

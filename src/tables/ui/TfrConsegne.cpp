@@ -8,9 +8,10 @@
 #include "Sessione.h"
 #include "StampaTabella.h"
 #include "StampeElenchi.h"
-#include "TfrSceltaStampa.h"
+#include "TfrTipoStampaConsegne.h"
 #include "VariabiliSessione.h"
 
+#include <QCheckBox>
 #include <QDate>
 #include <QGroupBox>
 #include <QLabel>
@@ -60,26 +61,24 @@ void TfrConsegne::Stampa(const QString& modo) {
         return;
     TfrTipoStampaConsegne dialogo(this);
     const int scelta = dialogo.esegui();
-    const bool intestazione = dialogo.opzione(0);
-    if (scelta == TfrSceltaStampa::kAnnullato)
-        return;
-    if (scelta == 1) {
+    const bool intestazione = dialogo.chkIntestazione->isChecked();
+    if (scelta == TfrTipoStampaConsegne::kConsegne) {
         StampaTabella(*this, QStringLiteral("Consegne"), true, modo, intestazione);
         return;
     }
-    if (scelta != 2 && scelta != 3) {
-        Messaggio(QStringLiteral("Nessun Report di Stampa Selezionato!"), QStringLiteral("Selezione Stampa"));
+    // Cancel, or no choice (already said), prints nothing.
+    if (scelta != TfrTipoStampaConsegne::kConsegnati && scelta != TfrTipoStampaConsegne::kDaConsegnare)
         return;
-    }
     const ElencoDaStampare elenco =
         StampeElenchi::Consegnati(tbSysForm->valore(QStringLiteral("ICONSEGNA")).toInt(),
-                                  tbSysForm->valore(QStringLiteral("SDESCRIZIONE")).toString(), scelta == 2);
+                                  tbSysForm->valore(QStringLiteral("SDESCRIZIONE")).toString(),
+                                  scelta == TfrTipoStampaConsegne::kConsegnati);
     Report report;
     report.carica(QStringLiteral("ElencoConsegne"));
     report.impostaTesto(QStringLiteral("Dati"), VariabiliSessione::intestazione());
     report.impostaVisibile(QStringLiteral("BandIntesta"), intestazione);
     report.impostaTesto(QStringLiteral("Titolo"), elenco.titolo);
-    if (scelta == 3) {
+    if (scelta == TfrTipoStampaConsegne::kDaConsegnare) {
         report.impostaVisibile(QStringLiteral("Memo1"), false);
         report.impostaVisibile(QStringLiteral("Memo9"), false);
     }

@@ -11,7 +11,7 @@
 #include "SottotitoloFiltro.h"
 #include "StampeElenchi.h"
 #include "TfrFiltro.h"
-#include "TfrSceltaStampa.h"
+#include "TfrTipoStampaSimpatiz.h"
 #include "VariabiliSessione.h"
 
 #include <QCheckBox>
@@ -173,18 +173,18 @@ void TfrSimpatizzanti::Stampa(const QString& modo) {
         return;
     TfrTipoStampaSimpatiz dialogo(this);
     const int scelta = dialogo.esegui();
-    if (scelta == TfrSceltaStampa::kAnnullato)
+    // Cancel, or no choice (already said), prints nothing.
+    if (scelta < TfrTipoStampaSimpatiz::kScheda || scelta > TfrTipoStampaSimpatiz::kElenco)
         return;
-    sessione().StampaIntestazione = dialogo.opzione(TfrTipoStampaSimpatiz::kIntestazione);
-    const bool soloSedi = dialogo.opzione(TfrTipoStampaSimpatiz::kSoloSedi);
+    const bool soloSedi = dialogo.chkSoloSedi->isChecked();
     const QString ordine = ordineScelto() == 1 ? QStringLiteral("Città") : QStringLiteral("Cognome");
 
     ElencoDaStampare elenco;
     QString sottotitolo;
-    if (scelta == 1) {
+    if (scelta == TfrTipoStampaSimpatiz::kScheda) {
         elenco = StampeElenchi::SchedaSimpatizzante(tbSysForm->valore(QStringLiteral("ICODICE")).toInt(),
                                                     soloSedi);
-    } else if (scelta == 2 || scelta == 3) {
+    } else {
         const QList<CampoMaschera> campiFiltro{{QStringLiteral("SCOGNOME"), QStringLiteral("Cognome :")},
                                                {QStringLiteral("SNOME"), QStringLiteral("Nome :")},
                                                {QStringLiteral("SCAP"), QStringLiteral("C.A.P. :")},
@@ -207,16 +207,13 @@ void TfrSimpatizzanti::Stampa(const QString& modo) {
         for (const CampoMaschera& campo : campiFiltro)
             etichette.insert(campo.nome, campo.etichetta);
         sottotitolo = SottotitoloFiltro(criteri, etichette, ordine);
-    } else {
-        Messaggio(QStringLiteral("Nessun Report di Stampa Selezionato!"), QStringLiteral("Selezione Stampa"));
-        return;
     }
     Report report;
-    report.carica(scelta == 3 ? QStringLiteral("ElencoSimpatizzanti")
-                              : QStringLiteral("SchedaSimpatizzante"));
+    report.carica(scelta == TfrTipoStampaSimpatiz::kElenco ? QStringLiteral("ElencoSimpatizzanti")
+                                                           : QStringLiteral("SchedaSimpatizzante"));
     report.impostaTesto(QStringLiteral("Dati"), VariabiliSessione::intestazione());
     report.impostaVisibile(QStringLiteral("BandIntesta"), sessione().StampaIntestazione);
-    if (scelta == 3)
+    if (scelta == TfrTipoStampaSimpatiz::kElenco)
         report.impostaTesto(QStringLiteral("SottoTitolo"), sottotitolo);
     report.registraDati(QStringLiteral("frSimpatizzanti.sqlStampa"),
                         std::make_shared<DatiSql>(db(), elenco.sql, elenco.valori));

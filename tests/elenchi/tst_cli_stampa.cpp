@@ -1,0 +1,149 @@
+// "luma stampa …": the lists written as PDF by the real binary, read back
+// with pdftotext; usage faults exit 2 without touching anything.
+#include "FixtureElenchi.h"
+
+#include <QProcess>
+#include <QtTest>
+
+class TstCliStampa : public QObject {
+    Q_OBJECT
+    std::unique_ptr<DatabaseDiProva> m_db;
+    QTemporaryDir m_cartella;
+
+    // The embedded engine lets one process at a time hold the file.
+    std::tuple<int, QString, QString> luma(const QStringList& argomenti) {
+        m_db->dataMod().Disconnetti();
+        QProcess processo;
+        processo.start(QDir(qEnvironmentVariable("LUMA_BIN_DIR")).filePath(QStringLiteral("luma")),
+                       argomenti + QStringList{QStringLiteral("--database"), m_db->parametri().percorsoDB,
+                                               QStringLiteral("--server=") + m_db->parametri().nomeServer});
+        const bool finito = processo.waitForFinished(60000) && processo.exitStatus() == QProcess::NormalExit;
+        if (!m_db->dataMod().Connetti(m_db->parametri()))
+            qFatal("%s", qPrintable(m_db->dataMod().errore()));
+        return {finito ? processo.exitCode() : -1, QString::fromUtf8(processo.readAllStandardOutput()),
+                QString::fromUtf8(processo.readAllStandardError())};
+    }
+
+    static QString testoPdf(const QString& file) {
+        QProcess pdftotext;
+        pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+        pdftotext.waitForFinished(30000);
+        return QString::fromUtf8(pdftotext.readAllStandardOutput());
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(!qEnvironmentVariableIsEmpty("LUMA_BIN_DIR"));
+        m_db = std::make_unique<DatabaseDiProva>();
+        QVERIFY2(m_db->valido(), qPrintable(m_db->errore()));
+        QVERIFY(FixtureElenchi::Riempi(*m_db));
+        QVERIFY(m_db->esegui(
+            QStringLiteral("INSERT INTO TB_AZIENDA (IDSEZIONE, SRAGSOCIALE, SINDIRIZZO, SCAP, "
+                           "SCITTA, SPROV) VALUES (7, 'LUMA Sezione di Prova', 'Piazza Grande 1', "
+                           "'03043', 'Cassino', 'FR')")));
+    }
+    void cleanupTestCase() { m_db.reset(); }
+
+    void elenchi_data() {
+        QTest::addColumn<QStringList>("argomenti");
+        QTest::addColumn<QStringList>("presenti");
+        QTest::addColumn<QStringList>("assenti");
+        const QStringList anno{"--dal", "2024-01-01", "--al", "2024-12-31"};
+        QTest::newRow("donazioni del giorno")
+            << QStringList{"stampa",     "donazioni", "--dal", "2024-03-01", "--al",
+                           "2024-03-01", "--tipi",    "D",     "--ordine",   "donatore"}
+            << QStringList{"LUMA Sezione di Prova",
+                           "ELENCO DONAZIONI",
+                           "Del Giorno 01/03/2024 - Tipo Sangue Intero - Ordinati per Donatore",
+                           "BIANCHI",
+                           "ROSSI",
+                           "Totali per giorno e tipo"}
+            << QStringList{"VERDI", "Plasmaferesi"};
+        QTest::newRow("donazioni senza intestazione, di un gruppo")
+            << QStringList{"stampa", "donazioni", "--senza-intestazione", "--gruppo", "1", "--tipi", "d,p"} +
+                   anno
+            << QStringList{"ELENCO DONAZIONI - Centro", "ROSSI", "VERDI"}
+            << QStringList{"LUMA Sezione di Prova", "BIANCHI"};
+        QTest::newRow("donazioni nel periodo, minimo 2, con dettaglio")
+            << QStringList{"stampa", "donazioni-periodo", "--tipi", "D", "--minimo", "2", "--dettaglio"} +
+                   anno
+            << QStringList{"DONAZIONI EFFETTUATE dal 01/01/2024 al 31/12/2024", "ROSSI", "BIANCHI",
+                           "20/06/2024", "(Esami)"}
+            << QStringList{"VERDI"};
+        QTest::newRow("nuovi donatori")
+            << QStringList{"stampa", "nuovi-donatori"} + anno
+            << QStringList{"Periodo dal 01/01/2024 al 31/12/2024", "ROSSI", "VERDI", "A Rh + Cc K-"}
+            << QStringList{"BIANCHI"};
+        QTest::newRow("traguardi di una città")
+            << QStringList{"stampa", "traguardi", "--da", "2", "--a", "3", "--citta", "cassino"} + anno
+            << QStringList{"TRAGUARDI RAGGIUNTI", "Città di CASSINO", "ROSSI", "Bronzo", "Argento"}
+            << QStringList{"BIANCHI", "VERDI"};
+        QTest::newRow("benemerenze") << QStringList{"stampa", "benemerenze"}
+                                     << QStringList{"ELENCO BENEMERENZE", "BIANCHI", "ROSSI", "01/05/2024"}
+                                     << QStringList{"VERDI", "Argento"};
+    }
+    void elenchi() {
+        QFETCH(QStringList, argomenti);
+        QFETCH(QStringList, presenti);
+        QFETCH(QStringList, assenti);
+        const QString pdf = m_cartella.filePath(QString::fromUtf8(QTest::currentDataTag()) + ".pdf");
+        const auto [codice, uscita, errore] = luma(argomenti + QStringList{"--pdf", pdf});
+        QVERIFY2(codice == 0, qPrintable(errore));
+        const QString testo = testoPdf(pdf);
+        // Kept for a look when asked for.
+        if (const QString cartella = qEnvironmentVariable("LUMA_SCREENSHOT_DIR"); !cartella.isEmpty())
+            QFile::copy(pdf, QDir(cartella).filePath(QFileInfo(pdf).fileName()));
+        for (const QString& atteso : presenti)
+            QVERIFY2(testo.contains(atteso), qPrintable(atteso + "\n" + testo));
+        for (const QString& escluso : assenti)
+            QVERIFY2(!testo.contains(escluso), qPrintable(escluso + "\n" + testo));
+    }
+
+    void rifiuti_data() {
+        QTest::addColumn<QStringList>("argomenti");
+        QTest::addColumn<int>("codice");
+        QTest::addColumn<QString>("messaggio");
+        const QStringList pdf{"--pdf", m_cartella.filePath("rifiuto.pdf")};
+        QTest::newRow("senza --pdf") << QStringList{"stampa", "benemerenze"} << 2 << "--pdf FILE";
+        QTest::newRow("data sbagliata") << QStringList{"stampa", "donazioni", "--dal", "2024-13-01"} + pdf
+                                        << 2 << "Data non valida per --dal";
+        QTest::newRow("ordine sbagliato")
+            << QStringList{"stampa", "donazioni", "--ordine", "nome"} + pdf << 2 << "Ordine non valido";
+        QTest::newRow("tipo sconosciuto") << QStringList{"stampa", "donazioni", "--tipi", "D,Z"} + pdf << 2
+                                          << "Tipi di donazione non validi";
+        QTest::newRow("minimo fuori misura")
+            << QStringList{"stampa", "donazioni-periodo", "--minimo", "0"} + pdf << 2
+            << "Valore non valido per --minimo";
+        QTest::newRow("stato sconosciuto")
+            << QStringList{"stampa", "donazioni-periodo", "--stato", "Q"} + pdf << 2 << "Stato non valido";
+        QTest::newRow("gruppo sconosciuto") << QStringList{"stampa", "donazioni", "--gruppo", "5"} + pdf << 2
+                                            << "Gruppo della sezione sconosciuto";
+        QTest::newRow("nessun nuovo donatore")
+            << QStringList{"stampa", "nuovi-donatori", "--dal", "2022-01-01", "--al", "2022-12-31"} + pdf << 1
+            << "Nessun Nuovo Donatore Trovato!";
+        QTest::newRow("nessun traguardo nell'intervallo")
+            << QStringList{"stampa", "traguardi", "--da", "4", "--a", "9"} + pdf << 1
+            << "Nessun Donatore con traguardi raggiunti Trovato!";
+    }
+    void rifiuti() {
+        QFETCH(QStringList, argomenti);
+        QFETCH(int, codice);
+        QFETCH(QString, messaggio);
+        const auto [esito, uscita, errore] = luma(argomenti);
+        QCOMPARE(esito, codice);
+        QVERIFY2(errore.contains(messaggio), qPrintable(errore));
+        QVERIFY(!QFile::exists(m_cartella.filePath("rifiuto.pdf")));
+    }
+
+    void aiuto() {
+        const auto [esito, uscita, errore] = luma({"--help"});
+        QCOMPARE(esito, 0);
+        for (const char* voce :
+             {"stampa donazioni", "stampa donazioni-periodo", "stampa nuovi-donatori", "stampa traguardi",
+              "stampa benemerenze", "--senza-intestazione", "--pdf"})
+            QVERIFY2(uscita.contains(voce), qPrintable(voce));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstCliStampa)
+#include "tst_cli_stampa.moc"
