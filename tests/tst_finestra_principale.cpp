@@ -241,6 +241,7 @@ private slots:
         RisponditoreProva risposte;
         auto mainForm = finestra({{}, installazione().codiceServizio});
         QVERIFY(mainForm->OBMain->isEnabled());
+        QCOMPARE(sessione().LivelloOperatore, 0);
         QVERIFY(mainForm->schermataAperta(QStringLiteral("frPassWord")));
         // The section is not set up yet: the options screen opens too.
         QVERIFY(mainForm->schermataAperta(QStringLiteral("frOpzioni")));

@@ -305,8 +305,11 @@ bool TMainForm::login() {
     TABPasswordDlg dialogo(db(), this);
     connect(&dialogo, &TABPasswordDlg::accessoConsentito, this,
             [this] { apriSchermata(QStringLiteral("frPassWord")); });
-    if (EseguiDialogo(dialogo) == QDialog::Accepted)
+    if (EseguiDialogo(dialogo) == QDialog::Accepted) {
+        // Whoever holds the code sets the installation up, with every right.
+        sessione().LivelloOperatore = 0;
         OBMain->setEnabled(true);
+    }
     return true;
 }
 
