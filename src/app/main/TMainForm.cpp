@@ -197,8 +197,12 @@ QWidget* TMainForm::apriSchermata(const QString& nome) {
     if (auto* maschera = qobject_cast<TfrSysDBForm*>(schermata)) {
         TfrSysDBForm::apri(maschera, m_area);
     } else {
+        const QSize dimensione = schermata->testAttribute(Qt::WA_Resized) ? schermata->size() : QSize();
         QMdiSubWindow* finestra = m_area->addSubWindow(schermata);
         finestra->setAttribute(Qt::WA_DeleteOnClose);
+        // The size the screen asked for, within the area.
+        if (dimensione.isValid())
+            finestra->resize(dimensione.boundedTo(m_area->viewport()->size()));
         finestra->show();
     }
     QApplication::restoreOverrideCursor();
