@@ -169,6 +169,11 @@ private slots:
                 QSKIP("setpriv is needed to drop root's rights");
             prefisso = {setpriv, QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
                         QStringLiteral("--clear-groups")};
+            // The build may lie where that user cannot reach it.
+            const QString eseguibile = QDir(qEnvironmentVariable("LUMA_BIN_DIR")).filePath(QStringLiteral("luma"));
+            if (QProcess::execute(setpriv, prefisso.mid(1) + QStringList{QStringLiteral("test"), QStringLiteral("-x"),
+                                                                        eseguibile}) != 0)
+                QSKIP("the build folder is not reachable by an unprivileged user");
         }
         qputenv("FIREBIRD_LOCK", blocchi.path().toUtf8());
         const Esito esito =
