@@ -104,3 +104,16 @@ bool EseguiConValori(QSqlDatabase db, const QString& sql, const QVariantList& va
         *errore = TestoErrore(q.lastError());
     return false;
 }
+
+bool EseguiTutteONessuna(QSqlDatabase db, const QList<IstruzioneSql>& istruzioni, QString* errore) {
+    Transazione transazione(db);
+    for (const IstruzioneSql& istruzione : istruzioni) {
+        if (!EseguiConValori(db, istruzione.sql, istruzione.valori, errore))
+            return false;
+    }
+    if (transazione.conferma())
+        return true;
+    if (errore)
+        *errore = TestoErrore(transazione.errore());
+    return false;
+}

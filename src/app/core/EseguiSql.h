@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
@@ -18,3 +19,12 @@ bool EseguiEConferma(QSqlDatabase db, const QString& sql, const QVariantList& va
 /// Runs one statement with its values bound in order, in the session's
 /// current transaction; on failure gives the engine's text.
 bool EseguiConValori(QSqlDatabase db, const QString& sql, const QVariantList& valori, QString* errore);
+
+/// One statement of a unit of work, with its values in order.
+struct IstruzioneSql {
+    QString sql;
+    QVariantList valori;
+};
+
+/// Runs the statements in one transaction: all of them take effect or none.
+bool EseguiTutteONessuna(QSqlDatabase db, const QList<IstruzioneSql>& istruzioni, QString* errore);

@@ -1,8 +1,6 @@
 #include "Consegne.h"
 
-#include "ErroreSql.h"
 #include "EseguiSql.h"
-#include "Transazione.h"
 
 #include <QSqlQuery>
 #include <QVariant>
@@ -29,17 +27,10 @@ bool GiaConsegnata(QSqlDatabase db, int consegna) {
 }
 
 bool Elimina(QSqlDatabase db, int consegna, QString* errore) {
-    Transazione transazione(db);
-    if (!EseguiConValori(db, QStringLiteral("DELETE FROM TB_CONSEGNATI WHERE ICONSEGNA = ?"), {consegna},
-                         errore) ||
-        !EseguiConValori(db, QStringLiteral("DELETE FROM TB_CONSEGNE WHERE ICONSEGNA = ?"), {consegna},
-                         errore))
-        return false;
-    if (transazione.conferma())
-        return true;
-    if (errore)
-        *errore = TestoErrore(transazione.errore());
-    return false;
+    return EseguiTutteONessuna(db,
+                               {{QStringLiteral("DELETE FROM TB_CONSEGNATI WHERE ICONSEGNA = ?"), {consegna}},
+                                {QStringLiteral("DELETE FROM TB_CONSEGNE WHERE ICONSEGNA = ?"), {consegna}}},
+                               errore);
 }
 
 } // namespace Consegne

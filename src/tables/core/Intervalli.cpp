@@ -1,8 +1,6 @@
 #include "Intervalli.h"
 
-#include "ErroreSql.h"
 #include "EseguiSql.h"
-#include "Transazione.h"
 
 #include <QSqlQuery>
 #include <QVariant>
@@ -10,14 +8,6 @@
 namespace Intervalli {
 
 namespace {
-
-bool conferma(Transazione& transazione, QString* errore) {
-    if (transazione.conferma())
-        return true;
-    if (errore)
-        *errore = TestoErrore(transazione.errore());
-    return false;
-}
 
 const QString kCopiaAiDonatori = QStringLiteral(
     "INSERT INTO TB_INTERVALLI (IDTIPODONAZOLD, IDTIPODONAZNEW, ITESSERA, IGIORNI, NDIFFDONNE) "
@@ -39,29 +29,24 @@ bool AzzeraDiffDonneMancanti(QSqlDatabase db, QString* errore) {
 }
 
 bool PropagaInserimento(QSqlDatabase db, const Coppia& coppia, QString* errore) {
-    Transazione transazione(db);
-    return EseguiConValori(db, kCopiaAiDonatori, valoriCopia(coppia), errore) &&
-           conferma(transazione, errore);
+    return EseguiTutteONessuna(db, {{kCopiaAiDonatori, valoriCopia(coppia)}}, errore);
 }
 
 bool PropagaModifica(QSqlDatabase db, const Coppia& coppia, QString* errore) {
-    Transazione transazione(db);
-    return EseguiConValori(
-               db,
-               QStringLiteral("DELETE FROM TB_INTERVALLI WHERE IDTIPODONAZOLD = ? AND IDTIPODONAZNEW = ? "
-                              "AND ITESSERA <> 0"),
-               {coppia.precedente, coppia.successiva}, errore) &&
-           EseguiConValori(db, kCopiaAiDonatori, valoriCopia(coppia), errore) &&
-           conferma(transazione, errore);
+    return EseguiTutteONessuna(db,
+                               {{QStringLiteral("DELETE FROM TB_INTERVALLI WHERE IDTIPODONAZOLD = ? AND "
+                                                "IDTIPODONAZNEW = ? AND ITESSERA <> 0"),
+                                 {coppia.precedente, coppia.successiva}},
+                                {kCopiaAiDonatori, valoriCopia(coppia)}},
+                               errore);
 }
 
 bool EliminaCoppia(QSqlDatabase db, const QString& precedente, const QString& successiva, QString* errore) {
-    Transazione transazione(db);
-    return EseguiConValori(
-               db,
-               QStringLiteral("DELETE FROM TB_INTERVALLI WHERE IDTIPODONAZOLD = ? AND IDTIPODONAZNEW = ?"),
-               {precedente, successiva}, errore) &&
-           conferma(transazione, errore);
+    return EseguiTutteONessuna(
+        db,
+        {{QStringLiteral("DELETE FROM TB_INTERVALLI WHERE IDTIPODONAZOLD = ? AND IDTIPODONAZNEW = ?"),
+          {precedente, successiva}}},
+        errore);
 }
 
 } // namespace Intervalli

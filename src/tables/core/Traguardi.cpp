@@ -1,9 +1,7 @@
 #include "Traguardi.h"
 
 #include "Benemerenze.h"
-#include "ErroreSql.h"
 #include "EseguiSql.h"
-#include "Transazione.h"
 
 #include <QSqlQuery>
 #include <QVariant>
@@ -23,17 +21,11 @@ bool DopoModifica(QSqlDatabase db, int traguardo, QString* errore) {
 }
 
 bool Elimina(QSqlDatabase db, int traguardo, QString* errore) {
-    Transazione transazione(db);
-    if (!EseguiConValori(db, QStringLiteral("DELETE FROM TB_BENEMERENZE WHERE IDTRAGUARDO = ?"), {traguardo},
-                         errore) ||
-        !EseguiConValori(db, QStringLiteral("DELETE FROM TB_TRAGUARDI WHERE ID_TRAGUARDO = ?"), {traguardo},
-                         errore))
-        return false;
-    if (transazione.conferma())
-        return true;
-    if (errore)
-        *errore = TestoErrore(transazione.errore());
-    return false;
+    return EseguiTutteONessuna(
+        db,
+        {{QStringLiteral("DELETE FROM TB_BENEMERENZE WHERE IDTRAGUARDO = ?"), {traguardo}},
+         {QStringLiteral("DELETE FROM TB_TRAGUARDI WHERE ID_TRAGUARDO = ?"), {traguardo}}},
+        errore);
 }
 
 } // namespace Traguardi

@@ -19,24 +19,15 @@ TfrTipoDonazioni::TfrTipoDonazioni(QWidget* parent, QSqlDatabase db)
     setWindowTitle(QStringLiteral("Tabella Tipo Donazioni"));
     pnSysDbForm->setText(QStringLiteral("TIPI DONAZIONE"));
     tbSysForm->setTable(QStringLiteral("TB_TIPODONAZIONI"));
-    const QList<CampoMaschera> colonne{
-        {QStringLiteral("IDTIPODONAZ"), QStringLiteral("Codice")},
-        {QStringLiteral("SDESCRIZIONE"), QStringLiteral("Descrizione")},
-        {QStringLiteral("BINCREMENTA"), QStringLiteral("+ Donazioni")},
-        {QStringLiteral("BSTAMPAETICHETTE"), QStringLiteral("Stampa Etichette")}};
-    for (const CampoMaschera& colonna : colonne)
-        tbSysForm->setHeaderData(tbSysForm->fieldIndex(colonna.nome), Qt::Horizontal, colonna.etichetta);
-    impostaCampi(colonne);
     impostaOrdini({{QStringLiteral("Codice"), QStringLiteral("IDTIPODONAZ")},
                    {QStringLiteral("Descrizione"), QStringLiteral("SDESCRIZIONE")}});
-
-    Griglia = new QTableView;
-    Griglia->setObjectName(QStringLiteral("Griglia"));
+    Griglia = aggiungiGriglia({{QStringLiteral("IDTIPODONAZ"), QStringLiteral("Codice")},
+                               {QStringLiteral("SDESCRIZIONE"), QStringLiteral("Descrizione")},
+                               {QStringLiteral("BINCREMENTA"), QStringLiteral("+ Donazioni")},
+                               {QStringLiteral("BSTAMPAETICHETTE"), QStringLiteral("Stampa Etichette")}});
     Griglia->setToolTip(
         QStringLiteral("Il Campo [+ Donazioni] indica se deve essere incrementato il n° di donazioni\n"
                        "effettuate dal Donatore quando viene inserito il tipo di donazione Corrente"));
-    layoutCorpo()->addWidget(Griglia);
-    collegaGriglia(Griglia);
     const int codice = tbSysForm->fieldIndex(QStringLiteral("IDTIPODONAZ"));
     Griglia->setItemDelegateForColumn(codice, new DelegatoTipi(DelegatoTipi::Tipo::Testo, codice, this));
     Griglia->setItemDelegateForColumn(tbSysForm->fieldIndex(QStringLiteral("SDESCRIZIONE")),
