@@ -1,5 +1,6 @@
 // The command-line companion, run as a real process.
 #include "DatabaseDiProva.h"
+#include "ProcessoLuma.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -9,27 +10,6 @@
 #include <unistd.h>
 
 namespace {
-
-struct Esito {
-    int codice = -1;
-    QString out;
-    QString err;
-};
-
-Esito luma(const QStringList& argomenti, const QStringList& prefisso = {}) {
-    QProcess processo;
-    const QString eseguibile = QDir(qEnvironmentVariable("LUMA_BIN_DIR")).filePath(QStringLiteral("luma"));
-    if (prefisso.isEmpty()) {
-        processo.start(eseguibile, argomenti);
-    } else {
-        processo.start(prefisso.first(), prefisso.mid(1) + QStringList{eseguibile} + argomenti);
-    }
-    processo.closeWriteChannel();
-    if (!processo.waitForFinished(120000))
-        return {};
-    return {processo.exitCode(), QString::fromUtf8(processo.readAllStandardOutput()),
-            QString::fromUtf8(processo.readAllStandardError())};
-}
 
 QStringList connessione(const ParametriConnessione& parametri) {
     QStringList argomenti{QStringLiteral("--database"), parametri.percorsoDB};
@@ -53,62 +33,64 @@ private slots:
     void cleanupTestCase() { m_base.reset(); }
 
     void aiutoEUsoErrato() {
-        const Esito aiuto = luma({QStringLiteral("--help")});
+        const EsitoLuma aiuto = EseguiLuma({QStringLiteral("--help")});
         QCOMPARE(aiuto.codice, 0);
         for (const char* comando : {"db create", "db upgrade", "db info"})
             QVERIFY2(aiuto.out.contains(QLatin1String(comando)), comando);
-        QCOMPARE(luma({}).codice, 2);
-        const Esito sconosciuto = luma({QStringLiteral("db"), QStringLiteral("rompi")});
+        QCOMPARE(EseguiLuma({}).codice, 2);
+        const EsitoLuma sconosciuto = EseguiLuma({QStringLiteral("db"), QStringLiteral("rompi")});
         QCOMPARE(sconosciuto.codice, 2);
         QVERIFY(sconosciuto.err.contains(QLatin1String("Comando sconosciuto")));
-        QCOMPARE(luma({QStringLiteral("db"), QStringLiteral("info"), QStringLiteral("--colore"),
-                       QStringLiteral("x")})
+        QCOMPARE(EseguiLuma({QStringLiteral("db"), QStringLiteral("info"), QStringLiteral("--colore"),
+                             QStringLiteral("x")})
                      .codice,
                  2);
-        QCOMPARE(luma({QStringLiteral("db"), QStringLiteral("info"), QStringLiteral("--database")}).codice,
-                 2);
+        QCOMPARE(
+            EseguiLuma({QStringLiteral("db"), QStringLiteral("info"), QStringLiteral("--database")}).codice,
+            2);
     }
 
     void creaInformaAggiorna() {
         const ParametriConnessione nuovo = m_base->parametriNuovo(QStringLiteral("cli.fdb"));
         // Options may come before the command as well as after it.
-        const Esito creato =
-            luma(connessione(nuovo) + QStringList{QStringLiteral("db"), QStringLiteral("create")});
+        const EsitoLuma creato =
+            EseguiLuma(connessione(nuovo) + QStringList{QStringLiteral("db"), QStringLiteral("create")});
         QVERIFY2(creato.codice == 0, qPrintable(creato.err));
 
-        const Esito info =
-            luma(QStringList{QStringLiteral("db"), QStringLiteral("info")} + connessione(nuovo));
+        const EsitoLuma info =
+            EseguiLuma(QStringList{QStringLiteral("db"), QStringLiteral("info")} + connessione(nuovo));
         QCOMPARE(info.codice, 0);
         QVERIFY2(info.out.contains(QLatin1String("Versione: 3.3.4")), qPrintable(info.out));
         QVERIFY(info.out.contains(QLatin1String("Livello: 67")));
         QVERIFY(info.out.contains(QLatin1String("Righe TB_DONATORI: 0")));
 
-        const Esito nulla =
-            luma(QStringList{QStringLiteral("db"), QStringLiteral("upgrade")} + connessione(nuovo));
+        const EsitoLuma nulla =
+            EseguiLuma(QStringList{QStringLiteral("db"), QStringLiteral("upgrade")} + connessione(nuovo));
         QCOMPARE(nulla.codice, 0);
         QVERIFY(nulla.out.contains(QLatin1String("Nessun Aggiornamento DB da eseguire!")));
 
         // Creating again over the same file is refused and leaves it working.
-        const Esito ancora =
-            luma(QStringList{QStringLiteral("db"), QStringLiteral("create")} + connessione(nuovo));
+        const EsitoLuma ancora =
+            EseguiLuma(QStringList{QStringLiteral("db"), QStringLiteral("create")} + connessione(nuovo));
         QVERIFY(ancora.codice != 0);
-        QCOMPARE(luma(QStringList{QStringLiteral("db"), QStringLiteral("info")} + connessione(nuovo)).codice,
-                 0);
+        QCOMPARE(
+            EseguiLuma(QStringList{QStringLiteral("db"), QStringLiteral("info")} + connessione(nuovo)).codice,
+            0);
     }
 
     void aggiornamentoConPassoFallito() {
         QVERIFY(m_base->esegui(QStringLiteral("UPDATE TB_SYSSQL SET BESEGUITO = 'E' WHERE IDSQL = 53")));
         QVERIFY(m_base->esegui(QStringLiteral("UPDATE TB_SYSSQL SET BESEGUITO = 'N' WHERE IDSQL = 38")));
         m_base->dataMod().Disconnetti();
-        const Esito esito = luma(QStringList{QStringLiteral("db"), QStringLiteral("upgrade")} +
-                                 connessione(m_base->parametri()));
+        const EsitoLuma esito = EseguiLuma(QStringList{QStringLiteral("db"), QStringLiteral("upgrade")} +
+                                           connessione(m_base->parametri()));
         QCOMPARE(esito.codice, 1);
         QVERIFY2(esito.out.contains(QStringLiteral("Agg. n° 38 Aggiornamento Release 2: OK")),
                  qPrintable(esito.out));
         QVERIFY(esito.out.contains(QStringLiteral("Agg. n° 53 Creazione PK su  TB_TRAGUARDI: ERRORE")));
         QVERIFY(esito.err.contains(QStringLiteral("Agg. n° 53;")));
-        const Esito info = luma(QStringList{QStringLiteral("db"), QStringLiteral("info")} +
-                                connessione(m_base->parametri()));
+        const EsitoLuma info = EseguiLuma(QStringList{QStringLiteral("db"), QStringLiteral("info")} +
+                                          connessione(m_base->parametri()));
         QVERIFY(info.out.contains(QLatin1String("Passi falliti: 53")));
         QVERIFY(m_base->dataMod().Connetti(m_base->parametri()));
     }
@@ -137,7 +119,7 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("solo testo");
         }
-        const Esito esito = luma(comando + connessione(parametri));
+        const EsitoLuma esito = EseguiLuma(comando + connessione(parametri));
         QCOMPARE(esito.codice, 1);
         QVERIFY2(esito.err.contains(messaggio), qPrintable(esito.err));
         QCOMPARE(QFile::exists(parametri.percorsoDB), creaTesto);
@@ -145,8 +127,9 @@ private slots:
 
     void serverIrraggiungibile() {
         const QString percorso = m_base->parametriNuovo(QStringLiteral("remoto.fdb")).percorsoDB;
-        const Esito esito = luma({QStringLiteral("db"), QStringLiteral("create"), QStringLiteral("--server"),
-                                  QStringLiteral("127.0.0.1/1"), QStringLiteral("--database"), percorso});
+        const EsitoLuma esito =
+            EseguiLuma({QStringLiteral("db"), QStringLiteral("create"), QStringLiteral("--server"),
+                        QStringLiteral("127.0.0.1/1"), QStringLiteral("--database"), percorso});
         QCOMPARE(esito.codice, 1);
         QVERIFY2(esito.err.contains(QLatin1String("Impossibile creare il database")), qPrintable(esito.err));
         QVERIFY(!QFile::exists(percorso));
@@ -170,15 +153,17 @@ private slots:
             prefisso = {setpriv, QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
                         QStringLiteral("--clear-groups")};
             // The build may lie where that user cannot reach it.
-            const QString eseguibile = QDir(qEnvironmentVariable("LUMA_BIN_DIR")).filePath(QStringLiteral("luma"));
-            if (QProcess::execute(setpriv, prefisso.mid(1) + QStringList{QStringLiteral("test"), QStringLiteral("-x"),
-                                                                        eseguibile}) != 0)
+            const QString eseguibile =
+                QDir(qEnvironmentVariable("LUMA_BIN_DIR")).filePath(QStringLiteral("luma"));
+            if (QProcess::execute(setpriv, prefisso.mid(1) + QStringList{QStringLiteral("test"),
+                                                                         QStringLiteral("-x"), eseguibile}) !=
+                0)
                 QSKIP("the build folder is not reachable by an unprivileged user");
         }
         qputenv("FIREBIRD_LOCK", blocchi.path().toUtf8());
-        const Esito esito =
-            luma({QStringLiteral("db"), QStringLiteral("create"), QStringLiteral("--database"), percorso},
-                 prefisso);
+        const EsitoLuma esito = EseguiLuma(
+            {QStringLiteral("db"), QStringLiteral("create"), QStringLiteral("--database"), percorso},
+            prefisso);
         QCOMPARE(esito.codice, 1);
         QVERIFY2(esito.err.contains(QStringLiteral("non è scrivibile")), qPrintable(esito.err));
         QVERIFY(!QFile::exists(percorso));

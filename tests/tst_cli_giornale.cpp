@@ -1,43 +1,19 @@
 // "luma journal esp-web" and "luma journal list", run as the real binary on a
 // test database.
 #include "DatabaseDiProva.h"
+#include "ProcessoLuma.h"
 
 #include <QProcess>
 #include <QRegularExpression>
 #include <QtTest>
-
-namespace {
-
-struct Esito {
-    int codice = -1;
-    QString out;
-    QString err;
-};
-
-} // namespace
 
 class TstCliGiornale : public QObject {
     Q_OBJECT
     std::unique_ptr<DatabaseDiProva> m_db;
     QStringList m_donatori; // INUMDONATORE as text
 
-    // The embedded engine lets one process at a time hold the file: the test
-    // lets go of it while the binary runs.
-    Esito luma(const QStringList& argomenti, const QString& database = {}) {
-        m_db->dataMod().Disconnetti();
-        QProcess processo;
-        processo.start(QDir(qEnvironmentVariable("LUMA_BIN_DIR")).filePath(QStringLiteral("luma")),
-                       argomenti + QStringList{QStringLiteral("--database"),
-                                               database.isEmpty() ? m_db->parametri().percorsoDB : database,
-                                               QStringLiteral("--server=") + m_db->parametri().nomeServer});
-        Esito esito;
-        if (processo.waitForFinished(60000) && processo.exitStatus() == QProcess::NormalExit)
-            esito.codice = processo.exitCode();
-        esito.out = QString::fromUtf8(processo.readAllStandardOutput());
-        esito.err = QString::fromUtf8(processo.readAllStandardError());
-        if (!m_db->dataMod().Connetti(m_db->parametri()))
-            qFatal("%s", qPrintable(m_db->dataMod().errore()));
-        return esito;
+    EsitoLuma luma(const QStringList& argomenti, const QString& database = {}) {
+        return EseguiLumaSu(*m_db, argomenti, database);
     }
 
     static QList<QStringList> righe(const QString& testo) {
@@ -67,7 +43,7 @@ private slots:
     void cleanupTestCase() { m_db.reset(); }
 
     void espWebScriveUnaRigaPerDonatore() {
-        const Esito esito = luma({QStringLiteral("journal"), QStringLiteral("esp-web")});
+        const EsitoLuma esito = luma({QStringLiteral("journal"), QStringLiteral("esp-web")});
         QVERIFY2(esito.codice == 0, qPrintable(esito.err));
         QCOMPARE(esito.out.trimmed(), QStringLiteral("Righe scritte nel giornale: 2 (sezione 7)"));
         QSqlQuery q(m_db->db());
@@ -94,7 +70,8 @@ private slots:
         QVERIFY(m_db->esegui(QStringLiteral("UPDATE TB_ESPORTAZIONI SET SINVIATO = '20250305120000_7.avs' "
                                             "WHERE IDDON = %1")
                                  .arg(m_donatori[0])));
-        const Esito esito = luma(QStringList{QStringLiteral("journal"), QStringLiteral("list")} + opzioni);
+        const EsitoLuma esito =
+            luma(QStringList{QStringLiteral("journal"), QStringLiteral("list")} + opzioni);
         QVERIFY2(esito.codice == 0, qPrintable(esito.err));
         const QList<QStringList> tabella = righe(esito.out);
         QCOMPARE(tabella.size(), attese.size() + 1);
@@ -127,7 +104,7 @@ private slots:
             QStringLiteral("CREATE TRIGGER TB_ESPORTAZIONI_PROVA FOR TB_ESPORTAZIONI ACTIVE "
                            "BEFORE INSERT POSITION 10 AS BEGIN EXCEPTION E_PROVA_RIFIUTO; END")));
         const int prima = m_db->valore(QStringLiteral("SELECT COUNT(*) FROM TB_ESPORTAZIONI")).toInt();
-        const Esito esito =
+        const EsitoLuma esito =
             luma({QStringLiteral("journal"), comando},
                  databaseMancante ? m_db->parametriNuovo(QStringLiteral("manca.fdb")).percorsoDB : QString());
         QVERIFY(m_db->esegui(QStringLiteral("DROP TRIGGER TB_ESPORTAZIONI_PROVA")));

@@ -1,6 +1,8 @@
 // "luma sezioni add" and "luma sezioni list", run as the real binary.
 #include "DatabaseDiProva.h"
 
+#include "ProcessoLuma.h"
+
 #include <QProcess>
 #include <QtTest>
 
@@ -8,19 +10,7 @@ class TstCliSezioni : public QObject {
     Q_OBJECT
     std::unique_ptr<DatabaseDiProva> m_db;
 
-    // The embedded engine lets one process at a time hold the file.
-    std::tuple<int, QString, QString> luma(const QStringList& argomenti) {
-        m_db->dataMod().Disconnetti();
-        QProcess processo;
-        processo.start(QDir(qEnvironmentVariable("LUMA_BIN_DIR")).filePath(QStringLiteral("luma")),
-                       argomenti + QStringList{QStringLiteral("--database"), m_db->parametri().percorsoDB,
-                                               QStringLiteral("--server=") + m_db->parametri().nomeServer});
-        const bool finito = processo.waitForFinished(60000) && processo.exitStatus() == QProcess::NormalExit;
-        if (!m_db->dataMod().Connetti(m_db->parametri()))
-            qFatal("%s", qPrintable(m_db->dataMod().errore()));
-        return {finito ? processo.exitCode() : -1, QString::fromUtf8(processo.readAllStandardOutput()),
-                QString::fromUtf8(processo.readAllStandardError()).trimmed()};
-    }
+    EsitoLuma luma(const QStringList& argomenti) { return EseguiLumaSu(*m_db, argomenti); }
 
 private slots:
     void initTestCase() {

@@ -3,6 +3,7 @@
 #include "BarraLaterale.h"
 #include "DatabaseDiProva.h"
 #include "EseguiDialogo.h"
+#include "Fotografia.h"
 #include "HashPassword.h"
 #include "ImpostazioniPostazione.h"
 #include "Installazione.h"
@@ -124,9 +125,7 @@ private slots:
         QVERIFY(m_db->esegui(QStringLiteral("UPDATE TB_SYSMENU SET BVISIBILE = 'S' WHERE IDMENU = 5")));
         mainForm->resize(1180, 760);
         mainForm->show();
-        const QString cartella = qEnvironmentVariable("LUMA_SCREENSHOT_DIR");
-        if (!cartella.isEmpty() && QDir().mkpath(cartella))
-            mainForm->grab().save(QDir(cartella).filePath(QStringLiteral("finestra-principale.png")));
+        fotografa(mainForm.get(), QStringLiteral("finestra-principale"));
     }
 
     void operatoreDiServizio() {

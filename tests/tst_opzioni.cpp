@@ -5,6 +5,7 @@
 #include "DatabaseDiProva.h"
 #include "DepositoSegreti.h"
 #include "EseguiDialogo.h"
+#include "Fotografia.h"
 #include "GrigliaGruppi.h"
 #include "ImpostazioniPostazione.h"
 #include "Installazione.h"
@@ -34,12 +35,6 @@
 #include <QtTest>
 
 namespace {
-
-void fotografa(QWidget* finestra, const QString& nome) {
-    const QString cartella = qEnvironmentVariable("LUMA_SCREENSHOT_DIR");
-    if (!cartella.isEmpty() && QDir().mkpath(cartella))
-        finestra->grab().save(QDir(cartella).filePath(nome + QStringLiteral(".png")));
-}
 
 // Secrets kept in memory, as a keychain would keep them.
 class DepositoProva : public DepositoSegreti {

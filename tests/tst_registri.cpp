@@ -1,5 +1,6 @@
 // Supporters and family units: the record screen, its printouts, and the
 // rules that build and dissolve families.
+#include "Anteprima.h"
 #include "DatabaseDiProva.h"
 #include "EseguiDialogo.h"
 #include "NucleiFamiliari.h"
@@ -21,23 +22,6 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QtTest>
-
-namespace {
-
-// The preview windows open; true when one with that title part was shown.
-bool anteprimaAperta(const QString& titolo) {
-    bool trovata = false;
-    for (QWidget* finestra : QApplication::topLevelWidgets()) {
-        if (finestra->isVisible() && finestra->windowTitle().startsWith(QLatin1String("Anteprima - ")) &&
-            finestra->windowTitle().contains(titolo, Qt::CaseInsensitive)) {
-            trovata = true;
-            finestra->close();
-        }
-    }
-    return trovata;
-}
-
-} // namespace
 
 class TstRegistri : public QObject {
     Q_OBJECT
@@ -120,14 +104,14 @@ private slots:
         });
         schermata.Stampa(QStringLiteral("Preview"));
         QVERIFY2(risposte.richieste().isEmpty(), qPrintable(risposte.testi().join(QLatin1Char('|'))));
-        QVERIFY(anteprimaAperta(QString()));
+        QVERIFY(ChiudiAnteprime());
         // Cancel prints nothing.
         ImpostaEsecutoreDialoghi([](QDialog& dialogo) {
             dialogo.reject();
             return dialogo.result();
         });
         schermata.Stampa(QStringLiteral("Preview"));
-        QVERIFY(!anteprimaAperta(QString()));
+        QVERIFY(!ChiudiAnteprime());
     }
 
     void stampeConsegne() {
@@ -148,7 +132,7 @@ private slots:
             });
             schermata.Stampa(QStringLiteral("Preview"));
             QVERIFY2(risposte.richieste().isEmpty(), qPrintable(risposte.testi().join(QLatin1Char('|'))));
-            QVERIFY2(anteprimaAperta(QString()), qPrintable(QString::number(scelta)));
+            QVERIFY2(ChiudiAnteprime(), qPrintable(QString::number(scelta)));
         }
     }
 

@@ -1,5 +1,6 @@
 // Donation types and intervals: the screens' rules and the propagation of the
 // general intervals to the donors who have personalised ones.
+#include "Anteprima.h"
 #include "DatabaseDiProva.h"
 #include "Fotografia.h"
 #include "Intervalli.h"
@@ -206,16 +207,8 @@ private slots:
                              QStringList{QStringLiteral("Funzione Abilitata alla sola CONSULTAZIONE")},
                      qPrintable(schermata->nomeMaschera() + QLatin1Char(' ') +
                                 risposte.testi().join(QLatin1Char('|'))));
-            bool anteprima = false;
-            for (QWidget* finestra : QApplication::topLevelWidgets()) {
-                if (finestra->isVisible() &&
-                    finestra->windowTitle().startsWith(QLatin1String("Anteprima - "))) {
-                    anteprima = true;
-                    fotografa(finestra, QStringLiteral("anteprima-") + schermata->nomeMaschera());
-                    finestra->close();
-                }
-            }
-            QVERIFY2(anteprima, qPrintable(schermata->nomeMaschera()));
+            QVERIFY2(ChiudiAnteprime(QStringLiteral("anteprima-") + schermata->nomeMaschera()),
+                     qPrintable(schermata->nomeMaschera()));
         }
     }
 

@@ -2,6 +2,8 @@
 // with pdftotext; usage faults exit 2 without touching anything.
 #include "FixtureElenchi.h"
 
+#include "ProcessoLuma.h"
+
 #include <QProcess>
 #include <QtTest>
 
@@ -10,19 +12,7 @@ class TstCliStampa : public QObject {
     std::unique_ptr<DatabaseDiProva> m_db;
     QTemporaryDir m_cartella;
 
-    // The embedded engine lets one process at a time hold the file.
-    std::tuple<int, QString, QString> luma(const QStringList& argomenti) {
-        m_db->dataMod().Disconnetti();
-        QProcess processo;
-        processo.start(QDir(qEnvironmentVariable("LUMA_BIN_DIR")).filePath(QStringLiteral("luma")),
-                       argomenti + QStringList{QStringLiteral("--database"), m_db->parametri().percorsoDB,
-                                               QStringLiteral("--server=") + m_db->parametri().nomeServer});
-        const bool finito = processo.waitForFinished(60000) && processo.exitStatus() == QProcess::NormalExit;
-        if (!m_db->dataMod().Connetti(m_db->parametri()))
-            qFatal("%s", qPrintable(m_db->dataMod().errore()));
-        return {finito ? processo.exitCode() : -1, QString::fromUtf8(processo.readAllStandardOutput()),
-                QString::fromUtf8(processo.readAllStandardError())};
-    }
+    EsitoLuma luma(const QStringList& argomenti) { return EseguiLumaSu(*m_db, argomenti); }
 
     static QString testoPdf(const QString& file) {
         QProcess pdftotext;
@@ -138,9 +128,8 @@ private slots:
     void aiuto() {
         const auto [esito, uscita, errore] = luma({"--help"});
         QCOMPARE(esito, 0);
-        for (const char* voce :
-             {"stampa donazioni", "stampa donazioni-periodo", "stampa nuovi-donatori", "stampa traguardi",
-              "stampa benemerenze", "--senza-intestazione", "--pdf"})
+        for (const char* voce : {"stampa donazioni", "stampa donazioni-periodo", "stampa nuovi-donatori",
+                                 "stampa traguardi", "stampa benemerenze", "--senza-intestazione", "--pdf"})
             QVERIFY2(uscita.contains(voce), qPrintable(voce));
     }
 };

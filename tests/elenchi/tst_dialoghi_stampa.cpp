@@ -3,6 +3,7 @@
 // print-choice dialog through the dialog door.
 #include "EseguiDialogo.h"
 #include "FixtureElenchi.h"
+#include "Fotografia.h"
 #include "GrigliaTipiDonazione.h"
 #include "RisponditoreProva.h"
 #include "SceltaOrdine.h"
@@ -169,8 +170,7 @@ private slots:
             QVERIFY2(testo.contains(atteso), qPrintable(atteso + "\n" + testo));
         // The dialog stays for the next list.
         QVERIFY(dialogo->isVisible());
-        if (const QString cartella = qEnvironmentVariable("LUMA_SCREENSHOT_DIR"); !cartella.isEmpty())
-            dialogo->grab().save(QDir(cartella).filePath(dialogo->objectName() + QStringLiteral(".png")));
+        fotografa(dialogo.get(), dialogo->objectName());
     }
 
     void senzaTipiNienteOk() {

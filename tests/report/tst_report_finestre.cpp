@@ -3,6 +3,7 @@
 #include "AreaModello.h"
 #include "EseguiDialogo.h"
 #include "EseguiReport.h"
+#include "Fotografia.h"
 #include "ModelliProva.h"
 #include "PannelloProprieta.h"
 #include "Report.h"
@@ -22,12 +23,6 @@
 using namespace ModelliProva;
 
 namespace {
-
-void fotografa(QWidget* finestra, const QString& nome) {
-    const QString cartella = qEnvironmentVariable("LUMA_SCREENSHOT_DIR");
-    if (!cartella.isEmpty() && QDir().mkpath(cartella))
-        finestra->grab().save(QDir(cartella).filePath(nome + QStringLiteral(".png")));
-}
 
 TfrAnteprima* anteprimaAperta() {
     for (QWidget* w : QApplication::topLevelWidgets())

@@ -63,11 +63,6 @@ TfrPassWord::TfrPassWord(QWidget* parent, QSqlDatabase db)
     resize(620, 420);
 }
 
-void TfrPassWord::FormShow() {
-    TfrSysDBForm::FormShow();
-    btnLevel->hide();
-}
-
 void TfrPassWord::digitaPassword(const QString& password) {
     tbSysForm->impostaValore(QStringLiteral("SPASSWORDHIDE"), RegoleOperatori::Asterischi(password));
     m_passwordNuova = password;

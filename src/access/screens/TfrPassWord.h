@@ -27,7 +27,6 @@ public:
     void tbSysFormAfterPost() override;
     void tbSysFormAfterCancel() override;
     bool tbSysFormBeforeDelete() override;
-    void FormShow() override;
 
 private:
     void vaiAllaColonna(const QString& colonna);

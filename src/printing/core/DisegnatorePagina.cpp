@@ -21,15 +21,6 @@ private:
     double m_y;
 };
 
-QFont carattere(const OggettoModello& o) {
-    QFont f(o.carattere);
-    f.setPointSizeF(o.punti);
-    f.setBold(o.grassetto);
-    f.setItalic(o.corsivo);
-    f.setUnderline(o.sottolineato);
-    return f;
-}
-
 QPen penna(const OggettoModello& o, const Scala& s) {
     QPen p(o.colore);
     p.setWidthF(qMax(o.spessore * s.x(), 1.0));
@@ -54,7 +45,7 @@ void bordi(QPainter& p, const OggettoModello& o, const QRectF& r, const Scala& s
 }
 
 void testo(QPainter& p, const OggettoModello& o, const QRectF& r, const Scala& s) {
-    p.setFont(carattere(o));
+    p.setFont(o.font());
     p.setPen(o.colore);
     const double margine = 0.5 * s.x();
     const QRectF interno = r.adjusted(margine, 0, -margine, 0);
@@ -68,7 +59,7 @@ void testo(QPainter& p, const OggettoModello& o, const QRectF& r, const Scala& s
 void testoRicco(QPainter& p, const OggettoModello& o, const QRectF& r) {
     QTextDocument documento;
     documento.documentLayout()->setPaintDevice(p.device());
-    documento.setDefaultFont(carattere(o));
+    documento.setDefaultFont(o.font());
     documento.setHtml(o.testo);
     documento.setTextWidth(r.width());
     p.save();
@@ -95,7 +86,7 @@ void codiceBarre(QPainter& p, const ElementoPagina& e, const QRectF& r) {
     const OggettoModello& o = e.oggetto;
     QRectF barre = r;
     if (o.mostraTesto) {
-        const QFont f = carattere(o);
+        const QFont f = o.font();
         const double altezzaTesto = QFontMetricsF(f, p.device()).height();
         barre.setHeight(qMax(r.height() - altezzaTesto, r.height() / 2));
         p.setFont(f);

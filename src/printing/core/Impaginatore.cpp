@@ -18,15 +18,6 @@ QString escapeHtml(const QString& testo) {
     return testo.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
 }
 
-QFont carattere(const OggettoModello& o) {
-    QFont f(o.carattere);
-    f.setPointSizeF(o.punti);
-    f.setBold(o.grassetto);
-    f.setItalic(o.corsivo);
-    f.setUnderline(o.sottolineato);
-    return f;
-}
-
 } // namespace
 
 struct Impaginatore::Banda {
@@ -596,7 +587,7 @@ double Impaginatore::altezzaTesto(const OggettoModello& o, const QString& testo)
         return i;
     }();
     const double perMm = 1200 / 25.4;
-    const QFontMetricsF metriche(carattere(o), &misura);
+    const QFontMetricsF metriche(o.font(), &misura);
     const int flag = static_cast<int>(o.allineamento) | (o.aCapo ? Qt::TextWordWrap : 0);
     const QRectF r = metriche.boundingRect(QRectF(0, 0, o.area.width() * perMm, 1e7), flag, testo);
     return r.height() / perMm + 0.5;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QRectF>
 #include <QString>
 
@@ -38,4 +39,14 @@ struct OggettoModello {
 
     static QString nomeTipo(Tipo tipo);
     static bool tipoDaNome(const QString& nome, Tipo& tipo);
+
+    /// The font the object's text is drawn and measured with.
+    QFont font() const {
+        QFont f(carattere);
+        f.setPointSizeF(punti);
+        f.setBold(grassetto);
+        f.setItalic(corsivo);
+        f.setUnderline(sottolineato);
+        return f;
+    }
 };

@@ -2,8 +2,6 @@
 
 #include "EseguiSql.h"
 
-#include <QSqlQuery>
-#include <QVariant>
 
 namespace Intervalli {
 

@@ -3,8 +3,6 @@
 #include "Benemerenze.h"
 #include "EseguiSql.h"
 
-#include <QSqlQuery>
-#include <QVariant>
 
 namespace Traguardi {
 

@@ -39,22 +39,16 @@ TfrTipoDonazioni::TfrTipoDonazioni(QWidget* parent, QSqlDatabase db)
     Griglia->setColumnWidth(codice, 70);
     Griglia->setColumnWidth(tbSysForm->fieldIndex(QStringLiteral("SDESCRIZIONE")), 200);
     Griglia->setColumnWidth(tbSysForm->fieldIndex(QStringLiteral("BINCREMENTA")), 110);
-    connect(tbSysForm, &TabellaDati::statoCambiato, this, &TfrTipoDonazioni::AttivaPulsantiTipi);
-    AttivaPulsantiTipi();
-    resize(640, 420);
-}
-
-void TfrTipoDonazioni::AttivaPulsantiTipi() {
     // Types come with the database: none is added or removed here.
     for (NavigatoreDB::Pulsante pulsante : {NavigatoreDB::Nuovo, NavigatoreDB::Cancella, NavigatoreDB::Salva})
         DBNav->mostra(pulsante, false);
+    resize(640, 420);
 }
 
 bool TfrTipoDonazioni::tbSysFormBeforeEdit() {
     if (!TfrSysDBForm::tbSysFormBeforeEdit())
         return false;
     m_codicePrima = tbSysForm->valore(QStringLiteral("IDTIPODONAZ")).toString();
-    AttivaPulsantiTipi();
     return true;
 }
 

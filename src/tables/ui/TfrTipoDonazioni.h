@@ -16,7 +16,6 @@ public:
 
     void Stampa(const QString& modo) override;
 
-    void AttivaPulsantiTipi();
     bool tbSysFormBeforeEdit() override;
     std::optional<Rifiuto> tbSysFormBeforePost() override;
     void tbSysFormNewRecord() override;
