@@ -1,5 +1,6 @@
 #include "ComandiDb.h"
 #include "ComandiGiornale.h"
+#include "ComandiImporta.h"
 #include "ComandiSezioni.h"
 #include "ComandiStampa.h"
 #include "Installazione.h"
@@ -13,6 +14,6 @@ int main(int argc, char* argv[]) {
     installazione() = Installazione::carica(QCoreApplication::applicationDirPath());
     QTextStream out(stdout);
     QTextStream err(stderr);
-    QList<Comando> comandi = ComandiDb() + ComandiGiornale() + ComandiSezioni() + ComandiStampa();
+    QList<Comando> comandi = ComandiDb() + ComandiGiornale() + ComandiImporta() + ComandiSezioni() + ComandiStampa();
     return EseguiRigaComando(comandi, app->arguments().mid(1), out, err);
 }

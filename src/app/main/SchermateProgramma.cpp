@@ -1,5 +1,6 @@
 #include "SchermateProgramma.h"
 
+#include "TDataMod.h"
 #include "TMainForm.h"
 #include "TfrConsegne.h"
 #include "TfrDesigner.h"
@@ -18,6 +19,7 @@
 #include "TfrTipoStampaNuoviDonatori.h"
 #include "TfrTipoStampaTraguardi.h"
 #include "TfrTraguardi.h"
+#include "TfrmImportaDati.h"
 
 #include <QTimer>
 
@@ -41,6 +43,8 @@ void RegistraSchermate(TMainForm& mainForm) {
         return opzioni;
     });
     mainForm.registraSchermata(QStringLiteral("frDesigner"), [] { return new TfrDesigner; });
+    mainForm.registraSchermata(QStringLiteral("frmImportaDati"),
+                               [] { return new TfrmImportaDati(TDataMod::corrente()->DB()); });
     mainForm.registraSchermata(QStringLiteral("frTipoStampaDonazioni"),
                                [] { return new TfrTipoStampaDonazioni; });
     mainForm.registraSchermata(QStringLiteral("frTipoStampaDonazioniPeriodo"),

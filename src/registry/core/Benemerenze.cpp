@@ -27,6 +27,10 @@ bool CreaBenemerenze(QSqlDatabase db, int tessera, int traguardo, QString* error
 }
 
 bool CreaBenemerenzePerTutti(QSqlDatabase db, int traguardo, QString* errore) {
+    return EseguiTutteONessuna(db, IstruzioniPerTutti(traguardo), errore);
+}
+
+QList<IstruzioneSql> IstruzioniPerTutti(int traguardo) {
     const bool uno = traguardo != 0;
     const QVariantList valori = uno ? QVariantList{traguardo} : QVariantList{};
     const IstruzioneSql elimina{
@@ -40,7 +44,7 @@ bool CreaBenemerenzePerTutti(QSqlDatabase db, int traguardo, QString* errore) {
                            "FROM TB_DONATORI D CROSS JOIN TB_TRAGUARDI T") +
             (uno ? QStringLiteral(" WHERE T.ID_TRAGUARDO = ?") : QString()),
         valori};
-    return EseguiTutteONessuna(db, {elimina, inserisci}, errore);
+    return {elimina, inserisci};
 }
 
 } // namespace Benemerenze

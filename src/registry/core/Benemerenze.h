@@ -1,5 +1,8 @@
 #pragma once
 
+#include "EseguiSql.h"
+
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -14,5 +17,9 @@ bool CreaBenemerenze(QSqlDatabase db, int tessera, int traguardo, QString* error
 
 /// The same for every donor at once, in one set-based pass.
 bool CreaBenemerenzePerTutti(QSqlDatabase db, int traguardo, QString* errore);
+
+/// The statements of CreaBenemerenzePerTutti, for a caller that runs them
+/// inside a larger unit of work of its own.
+QList<IstruzioneSql> IstruzioniPerTutti(int traguardo);
 
 } // namespace Benemerenze

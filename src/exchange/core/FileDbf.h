@@ -1,0 +1,39 @@
+#pragma once
+
+#include "CodificaDbf.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+/// One dBASE file open for reading through shapelib, its text fields turned
+/// into Unicode from the file's own code page and trimmed.
+class FileDbf {
+public:
+    FileDbf();
+    ~FileDbf();
+    FileDbf(const FileDbf&) = delete;
+    FileDbf& operator=(const FileDbf&) = delete;
+
+    /// Opens the file; false with errore() set when it is not a dBASE file.
+    bool apri(const QString& percorso);
+    QString errore() const { return m_errore; }
+    /// The file's name, for messages.
+    QString nome() const { return m_nome; }
+
+    int righe() const;
+    /// The field's index, -1 when the file has no such field.
+    int campo(const QString& nome) const;
+    bool cancellata(int riga) const;
+    /// The text of a field; nothing when the record cannot be read (a file
+    /// cut short, say).
+    std::optional<QString> testo(int riga, int campo) const;
+    QByteArray codifica() const { return m_codifica ? m_codifica->nome() : QByteArray(); }
+
+private:
+    void* m_dbf = nullptr;
+    QString m_nome;
+    QString m_errore;
+    std::unique_ptr<CodificaDbf> m_codifica;
+};
