@@ -22,3 +22,7 @@ QString CartellaDbf::file(const QString& nome) const {
         return {};
     return QDir(m_percorso).filePath(trovato.value());
 }
+
+QString CartellaDbf::paginaCodice(const QString& nome) const {
+    return file(QFileInfo(nome.trimmed()).completeBaseName() + QStringLiteral(".cpg"));
+}

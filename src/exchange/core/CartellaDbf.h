@@ -17,6 +17,8 @@ public:
     /// The full path of "nome.DBF" (or of the file named exactly, when
     /// nome has an extension), or empty when there is none.
     QString file(const QString& nome) const;
+    /// The ".cpg" file that names the code page of "nome.DBF", or empty.
+    QString paginaCodice(const QString& nome) const;
 
 private:
     QString m_percorso;

@@ -1,6 +1,5 @@
 #include "FileDbf.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 #include <cstdio>
@@ -48,16 +47,11 @@ FileDbf::~FileDbf() {
         DBFClose(maniglia(m_dbf));
 }
 
-bool FileDbf::apri(const QString& percorso) {
+bool FileDbf::apri(const QString& percorso, const QString& percorsoCpg) {
     const QFileInfo info(percorso);
     m_nome = info.fileName();
     tlPercorsoDbf = QFile::encodeName(percorso);
-    tlPercorsoCpg.clear();
-    const QDir cartella = info.dir();
-    for (const QString& cpg :
-         cartella.entryList({info.completeBaseName() + QStringLiteral(".cpg")}, QDir::Files)) {
-        tlPercorsoCpg = QFile::encodeName(cartella.filePath(cpg));
-    }
+    tlPercorsoCpg = QFile::encodeName(percorsoCpg);
     tlErrore.clear();
     SAHooks ganci;
     SASetupDefaultHooks(&ganci);

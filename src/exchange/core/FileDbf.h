@@ -16,8 +16,10 @@ public:
     FileDbf(const FileDbf&) = delete;
     FileDbf& operator=(const FileDbf&) = delete;
 
-    /// Opens the file; false with errore() set when it is not a dBASE file.
-    bool apri(const QString& percorso);
+    /// Opens the file, with the ".cpg" file beside it that names its code
+    /// page when there is one; false with errore() set when it is not a
+    /// dBASE file.
+    bool apri(const QString& percorso, const QString& percorsoCpg = {});
     QString errore() const { return m_errore; }
     /// The file's name, for messages.
     QString nome() const { return m_nome; }

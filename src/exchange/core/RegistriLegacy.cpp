@@ -21,7 +21,7 @@ bool LeggiFile(const CartellaDbf& cartella, const QString& nome, const QStringLi
         return false;
     }
     FileDbf file;
-    if (!file.apri(percorso)) {
+    if (!file.apri(percorso, cartella.paginaCodice(nome))) {
         *errore = file.errore();
         return false;
     }
