@@ -3,6 +3,8 @@
 # (build/Donatori: executables, Reports/, Dati/, Exports/) and starts the
 # program on its embedded database, creating Dati/DBLUMA.GDB the first time.
 # Without a display the program runs on a virtual one (Xvfb :99).
+# With --demo it starts instead on a demo section (build/Demo, 2,000 donors,
+# made the first time; operator "demo", password "demo-luma").
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,6 +20,18 @@ if [[ -d Reports ]]; then
 fi
 if [[ ! -f "$programma/Dati/DBLUMA.GDB" ]]; then
     "$programma/luma" db create --database "$programma/Dati/DBLUMA.GDB"
+fi
+if [[ "${1:-}" == "--demo" ]]; then
+    # A program folder of its own, so the section's database is never touched.
+    demo="$PWD/build/Demo"
+    mkdir -p "$demo/Dati" "$demo/Exports"
+    cp -f "$programma/Donatori" "$programma/luma" "$demo/"
+    cp -rf "$programma/Reports" "$demo/"
+    printf '[Impostazioni]\nPercorsoDB=%s\n' "$demo/Dati/DEMO.GDB" >"$demo/LUMA.ini"
+    if [[ ! -f "$demo/Dati/DEMO.GDB" ]]; then
+        "$demo/luma" demo --database "$demo/Dati/DEMO.GDB" --donatori 2000
+    fi
+    programma="$demo"
 fi
 
 if [[ -z "${DISPLAY:-}" ]]; then

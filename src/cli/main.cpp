@@ -1,4 +1,5 @@
 #include "ComandiDb.h"
+#include "ComandiDemo.h"
 #include "ComandiGiornale.h"
 #include "ComandiImporta.h"
 #include "ComandiSezioni.h"
@@ -14,6 +15,6 @@ int main(int argc, char* argv[]) {
     installazione() = Installazione::carica(QCoreApplication::applicationDirPath());
     QTextStream out(stdout);
     QTextStream err(stderr);
-    QList<Comando> comandi = ComandiDb() + ComandiGiornale() + ComandiImporta() + ComandiSezioni() + ComandiStampa();
+    QList<Comando> comandi = ComandiDb() + ComandiDemo() + ComandiGiornale() + ComandiImporta() + ComandiSezioni() + ComandiStampa();
     return EseguiRigaComando(comandi, app->arguments().mid(1), out, err);
 }

@@ -169,23 +169,41 @@ bool GiornaleEsportazioni::scriviDonatore(int numDonatore, Operazione operazione
     return scrittaUnaRiga(q, QStringLiteral("Donatore n. %1 non trovato").arg(numDonatore), errore);
 }
 
+namespace {
+
+// A donation row: a deleted donation goes out with its type only; the others
+// with the donor's sex, group and Rh.
+QString sqlRigaDonazione(bool dataDellaDonazione, bool cancellazione, const QString& condizione) {
+    return kInserisci +
+           QStringLiteral("SELECT CAST(? AS INTEGER), CAST(? AS INTEGER), 'Z', Z.INUMDONAZIONE, 0, %1, "
+                          "COALESCE(Z.IDTIPO, ''), %2, NULL, NULL, %3, %4, NULL, NULL, CAST(? AS VARCHAR(1)) "
+                          "FROM TB_DONAZIONI Z %5 WHERE ")
+               .arg(dataDellaDonazione ? QStringLiteral("Z.SDATA") : QStringLiteral("CAST(? AS DATE)"),
+                    cancellazione ? QStringLiteral("NULL") : QStringLiteral("COALESCE(D.SSESSO, '')"),
+                    cancellazione ? QStringLiteral("NULL") : QStringLiteral("COALESCE(D.IDSGRUPPO, '')"),
+                    cancellazione ? QStringLiteral("NULL") : QStringLiteral("COALESCE(D.SRH, '')"),
+                    cancellazione ? QString()
+                                  : QStringLiteral("JOIN TB_DONATORI D ON D.ITESSERA = Z.ITESSERA")) +
+           condizione;
+}
+
+} // namespace
+
+int GiornaleEsportazioni::RegistraDonazioniDal(const QDate& dal) {
+    QSqlQuery q(m_db);
+    q.prepare(sqlRigaDonazione(true, false, QStringLiteral("Z.SDATA >= ?")));
+    q.addBindValue(m_contesto.idSezione);
+    q.addBindValue(m_contesto.idGruppo);
+    q.addBindValue(codice(Operazione::Inserimento));
+    q.addBindValue(dal);
+    return q.exec() ? q.numRowsAffected() : -1;
+}
+
 bool GiornaleEsportazioni::scriviDonazione(int numDonazione, Operazione operazione, bool dataDellaDonazione,
                                            QString* errore) {
-    const bool cancellazione = operazione == Operazione::Cancellazione;
-    // A deleted donation goes out with its type only; the others with the
-    // donor's sex, group and Rh.
-    const QString sql =
-        kInserisci +
-        QStringLiteral("SELECT CAST(? AS INTEGER), CAST(? AS INTEGER), 'Z', Z.INUMDONAZIONE, 0, %1, "
-                       "COALESCE(Z.IDTIPO, ''), %2, NULL, NULL, %3, %4, NULL, NULL, CAST(? AS VARCHAR(1)) "
-                       "FROM TB_DONAZIONI Z %5 WHERE Z.INUMDONAZIONE = ?")
-            .arg(dataDellaDonazione ? QStringLiteral("Z.SDATA") : QStringLiteral("CAST(? AS DATE)"),
-                 cancellazione ? QStringLiteral("NULL") : QStringLiteral("COALESCE(D.SSESSO, '')"),
-                 cancellazione ? QStringLiteral("NULL") : QStringLiteral("COALESCE(D.IDSGRUPPO, '')"),
-                 cancellazione ? QStringLiteral("NULL") : QStringLiteral("COALESCE(D.SRH, '')"),
-                 cancellazione ? QString() : QStringLiteral("JOIN TB_DONATORI D ON D.ITESSERA = Z.ITESSERA"));
     QSqlQuery q(m_db);
-    q.prepare(sql);
+    q.prepare(sqlRigaDonazione(dataDellaDonazione, operazione == Operazione::Cancellazione,
+                               QStringLiteral("Z.INUMDONAZIONE = ?")));
     q.addBindValue(m_contesto.idSezione);
     q.addBindValue(m_contesto.idGruppo);
     if (!dataDellaDonazione)

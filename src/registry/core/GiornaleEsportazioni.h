@@ -55,6 +55,11 @@ public:
     /// own date. Failure handled as in RegistraEsportazione().
     bool ScriviTabEsportazioni(int numDonazione);
 
+    /// A "Z"/"I" row for every donation dated from the day given, each
+    /// dated with its donation, in one statement. Returns the rows written,
+    /// or -1 when the statement failed (nothing written).
+    int RegistraDonazioniDal(const QDate& dal);
+
     /// "Esp. Web": a "T"/"I" row for every donor, in one statement, so a
     /// failure writes nothing; then every donor is marked and the operator
     /// told once. Returns the number of rows written, or -1 on failure.
