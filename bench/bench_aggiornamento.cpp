@@ -4,6 +4,7 @@
 // small multiple of the load.
 #include "DatabaseDiProva.h"
 #include "EsecutoreAggiornamento.h"
+#include "Risultato.h"
 #include "StatoSchema.h"
 
 #include <QCoreApplication>
@@ -83,5 +84,7 @@ int main(int argc, char* argv[]) {
         << Qt::endl
         << "rapporto aggiornamento/caricamento: "
         << QString::number(double(aggiornamento) / qMax<qint64>(1, caricamento), 'f', 2) << Qt::endl;
+    StampaRisultato(out, QStringLiteral("aggiornamento 2.0 di %1 donatori").arg(donatori), aggiornamento,
+                    caricamento, QStringLiteral("<= 2"));
     return esito.successo ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 // two for several rounds and taking the median. Also the import's peak memory.
 #include "DatabaseDiProva.h"
 #include "ImportazioneDati.h"
+#include "Risultato.h"
 #include "ScriviDbf.h"
 
 #include <QCoreApplication>
@@ -200,5 +201,7 @@ int main(int argc, char* argv[]) {
         << Qt::endl
         << "memoria di picco: " << memoriaDopo / 1024 << " MB (prima dell'importazione "
         << memoriaPrima / 1024 << " MB)" << Qt::endl;
+    StampaRisultato(out, QStringLiteral("importazione dBASE di %1 donatori").arg(donatori), m, b,
+                    QStringLiteral("<= 2"));
     return 0;
 }

@@ -1,6 +1,7 @@
 // Creating a milestone for every donor: the award rows the rule writes for
 // 50,000 donors, as a ratio to one bare INSERT ... SELECT of the same rows.
 #include "DatabaseDiProva.h"
+#include "Risultato.h"
 #include "Traguardi.h"
 
 #include <QCoreApplication>
@@ -46,5 +47,7 @@ int main(int argc, char* argv[]) {
         << "INSERT ... SELECT (base): " << base << " ms" << Qt::endl
         << "nuovo traguardo: " << regola << " ms" << Qt::endl
         << "rapporto: " << QString::number(double(regola) / qMax<qint64>(1, base), 'f', 2) << Qt::endl;
+    StampaRisultato(out, QStringLiteral("nuovo traguardo per %1 donatori").arg(donatori), regola, base,
+                    QStringLiteral("<= 2"));
     return 0;
 }
