@@ -250,6 +250,27 @@ private slots:
         QCOMPARE(m_db->valore(QStringLiteral("SELECT COUNT(*) FROM TB_SOTTOGRUPPI1")).toInt(), 1);
     }
 
+    // A grid the operator left shows its title and its values again.
+    void sottogruppi1GrigliaLasciata() {
+        RisponditoreProva risposte;
+        QVERIFY(m_db->esegui(QStringLiteral("DELETE FROM TB_SOTTOGRUPPI1")));
+        QVERIFY(m_db->esegui(QStringLiteral(
+            "INSERT INTO TB_SOTTOGRUPPI1 (ISOTTOGRUPPO1, SDESCRIZIONE, IPOSIZIONE) VALUES (1, 'Aa', 1)")));
+        TfrStGruppi1 schermata(nullptr, m_db->db());
+        schermata.show();
+        QCOMPARE(schermata.posizioneAttiva(), 1);
+        for (int posizione : {2, 5}) {
+            QVERIFY(schermata.AttivaGriglia(posizione));
+            QTableView* lasciata = schermata.Griglie[0];
+            QCOMPARE(lasciata->model()->rowCount(), 1);
+            QVERIFY(!lasciata->isColumnHidden(0));
+            QCOMPARE(lasciata->model()->headerData(0, Qt::Horizontal).toString(),
+                     TfrStGruppi1::titoloPosizione(1));
+            QCOMPARE(lasciata->model()->index(0, 0).data().toString(), QStringLiteral("Aa"));
+        }
+        QVERIFY(risposte.richieste().isEmpty());
+    }
+
     void sottogruppi3ConfermaModificheECancellazioni() {
         QVERIFY(m_db->esegui(QStringLiteral("INSERT INTO TB_SOTTOGRUPPI3 (SSOTTOGRUPPO3) VALUES ('Kell+')")));
         RisponditoreProva risposte;

@@ -14,6 +14,7 @@
 #include "TMainForm.h"
 #include "TPasswordDlg.h"
 #include "TfrAggiornamentoDB.h"
+#include "TraduzioniQt.h"
 
 #include <QApplication>
 #include <QDir>
@@ -77,6 +78,7 @@ int main(int argc, char* argv[]) {
     QTemporaryDir lavoro;
     qputenv("XDG_CONFIG_HOME", lavoro.filePath(QStringLiteral("config")).toUtf8());
     QApplication app(argc, argv);
+    CaricaTraduzioniQt();
     QTextStream err(stderr);
     if (argc < 2) {
         err << "Uso: luma-schermate CARTELLA" << Qt::endl;
