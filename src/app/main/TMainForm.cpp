@@ -203,6 +203,12 @@ QWidget* TMainForm::apriSchermata(const QString& nome) {
         // The size the screen asked for, within the area.
         if (dimensione.isValid())
             finestra->resize(dimensione.boundedTo(m_area->viewport()->size()));
+        else
+            finestra->adjustSize();
+        // Wide enough for the whole caption beside the title bar's buttons.
+        const int titolo = finestra->fontMetrics().horizontalAdvance(schermata->windowTitle()) + 140;
+        if (finestra->width() < titolo)
+            finestra->resize(qMin(titolo, m_area->viewport()->width()), finestra->height());
         finestra->show();
     }
     QApplication::restoreOverrideCursor();
