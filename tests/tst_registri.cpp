@@ -252,6 +252,34 @@ private slots:
         QVERIFY(m_db->esegui(QStringLiteral("DELETE FROM TB_DONATORI")));
     }
 
+    // Entering a drop-down of the donors to add orders it by its own column,
+    // keeping the donor chosen.
+    void tendineOrdinatePerLaLoroColonna() {
+        QVERIFY(m_db->esegui(QStringLiteral("DELETE FROM TB_DONATORI")));
+        for (const char* donatore : {"(1, 3, 'Zeta')", "(2, 1, 'Alfa')", "(3, 2, 'Beta')"})
+            QVERIFY(
+                m_db->esegui(QStringLiteral("INSERT INTO TB_DONATORI (ITESSERA, ICODICE, SCOGNOME) VALUES ") +
+                             QLatin1String(donatore)));
+        TfrNucleiFamigl schermata(nullptr, m_db->db());
+        schermata.show();
+        QVERIFY(QTest::qWaitForWindowActive(&schermata));
+        schermata.scegliDonatore(3);
+        const auto voci = [](QComboBox* tendina) {
+            QStringList elenco;
+            for (int i = 0; i < tendina->count(); ++i)
+                elenco << tendina->itemText(i);
+            return elenco;
+        };
+        QCOMPARE(voci(schermata.cbCognome), (QStringList{"Alfa", "Beta", "Zeta"}));
+        schermata.cbTessera->setFocus();
+        QCOMPARE(voci(schermata.cbTessera), (QStringList{"1", "2", "3"}));
+        schermata.cbCodice->setFocus();
+        QCOMPARE(voci(schermata.cbCodice), (QStringList{"1", "2", "3"}));
+        QCOMPARE(schermata.donatoreScelto(), 3);
+        QCOMPARE(schermata.cbCognome->currentText(), QStringLiteral("Beta"));
+        QVERIFY(m_db->esegui(QStringLiteral("DELETE FROM TB_DONATORI")));
+    }
+
     void stampeConsegne() {
         QVERIFY(
             m_db->esegui(QStringLiteral("INSERT INTO TB_DONATORI (ITESSERA, SCOGNOME) VALUES (7, 'Rossi')")));
