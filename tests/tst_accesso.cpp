@@ -303,6 +303,24 @@ private slots:
         }
     }
 
+    // "Sovrapponi" gives the screen the size it asked for: the code column stays in sight.
+    void sovrapposta() {
+        QMdiArea area;
+        area.resize(1280, 700);
+        area.show();
+        auto* schermata = new TfrPassWord(nullptr, m_db->db());
+        TfrSysDBForm::apri(schermata, &area);
+        QVERIFY(schermata->tbSysForm->Locate(QStringLiteral("SCODOPERATORE"), QStringLiteral("bruno")));
+        schermata->Griglia->setCurrentIndex(schermata->tbSysForm->index(
+            schermata->tbSysForm->riga(), schermata->tbSysForm->fieldIndex(QStringLiteral("ILIVELLOUTE"))));
+        area.cascadeSubWindows();
+        QCoreApplication::processEvents();
+        QVERIFY(schermata->width() >= 600);
+        QCOMPARE(schermata->Griglia->columnViewportPosition(
+                     schermata->tbSysForm->fieldIndex(QStringLiteral("SCODOPERATORE"))),
+                 0);
+    }
+
     void ultimoLivelloZeroNonSiElimina() {
         RisponditoreProva risposte;
         risposte.accoda(Risposta::Yes);

@@ -171,6 +171,7 @@ QMdiSubWindow* TfrSysDBForm::apri(TfrSysDBForm* maschera, QMdiArea* area) {
     const int barra = maschera->m_barra->sizeHint().width() + margini.left() + margini.right();
     if (dimensione.isValid())
         dimensione.setWidth(qMax(dimensione.width(), barra));
+    maschera->m_dimensionePreferita = dimensione;
     QMdiSubWindow* finestra = area->addSubWindow(maschera);
     finestra->setAttribute(Qt::WA_DeleteOnClose);
     // Never larger than the area it opens in.
@@ -185,6 +186,10 @@ QMdiSubWindow* TfrSysDBForm::apri(TfrSysDBForm* maschera, QMdiArea* area) {
     });
     finestra->show();
     return finestra;
+}
+
+QSize TfrSysDBForm::sizeHint() const {
+    return m_dimensionePreferita.isValid() ? m_dimensionePreferita : QWidget::sizeHint();
 }
 
 int TfrSysDBForm::ordineScelto() const {

@@ -59,6 +59,10 @@ public:
     /// child window is freed when it closes.
     static QMdiSubWindow* apri(TfrSysDBForm* maschera, QMdiArea* area);
 
+    /// The size the screen asked for: "Sovrapponi" and "Affianca" of the
+    /// main window give it that, not the bare minimum of its widgets.
+    QSize sizeHint() const override;
+
     TabellaDati* tbSysForm;
     NavigatoreDB* DBNav;
     QLabel* pnSysDbForm;
@@ -199,6 +203,7 @@ private:
     QTableView* m_griglia = nullptr;
     QShortcut* m_esc = nullptr;
     QString m_filtroBase;
+    QSize m_dimensionePreferita;
     int m_livelloMinimo = 10;
     int m_ritornoRicordato = 0;
     bool m_modificato = false;
