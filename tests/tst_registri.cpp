@@ -175,6 +175,27 @@ private slots:
         QVERIFY(!schermata.tbSysForm->inModifica());
     }
 
+    // Printing saves the supporter being typed, the field still in the focus included.
+    void stampaSalvaQuelloCheSiStaScrivendo() {
+        QVERIFY(m_db->esegui(QStringLiteral("DELETE FROM TB_SIMPATIZZANTI")));
+        RisponditoreProva risposte;
+        TfrSimpatizzanti schermata(nullptr, m_db->db());
+        schermata.show();
+        QVERIFY(QTest::qWaitForWindowActive(&schermata));
+        schermata.DBNav->pulsante(NavigatoreDB::Nuovo)->trigger();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Verdi"));
+        ImpostaEsecutoreDialoghi([](QDialog& dialogo) {
+            dialogo.reject();
+            return dialogo.result();
+        });
+        schermata.Stampa(QStringLiteral("Preview"));
+        ImpostaEsecutoreDialoghi({});
+        QVERIFY(!schermata.tbSysForm->inModifica());
+        QCOMPARE(m_db->valore(QStringLiteral("SELECT SCOGNOME FROM TB_SIMPATIZZANTI")).toString(),
+                 QStringLiteral("Verdi"));
+        QVERIFY(risposte.richieste().isEmpty());
+    }
+
     // Whatever the order of the operator's clicks, a member is never a head
     // and a head never has ID_FAMIGLIA of his own. Each step: go to head
     // "capo", choose donor "scelto", "Aggiungi ".

@@ -155,6 +155,9 @@ protected:
     void collegaCampo(QWidget* campo, const QString& colonna);
     /// The fields bound with collegaCampo, in binding order.
     const QList<QWidget*>& campiCollegati() const { return m_campiCollegati; }
+    /// Hands the table what is still being typed in a bound field or a grid
+    /// cell: the navigator's and the toolbar's buttons take no focus.
+    void registraCampi();
     /// Where the focus goes when the screen opens and when an insert or an
     /// edit begins: the first bound field open to typing, else the grid,
     /// else the first field of the body.
@@ -180,7 +183,6 @@ private:
 
     void premuto(NavigatoreDB::Pulsante pulsante);
     void adattaCampi();
-    void registraCampi();
     void mettiAFuoco();
     static void riallinea(QTableView* griglia, const TabellaDati* tabella);
     void cancellaRecord();

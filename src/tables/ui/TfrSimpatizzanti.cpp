@@ -152,7 +152,7 @@ void TfrSimpatizzanti::cerca(const QString& campo, const QString& testo) {
 }
 
 void TfrSimpatizzanti::Stampa(const QString& modo) {
-    if (tbSysForm->inModifica() && !tbSysForm->Post())
+    if (tbSysForm->inModifica() && !Salva())
         return;
     TfrTipoStampaSimpatiz dialogo(this);
     const int scelta = dialogo.esegui();

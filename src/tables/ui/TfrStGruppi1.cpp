@@ -89,6 +89,7 @@ void TfrStGruppi1::mostraElenco(int posizione) {
 }
 
 bool TfrStGruppi1::SalvaGriglia() {
+    registraCampi();
     if (!tbSysForm->inModifica())
         return true;
     // Nothing typed, nothing to ask about.
