@@ -16,6 +16,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -173,6 +174,27 @@ private slots:
         QVERIFY(schermata.tbSysForm->Locate(QStringLiteral("ICODICE"), 2));
         QCOMPARE(schermata.edNote->toPlainText(), QString());
         QVERIFY(!schermata.tbSysForm->inModifica());
+    }
+
+    // Tab and Enter go through the supporter's fields in the order they are shown.
+    void ordineDeiCampi() {
+        TfrSimpatizzanti schermata(nullptr, m_db->db());
+        schermata.show();
+        QVERIFY(QTest::qWaitForWindowActive(&schermata));
+        schermata.DBNav->pulsante(NavigatoreDB::Nuovo)->trigger();
+        QStringList ordine{QApplication::focusWidget()->objectName()};
+        for (int i = 0; i < 12; ++i) {
+            // Enter in the entry fields, Tab in every other one and on the check box.
+            const bool casella = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            QTest::keyClick(QApplication::focusWidget(), casella && i % 2 ? Qt::Key_Return : Qt::Key_Tab);
+            QWidget* campo = QApplication::focusWidget();
+            ordine << (campo == static_cast<QWidget*>(schermata.ckSedeLuma) ? QStringLiteral("Sede LUMA")
+                                                                            : campo->objectName());
+        }
+        QCOMPARE(ordine,
+                 (QStringList{"SCOGNOME", "SNOME", "SCODFISC", "SPARTIVA", "Sede LUMA", "SINDIRIZZO", "SCAP",
+                              "SCITTA", "SPROVINCIA", "STELEFONO", "STELEFONO2", "STELEFONO3", "SEMAIL"}));
+        schermata.DBNav->pulsante(NavigatoreDB::Annulla)->trigger();
     }
 
     // Printing saves the supporter being typed, the field still in the focus included.
