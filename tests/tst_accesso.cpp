@@ -9,9 +9,14 @@
 #include "TPasswordDlg.h"
 #include "TfrPassWord.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QtTest>
@@ -250,6 +255,70 @@ private slots:
         QVERIFY(schermata.tbSysForm->impostaValore(QStringLiteral("ILIVELLOUTE"), 1));
         QVERIFY(schermata.tbSysForm->Post());
         fotografa(&schermata, QStringLiteral("operatori"));
+    }
+
+    // A new operator typed into the grid and cancelled, by each way: no
+    // operator is created and no save check runs.
+    void nuovoOperatoreAnnullato_data() {
+        QTest::addColumn<QString>("modo");
+        QTest::newRow("pulsante Annulla") << "pulsante";
+        QTest::newRow("tasto Esc") << "esc";
+        QTest::newRow("chiusura, No") << "chiusura";
+    }
+    void nuovoOperatoreAnnullato() {
+        QFETCH(QString, modo);
+        RisponditoreProva risposte;
+        QMdiArea area;
+        area.show();
+        QPointer<TfrPassWord> schermata = new TfrPassWord(nullptr, m_db->db());
+        QMdiSubWindow* finestra = TfrSysDBForm::apri(schermata, &area);
+        QVERIFY(QTest::qWaitForWindowActive(&area));
+        QCOMPARE(QApplication::focusWidget(), schermata->Griglia);
+
+        schermata->DBNav->pulsante(NavigatoreDB::Nuovo)->trigger();
+        QVERIFY(schermata->Griglia->viewport()->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("dario"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents(); // Return closes the cell's editor once events run
+        QVERIFY(schermata->tbSysForm->impostaValore(QStringLiteral("ILIVELLOUTE"), 0));
+
+        if (modo == QLatin1String("pulsante")) {
+            schermata->DBNav->pulsante(NavigatoreDB::Annulla)->trigger();
+        } else if (modo == QLatin1String("esc")) {
+            QTest::keyClick(schermata->Griglia, Qt::Key_Escape);
+        } else {
+            risposte.accoda(Risposta::No);
+            QVERIFY(finestra->close());
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(risposte.testi(), modo == QLatin1String("chiusura")
+                                       ? QStringList{QStringLiteral("Conferma salvataggio dati.")}
+                                       : QStringList{});
+        QCOMPARE(m_db->valore(QStringLiteral("SELECT COUNT(*) FROM TB_PASSWORD")).toInt(), 2);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(schermata.isNull(), modo == QLatin1String("chiusura"));
+        if (schermata) {
+            QCOMPARE(schermata->tbSysForm->stato(), TabellaDati::Stato::Consultazione);
+            QCOMPARE(schermata->tbSysForm->numeroRighe(), 2);
+        }
+    }
+
+    // "Sovrapponi" gives the screen the size it asked for: the code column stays in sight.
+    void sovrapposta() {
+        QMdiArea area;
+        area.resize(1280, 700);
+        area.show();
+        auto* schermata = new TfrPassWord(nullptr, m_db->db());
+        TfrSysDBForm::apri(schermata, &area);
+        QVERIFY(schermata->tbSysForm->Locate(QStringLiteral("SCODOPERATORE"), QStringLiteral("bruno")));
+        schermata->Griglia->setCurrentIndex(schermata->tbSysForm->index(
+            schermata->tbSysForm->riga(), schermata->tbSysForm->fieldIndex(QStringLiteral("ILIVELLOUTE"))));
+        area.cascadeSubWindows();
+        QCoreApplication::processEvents();
+        QVERIFY(schermata->width() >= 600);
+        QCOMPARE(schermata->Griglia->columnViewportPosition(
+                     schermata->tbSysForm->fieldIndex(QStringLiteral("SCODOPERATORE"))),
+                 0);
     }
 
     void ultimoLivelloZeroNonSiElimina() {

@@ -7,17 +7,20 @@
 #include "HashPassword.h"
 #include "ImpostazioniPostazione.h"
 #include "Installazione.h"
+#include "RisponditoreFinestre.h"
 #include "RisponditoreProva.h"
 #include "Sessione.h"
 #include "TABPasswordDlg.h"
 #include "TMainForm.h"
 #include "TPasswordDlg.h"
 #include "TfrSysDBForm.h"
+#include "TraduzioniQt.h"
 
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QToolBox>
 #include <QtTest>
@@ -242,10 +245,26 @@ private slots:
         QVERIFY(mainForm->OBMain->isEnabled());
         QCOMPARE(sessione().LivelloOperatore, 0);
         QVERIFY(mainForm->schermataAperta(QStringLiteral("frPassWord")));
-        // The section is not set up yet: the options screen opens too.
+        // The section is not set up yet: the options screen opens too, behind
+        // the operators' screen, which is the one to fill in first.
         QVERIFY(mainForm->schermataAperta(QStringLiteral("frOpzioni")));
+        QCOMPARE(mainForm->areaFinestre()->activeSubWindow()->widget(),
+                 mainForm->schermataAperta(QStringLiteral("frPassWord")));
         mainForm.reset();
         TDataMod::impostaCorrente(&m_db->dataMod());
+    }
+
+    // Qt's own buttons speak Italian.
+    void testiDiQtInItaliano() {
+        CaricaTraduzioniQt();
+        RichiestaMessaggio domanda;
+        domanda.pulsanti = Pulsanti::YesNoCancel;
+        domanda.icona = Icona::Domanda;
+        const std::unique_ptr<QMessageBox> box = RisponditoreFinestre::crea(domanda, nullptr);
+        QStringList testi;
+        for (QMessageBox::StandardButton pulsante : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel})
+            testi << box->button(pulsante)->text().remove(QLatin1Char('&'));
+        QCOMPARE(testi, (QStringList{QStringLiteral("Sì"), QStringLiteral("No"), QStringLiteral("Annulla")}));
     }
 };
 

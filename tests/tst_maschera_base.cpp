@@ -12,6 +12,8 @@
 #include "TfrProva.h"
 #include "TfrTrova.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -73,6 +75,13 @@ private:
         q.prepare(QStringLiteral("SELECT SDESCRIZIONE FROM TB_TIPODONAZIONI WHERE IDTIPODONAZ = ?"));
         q.addBindValue(codice);
         return q.exec() && q.next() ? q.value(0).toString() : QString();
+    }
+
+    // Opens the description cell of the current row and types in it, leaving the editor open.
+    void scriviDescrizione(TfrProva& maschera, const QString& testo) {
+        maschera.Griglia->edit(maschera.tbSysForm->index(
+            maschera.tbSysForm->riga(), maschera.tbSysForm->fieldIndex(QStringLiteral("SDESCRIZIONE"))));
+        QTest::keyClicks(QApplication::focusWidget(), testo);
     }
 
 private slots:
@@ -320,6 +329,9 @@ private slots:
         QTest::newRow("controllo della maschera") << "Z"
                                                   << "  "
                                                   << "Impossibile proseguire. Descrizione mancante!";
+        QTest::newRow("colonna obbligatoria vuota") << ""
+                                                    << "Senza codice"
+                                                    << "Impossibile proseguire. Codice mancante!";
         QTest::newRow("chiave doppia") << "D"
                                        << "Doppione"
                                        << "PRIMARY or UNIQUE KEY";
@@ -474,6 +486,158 @@ private slots:
         QVERIFY(dialogo);
         QCOMPARE(dialogo->seLivello->value(), 3);
         dialogo->reject();
+    }
+
+    // A new row typed into the grid and then cancelled, by each way the
+    // operator has: nothing is written, no check runs, the screen lives on
+    // the row it was on.
+    void nuovaRigaAnnullata_data() {
+        QTest::addColumn<QString>("modo");
+        QTest::newRow("pulsante Annulla") << "pulsante";
+        QTest::newRow("tasto Esc") << "esc";
+        QTest::newRow("chiusura, No") << "chiusura";
+    }
+    void nuovaRigaAnnullata() {
+        QFETCH(QString, modo);
+        RisponditoreProva risposte;
+        QMdiArea area;
+        area.show();
+        QPointer<TfrProva> maschera = new TfrProva(m_db->db());
+        QMdiSubWindow* finestra = TfrSysDBForm::apri(maschera, &area);
+        QVERIFY(QTest::qWaitForWindowActive(&area));
+        QVERIFY(maschera->tbSysForm->Locate(QStringLiteral("IDTIPODONAZ"), QStringLiteral("P")));
+
+        maschera->DBNav->pulsante(NavigatoreDB::Nuovo)->trigger();
+        QVERIFY(maschera->Griglia->viewport()->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Q"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents(); // Return closes the cell's editor once events run
+        scriviDescrizione(*maschera, QStringLiteral("Nuovo tipo"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents(); // Return closes the cell's editor once events run
+        QCOMPARE(maschera->tbSysForm->valore(QStringLiteral("SDESCRIZIONE")).toString(),
+                 QStringLiteral("Nuovo tipo"));
+
+        if (modo == QLatin1String("pulsante")) {
+            maschera->DBNav->pulsante(NavigatoreDB::Annulla)->trigger();
+        } else if (modo == QLatin1String("esc")) {
+            QTest::keyClick(maschera->Griglia, Qt::Key_Escape);
+        } else {
+            risposte.accoda(Risposta::No);
+            QVERIFY(finestra->close());
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(risposte.testi(), modo == QLatin1String("chiusura")
+                                       ? QStringList{QStringLiteral("Conferma salvataggio dati.")}
+                                       : QStringList{});
+        QCOMPARE(m_db->valore(QStringLiteral("SELECT COUNT(*) FROM TB_TIPODONAZIONI")).toInt(), 5);
+        QVERIFY(descrizioneSalvata(QStringLiteral("Q")).isEmpty());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (modo == QLatin1String("chiusura")) {
+            QVERIFY(maschera.isNull());
+            return;
+        }
+        QCOMPARE(maschera->tbSysForm->stato(), TabellaDati::Stato::Consultazione);
+        QVERIFY(!maschera->modificato());
+        QCOMPARE(maschera->tbSysForm->numeroRighe(), 5);
+        QCOMPARE(maschera->tbSysForm->valore(QStringLiteral("IDTIPODONAZ")).toString(), QStringLiteral("P"));
+        QCOMPARE(maschera->Griglia->currentIndex().row(), maschera->tbSysForm->riga());
+        // And the screen goes on working.
+        QVERIFY(maschera->tbSysForm->Next());
+        QCOMPARE(maschera->tbSysForm->valore(QStringLiteral("IDTIPODONAZ")).toString(), QStringLiteral("T"));
+    }
+
+    // Nothing typed in the new row: every way out drops it without a word
+    // (no "No Fields to update", no check of the screen).
+    void nuovaRigaIntatta_data() {
+        QTest::addColumn<QString>("modo");
+        QTest::newRow("Annulla") << "annulla";
+        QTest::newRow("Salva") << "salva";
+        QTest::newRow("clic su un'altra riga") << "clic";
+    }
+    void nuovaRigaIntatta() {
+        QFETCH(QString, modo);
+        RisponditoreProva risposte;
+        auto maschera = apri();
+        QVERIFY(QTest::qWaitForWindowActive(maschera.get()));
+        QVERIFY(maschera->tbSysForm->Locate(QStringLiteral("IDTIPODONAZ"), QStringLiteral("D")));
+        maschera->DBNav->pulsante(NavigatoreDB::Nuovo)->trigger();
+        QCOMPARE(maschera->tbSysForm->stato(), TabellaDati::Stato::Inserimento);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); // closes the cell's editor only
+        if (modo == QLatin1String("annulla")) {
+            maschera->DBNav->pulsante(NavigatoreDB::Annulla)->trigger();
+        } else if (modo == QLatin1String("salva")) {
+            maschera->DBNav->pulsante(NavigatoreDB::Salva)->trigger();
+        } else {
+            // The new row sits where D was: X is the last row.
+            const QModelIndex x = maschera->tbSysForm->index(5, 1);
+            QTest::mouseClick(maschera->Griglia->viewport(), Qt::LeftButton, {},
+                              maschera->Griglia->visualRect(x).center());
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(risposte.testi(), QStringList{});
+        QCOMPARE(maschera->tbSysForm->stato(), TabellaDati::Stato::Consultazione);
+        QCOMPARE(m_db->valore(QStringLiteral("SELECT COUNT(*) FROM TB_TIPODONAZIONI")).toInt(), 5);
+        QCOMPARE(maschera->tbSysForm->numeroRighe(), 5);
+        QCOMPARE(maschera->tbSysForm->valore(QStringLiteral("IDTIPODONAZ")).toString(),
+                 modo == QLatin1String("clic") ? QStringLiteral("X") : QStringLiteral("D"));
+        QCOMPARE(maschera->Griglia->currentIndex().row(), maschera->tbSysForm->riga());
+    }
+
+    // A move refused by the screen's check leaves the grid on the row in
+    // insert, highlighted, so that the next keys go where the edit is.
+    void spostamentoRifiutatoRestaSullaRiga() {
+        RisponditoreProva risposte;
+        auto maschera = apri();
+        QVERIFY(QTest::qWaitForWindowActive(maschera.get()));
+        maschera->DBNav->pulsante(NavigatoreDB::Nuovo)->trigger();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Q"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents(); // Return closes the cell's editor once events run
+        const int nuova = maschera->tbSysForm->riga();
+        const QModelIndex altra = maschera->tbSysForm->index(3, 1);
+        QTest::mouseClick(maschera->Griglia->viewport(), Qt::LeftButton, {},
+                          maschera->Griglia->visualRect(altra).center());
+        QCoreApplication::processEvents();
+        QCOMPARE(risposte.testi(),
+                 QStringList{QStringLiteral("Impossibile proseguire. Descrizione mancante!")});
+        QCOMPARE(maschera->tbSysForm->stato(), TabellaDati::Stato::Inserimento);
+        QCOMPARE(maschera->tbSysForm->riga(), nuova);
+        QCOMPARE(maschera->Griglia->currentIndex().row(), nuova);
+        QCOMPARE(maschera->Griglia->selectionModel()->selectedRows().size(), 1);
+        QCOMPARE(maschera->Griglia->selectionModel()->selectedRows().first().row(), nuova);
+        QCOMPARE(m_db->valore(QStringLiteral("SELECT COUNT(*) FROM TB_TIPODONAZIONI")).toInt(), 5);
+    }
+
+    // "Salva" takes no focus: the text still in the cell's editor is saved too.
+    void salvaConLaCellaAncoraAperta() {
+        RisponditoreProva risposte;
+        auto maschera = apri();
+        QVERIFY(QTest::qWaitForWindowActive(maschera.get()));
+        maschera->DBNav->pulsante(NavigatoreDB::Nuovo)->trigger();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Q"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents(); // Return closes the cell's editor once events run
+        scriviDescrizione(*maschera, QStringLiteral("Nuovo tipo"));
+        QVERIFY(maschera->Griglia->viewport()->isAncestorOf(QApplication::focusWidget()));
+        maschera->DBNav->pulsante(NavigatoreDB::Salva)->trigger();
+        QVERIFY2(risposte.richieste().isEmpty(), qPrintable(risposte.testi().join('|')));
+        QCOMPARE(maschera->tbSysForm->stato(), TabellaDati::Stato::Consultazione);
+        QCOMPARE(descrizioneSalvata(QStringLiteral("Q")), QStringLiteral("Nuovo tipo"));
+    }
+
+    // The keyboard starts in the grid, not on the navigator or "Livello";
+    // "Nuovo" and "Modifica" open the row's first cell for typing.
+    void fuoco() {
+        auto maschera = apri();
+        QVERIFY(QTest::qWaitForWindowActive(maschera.get()));
+        QCOMPARE(QApplication::focusWidget(), maschera->Griglia);
+        maschera->DBNav->pulsante(NavigatoreDB::Nuovo)->trigger();
+        QVERIFY(maschera->Griglia->viewport()->isAncestorOf(QApplication::focusWidget()));
+        QCOMPARE(maschera->Griglia->currentIndex().row(), maschera->tbSysForm->riga());
+        maschera->DBNav->pulsante(NavigatoreDB::Annulla)->trigger();
+        maschera->DBNav->pulsante(NavigatoreDB::Modifica)->trigger();
+        QVERIFY(maschera->Griglia->viewport()->isAncestorOf(QApplication::focusWidget()));
     }
 
     void geometria_data() {

@@ -16,11 +16,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPoint>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTextEdit>
 #include <QtTest>
 
 class TstRegistri : public QObject {
@@ -112,6 +115,212 @@ private slots:
         });
         schermata.Stampa(QStringLiteral("Preview"));
         QVERIFY(!ChiudiAnteprime());
+    }
+
+    // Right after saving a new supporter the focus is still in a field: the
+    // search boxes then find, and never write into the supporter shown.
+    void ricercaDopoIlSalvataggioNonModifica() {
+        RisponditoreProva risposte;
+        QVERIFY(m_db->esegui(QStringLiteral("DELETE FROM TB_SIMPATIZZANTI")));
+        QVERIFY(m_db->esegui(QStringLiteral("INSERT INTO TB_SIMPATIZZANTI (ICODICE, SCOGNOME, SNOME, MNOTE) "
+                                            "VALUES (1, 'Abate', 'Anna', 'Socia dal 1990')")));
+        QVERIFY(m_db->esegui(QStringLiteral(
+            "INSERT INTO TB_SIMPATIZZANTI (ICODICE, SCOGNOME, SNOME) VALUES (2, 'Bertoni', 'Ugo')")));
+        QVERIFY(m_db->esegui(QStringLiteral("SET GENERATOR GEN_TB_SIMPATIZZANTI_ID TO 2")));
+        TfrSimpatizzanti schermata(nullptr, m_db->db());
+        schermata.show();
+        QVERIFY(QTest::qWaitForWindowActive(&schermata));
+        auto* cognome = static_cast<QLineEdit*>(schermata.campi.value(QStringLiteral("SCOGNOME")));
+
+        schermata.DBNav->pulsante(NavigatoreDB::Nuovo)->trigger();
+        QCOMPARE(QApplication::focusWidget(), cognome);
+        QTest::keyClicks(cognome, QStringLiteral("Zanetti"));
+        // Enter goes on to the next field, the name.
+        QTest::keyClick(cognome, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), schermata.campi.value(QStringLiteral("SNOME")));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Ida"));
+        schermata.DBNav->pulsante(NavigatoreDB::Salva)->trigger();
+        QVERIFY(!schermata.tbSysForm->inModifica());
+        QCOMPARE(
+            m_db->valore(QStringLiteral("SELECT SNOME FROM TB_SIMPATIZZANTI WHERE ICODICE = 3")).toString(),
+            QStringLiteral("Ida"));
+
+        for (QLineEdit* ricerca : {schermata.edCercaCognome, schermata.edCercaNome}) {
+            schermata.campi.value(QStringLiteral("SNOME"))->setFocus();
+            QTest::mouseClick(ricerca, Qt::LeftButton);
+            QCOMPARE(QApplication::focusWidget(), ricerca);
+            QTest::keyClicks(ricerca, ricerca == schermata.edCercaCognome ? QStringLiteral("ab")
+                                                                          : QStringLiteral("ug"));
+            QVERIFY(!schermata.tbSysForm->inModifica());
+            QVERIFY(!schermata.modificato());
+        }
+        QCOMPARE(schermata.tbSysForm->valore(QStringLiteral("SCOGNOME")).toString(),
+                 QStringLiteral("Bertoni"));
+        QVERIFY(schermata.tbSysForm->First());
+        QVERIFY(schermata.tbSysForm->Last());
+        const QStringList attesi{QStringLiteral("Abate/Anna"), QStringLiteral("Bertoni/Ugo"),
+                                 QStringLiteral("Zanetti/Ida")};
+        for (int codice = 1; codice <= 3; ++codice)
+            QCOMPARE(m_db->valore(QStringLiteral("SELECT TRIM(SCOGNOME) || '/' || TRIM(SNOME) FROM "
+                                                 "TB_SIMPATIZZANTI WHERE ICODICE = %1")
+                                      .arg(codice))
+                         .toString(),
+                     attesi.at(codice - 1));
+        QVERIFY(risposte.richieste().isEmpty());
+
+        // A supporter without notes shows none, not the previous one's.
+        QVERIFY(schermata.tbSysForm->Locate(QStringLiteral("ICODICE"), 1));
+        QCOMPARE(schermata.edNote->toPlainText(), QStringLiteral("Socia dal 1990"));
+        QVERIFY(schermata.tbSysForm->Locate(QStringLiteral("ICODICE"), 2));
+        QCOMPARE(schermata.edNote->toPlainText(), QString());
+        QVERIFY(!schermata.tbSysForm->inModifica());
+    }
+
+    // Tab and Enter go through the supporter's fields in the order they are shown.
+    void ordineDeiCampi() {
+        TfrSimpatizzanti schermata(nullptr, m_db->db());
+        schermata.show();
+        QVERIFY(QTest::qWaitForWindowActive(&schermata));
+        schermata.DBNav->pulsante(NavigatoreDB::Nuovo)->trigger();
+        QStringList ordine{QApplication::focusWidget()->objectName()};
+        for (int i = 0; i < 12; ++i) {
+            // Enter in the entry fields, Tab in every other one and on the check box.
+            const bool casella = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            QTest::keyClick(QApplication::focusWidget(), casella && i % 2 ? Qt::Key_Return : Qt::Key_Tab);
+            QWidget* campo = QApplication::focusWidget();
+            ordine << (campo == static_cast<QWidget*>(schermata.ckSedeLuma) ? QStringLiteral("Sede LUMA")
+                                                                            : campo->objectName());
+        }
+        QCOMPARE(ordine,
+                 (QStringList{"SCOGNOME", "SNOME", "SCODFISC", "SPARTIVA", "Sede LUMA", "SINDIRIZZO", "SCAP",
+                              "SCITTA", "SPROVINCIA", "STELEFONO", "STELEFONO2", "STELEFONO3", "SEMAIL"}));
+        schermata.DBNav->pulsante(NavigatoreDB::Annulla)->trigger();
+    }
+
+    // Printing saves the supporter being typed, the field still in the focus included.
+    void stampaSalvaQuelloCheSiStaScrivendo() {
+        QVERIFY(m_db->esegui(QStringLiteral("DELETE FROM TB_SIMPATIZZANTI")));
+        RisponditoreProva risposte;
+        TfrSimpatizzanti schermata(nullptr, m_db->db());
+        schermata.show();
+        QVERIFY(QTest::qWaitForWindowActive(&schermata));
+        schermata.DBNav->pulsante(NavigatoreDB::Nuovo)->trigger();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Verdi"));
+        ImpostaEsecutoreDialoghi([](QDialog& dialogo) {
+            dialogo.reject();
+            return dialogo.result();
+        });
+        schermata.Stampa(QStringLiteral("Preview"));
+        ImpostaEsecutoreDialoghi({});
+        QVERIFY(!schermata.tbSysForm->inModifica());
+        QCOMPARE(m_db->valore(QStringLiteral("SELECT SCOGNOME FROM TB_SIMPATIZZANTI")).toString(),
+                 QStringLiteral("Verdi"));
+        QVERIFY(risposte.richieste().isEmpty());
+    }
+
+    // Whatever the order of the operator's clicks, a member is never a head
+    // and a head never has ID_FAMIGLIA of his own. Each step: go to head
+    // "capo", choose donor "scelto", "Aggiungi ".
+    void invariantiDeiNuclei_data() {
+        QTest::addColumn<QList<QPoint>>("passi");
+        QTest::newRow("il nuovo membro diventa capo") << QList<QPoint>{{1, 2}, {2, 3}};
+        QTest::newRow("capo nella propria famiglia") << QList<QPoint>{{1, 1}};
+        QTest::newRow("capo di un altro capo") << QList<QPoint>{{1, 2}, {3, 1}};
+        QTest::newRow("catena") << QList<QPoint>{{2, 3}, {1, 2}, {3, 4}, {4, 1}};
+        QTest::newRow("membro in due famiglie") << QList<QPoint>{{1, 3}, {2, 3}, {2, 1}};
+    }
+    void invariantiDeiNuclei() {
+        QFETCH(QList<QPoint>, passi);
+        QVERIFY(m_db->esegui(QStringLiteral("DELETE FROM TB_DONATORI")));
+        for (int tessera = 1; tessera <= 4; ++tessera)
+            QVERIFY(m_db->esegui(QStringLiteral("INSERT INTO TB_DONATORI (ITESSERA, ICODICE, SCOGNOME) "
+                                                "VALUES (%1, %1, 'Cognome%1')")
+                                     .arg(tessera)));
+        RisponditoreProva risposte;
+        TfrNucleiFamigl schermata(nullptr, m_db->db());
+        schermata.show();
+        for (const QPoint& passo : passi) {
+            // A donor who is no longer a head cannot be reached as one.
+            if (!schermata.tbSysForm->Locate(QStringLiteral("ITESSERA"), passo.x()))
+                continue;
+            schermata.scegliDonatore(passo.y());
+            schermata.Aggiungi();
+            QCOMPARE(
+                m_db->valore(QStringLiteral("SELECT COUNT(*) FROM TB_DONATORI WHERE ID_FAMIGLIA = ITESSERA"))
+                    .toInt(),
+                0);
+            QCOMPARE(m_db->valore(QStringLiteral("SELECT COUNT(*) FROM TB_DONATORI M JOIN TB_DONATORI C ON "
+                                                 "C.ITESSERA = M.ID_FAMIGLIA WHERE C.ID_FAMIGLIA <> 0"))
+                         .toInt(),
+                     0);
+            // The heads shown are the donors without a family, read again.
+            QCOMPARE(schermata.tbSysForm->numeroRighe(),
+                     m_db->valore(QStringLiteral("SELECT COUNT(*) FROM TB_DONATORI WHERE ID_FAMIGLIA IS NULL "
+                                                 "OR ID_FAMIGLIA = 0"))
+                         .toInt());
+        }
+        // Only the two refusals of the screen were ever shown.
+        for (const QString& testo : risposte.testi())
+            QVERIFY2(testo.startsWith(QStringLiteral("ATTENZIONE! ")), qPrintable(testo));
+        // A head whose card is in a family meanwhile (another workstation) takes no members.
+        QVERIFY(m_db->esegui(QStringLiteral("UPDATE TB_DONATORI SET ID_FAMIGLIA = NULL")));
+        QVERIFY(m_db->esegui(QStringLiteral("UPDATE TB_DONATORI SET ID_FAMIGLIA = 1 WHERE ITESSERA = 2")));
+        QString errore;
+        QCOMPARE(NucleiFamiliari::Aggiungi(m_db->db(), 2, 3, &errore),
+                 NucleiFamiliari::Esito::CapoInAltroNucleo);
+    }
+
+    // The family screen never edits a donor: clicking its fields and then
+    // typing in a search box leaves nothing to save on closing.
+    void nucleiMaiInModifica() {
+        QVERIFY(m_db->esegui(QStringLiteral("DELETE FROM TB_DONATORI")));
+        QVERIFY(m_db->esegui(QStringLiteral(
+            "INSERT INTO TB_DONATORI (ITESSERA, ICODICE, SCOGNOME, SNOME) VALUES (70, 70, 'Rossi', 'Ada')")));
+        RisponditoreProva risposte;
+        TfrNucleiFamigl schermata(nullptr, m_db->db());
+        schermata.show();
+        QVERIFY(QTest::qWaitForWindowActive(&schermata));
+        auto* cognome = schermata.findChild<QLineEdit*>(QStringLiteral("SCOGNOME"));
+        QTest::mouseClick(cognome, Qt::LeftButton);
+        QTest::keyClicks(cognome, QStringLiteral("xx"));
+        QTest::mouseClick(schermata.edCercaCognome, Qt::LeftButton);
+        QTest::keyClicks(schermata.edCercaCognome, QStringLiteral("dell"));
+        QVERIFY(!schermata.tbSysForm->inModifica());
+        QVERIFY(!schermata.modificato());
+        QVERIFY(schermata.close());
+        QVERIFY(risposte.richieste().isEmpty());
+        QCOMPARE(
+            m_db->valore(QStringLiteral("SELECT SCOGNOME FROM TB_DONATORI WHERE ITESSERA = 70")).toString(),
+            QStringLiteral("Rossi"));
+        QVERIFY(m_db->esegui(QStringLiteral("DELETE FROM TB_DONATORI")));
+    }
+
+    // Entering a drop-down of the donors to add orders it by its own column,
+    // keeping the donor chosen.
+    void tendineOrdinatePerLaLoroColonna() {
+        QVERIFY(m_db->esegui(QStringLiteral("DELETE FROM TB_DONATORI")));
+        for (const char* donatore : {"(1, 3, 'Zeta')", "(2, 1, 'Alfa')", "(3, 2, 'Beta')"})
+            QVERIFY(
+                m_db->esegui(QStringLiteral("INSERT INTO TB_DONATORI (ITESSERA, ICODICE, SCOGNOME) VALUES ") +
+                             QLatin1String(donatore)));
+        TfrNucleiFamigl schermata(nullptr, m_db->db());
+        schermata.show();
+        QVERIFY(QTest::qWaitForWindowActive(&schermata));
+        schermata.scegliDonatore(3);
+        const auto voci = [](QComboBox* tendina) {
+            QStringList elenco;
+            for (int i = 0; i < tendina->count(); ++i)
+                elenco << tendina->itemText(i);
+            return elenco;
+        };
+        QCOMPARE(voci(schermata.cbCognome), (QStringList{"Alfa", "Beta", "Zeta"}));
+        schermata.cbTessera->setFocus();
+        QCOMPARE(voci(schermata.cbTessera), (QStringList{"1", "2", "3"}));
+        schermata.cbCodice->setFocus();
+        QCOMPARE(voci(schermata.cbCodice), (QStringList{"1", "2", "3"}));
+        QCOMPARE(schermata.donatoreScelto(), 3);
+        QCOMPARE(schermata.cbCognome->currentText(), QStringLiteral("Beta"));
+        QVERIFY(m_db->esegui(QStringLiteral("DELETE FROM TB_DONATORI")));
     }
 
     void stampeConsegne() {

@@ -15,6 +15,8 @@
 #include "TfrTraguardi.h"
 
 #include <QApplication>
+#include <QDateEdit>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QtTest>
 
@@ -179,6 +181,15 @@ private slots:
             m_db->valore(QStringLiteral("SELECT SDESCRIZIONE FROM TB_TIPODONAZIONI WHERE IDTIPODONAZ = 'E'"))
                 .toString(),
             QStringLiteral("Esami d'accesso"));
+
+        // Too long a description is refused before the question is asked.
+        risposte.azzera();
+        schermata.tbSysForm->impostaValore(QStringLiteral("SDESCRIZIONE"), QString(200, QLatin1Char('x')));
+        QVERIFY(!schermata.tbSysForm->Post());
+        QCOMPARE(risposte.richieste().size(), 1);
+        QVERIFY2(risposte.testi().first().contains(QStringLiteral("accetta al massimo")),
+                 qPrintable(risposte.testi().first()));
+        schermata.tbSysForm->Cancel();
     }
 
     // Every table screen previews its rows with its own template, without a message.
@@ -248,6 +259,51 @@ private slots:
         QVERIFY(schermata.AttivaGriglia(2));
         QCOMPARE(risposte.testi(), QStringList{QStringLiteral("Salvare i dati Inseriti?")});
         QCOMPARE(m_db->valore(QStringLiteral("SELECT COUNT(*) FROM TB_SOTTOGRUPPI1")).toInt(), 1);
+    }
+
+    // A grid the operator left shows its title and its values again.
+    void sottogruppi1GrigliaLasciata() {
+        RisponditoreProva risposte;
+        QVERIFY(m_db->esegui(QStringLiteral("DELETE FROM TB_SOTTOGRUPPI1")));
+        QVERIFY(m_db->esegui(QStringLiteral(
+            "INSERT INTO TB_SOTTOGRUPPI1 (ISOTTOGRUPPO1, SDESCRIZIONE, IPOSIZIONE) VALUES (1, 'Aa', 1)")));
+        TfrStGruppi1 schermata(nullptr, m_db->db());
+        schermata.show();
+        QCOMPARE(schermata.posizioneAttiva(), 1);
+        for (int posizione : {2, 5}) {
+            QVERIFY(schermata.AttivaGriglia(posizione));
+            QTableView* lasciata = schermata.Griglie[0];
+            QCOMPARE(lasciata->model()->rowCount(), 1);
+            QVERIFY(!lasciata->isColumnHidden(0));
+            QCOMPARE(lasciata->model()->headerData(0, Qt::Horizontal).toString(),
+                     TfrStGruppi1::titoloPosizione(1));
+            QCOMPARE(lasciata->model()->index(0, 0).data().toString(), QStringLiteral("Aa"));
+        }
+        QVERIFY(risposte.richieste().isEmpty());
+        // A value too long is named as a value, not by the grid's title.
+        QVERIFY(schermata.tbSysForm->Insert());
+        schermata.tbSysForm->impostaValore(QStringLiteral("SDESCRIZIONE"), QStringLiteral("123456789"));
+        QVERIFY(!schermata.tbSysForm->Post());
+        QCOMPARE(risposte.richieste().size(), 1);
+        QVERIFY2(risposte.testi().first().contains(QStringLiteral("\"Valore\"")),
+                 qPrintable(risposte.testi().first()));
+        schermata.tbSysForm->Cancel();
+    }
+
+    // A delivery's date is typed with four digits for the year and starts from today.
+    void dataDelleConsegne() {
+        TfrConsegne schermata(nullptr, m_db->db());
+        schermata.show();
+        QVERIFY(QTest::qWaitForWindowActive(&schermata));
+        schermata.DBNav->pulsante(NavigatoreDB::Nuovo)->trigger();
+        auto* data = schermata.Griglia->viewport()->findChild<QDateEdit*>();
+        QVERIFY(data);
+        QCOMPARE(data->date(), QDate::currentDate());
+        QCOMPARE(data->displayFormat(), QStringLiteral("dd/MM/yyyy"));
+        QCOMPARE(static_cast<QStyledItemDelegate*>(schermata.Griglia->itemDelegate())
+                     ->displayText(QDate(2024, 3, 7), QLocale()),
+                 QStringLiteral("07/03/2024"));
+        schermata.DBNav->pulsante(NavigatoreDB::Annulla)->trigger();
     }
 
     void sottogruppi3ConfermaModificheECancellazioni() {

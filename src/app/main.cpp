@@ -7,6 +7,7 @@
 #include "TDataMod.h"
 #include "TMainForm.h"
 #include "TfrAggiornamentoDB.h"
+#include "TraduzioniQt.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -18,10 +19,11 @@ int main(int argc, char* argv[]) {
     s.VersioneDB = {3, 3, 0};
     s.NomeProgramma = NomeProgrammaDa(QCoreApplication::applicationFilePath());
     QApplication::setApplicationName(QStringLiteral("Donatori"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Donatori"));
+    // No display name: Qt would append it to every window and box title.
     QApplication::setOrganizationName(QStringLiteral("Pralo"));
     // Dates and numbers as the section's staff write them.
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    CaricaTraduzioniQt();
 
     RisponditoreFinestre risponditore;
     ImpostaRisponditoreMessaggi(&risponditore);
@@ -42,7 +44,7 @@ int main(int argc, char* argv[]) {
     if (!connesso)
         return 1;
 
-    mainForm.show();
+    mainForm.mostraComeUltimaVolta();
     const int esito = QApplication::exec();
     ImpostaRisponditoreMessaggi(nullptr);
     return esito;

@@ -1,11 +1,13 @@
 // Draws every screen and dialog of the program, offscreen, on a demo
 // database, one PNG each, so the look can be reviewed without clicking
-// through. Usage: luma-schermate FOLDER
+// through. Usage: luma-schermate FOLDER [WIDTHxHEIGHT] (the main window's
+// size, 1280x800 by default).
 #include "CreazioneDatabase.h"
 #include "EseguiDialogo.h"
 #include "HashPassword.h"
 #include "ImpostazioniPostazione.h"
 #include "Messaggio.h"
+#include "RisponditoreFinestre.h"
 #include "SchermateProgramma.h"
 #include "Sessione.h"
 #include "TABLevelDlg.h"
@@ -14,12 +16,14 @@
 #include "TMainForm.h"
 #include "TPasswordDlg.h"
 #include "TfrAggiornamentoDB.h"
+#include "TraduzioniQt.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -77,10 +81,20 @@ int main(int argc, char* argv[]) {
     QTemporaryDir lavoro;
     qputenv("XDG_CONFIG_HOME", lavoro.filePath(QStringLiteral("config")).toUtf8());
     QApplication app(argc, argv);
+    CaricaTraduzioniQt();
     QTextStream err(stderr);
     if (argc < 2) {
-        err << "Uso: luma-schermate CARTELLA" << Qt::endl;
+        err << "Uso: luma-schermate CARTELLA [LARGHEZZAxALTEZZA]" << Qt::endl;
         return 2;
+    }
+    QSize dimensione(1280, 800);
+    if (argc > 2) {
+        const QStringList lati = QString::fromLocal8Bit(argv[2]).split(QLatin1Char('x'));
+        dimensione = lati.size() == 2 ? QSize(lati.at(0).toInt(), lati.at(1).toInt()) : QSize();
+        if (dimensione.isEmpty()) {
+            err << "Dimensione non valida: " << argv[2] << Qt::endl;
+            return 2;
+        }
     }
     const QDir cartella(QString::fromLocal8Bit(argv[1]));
     QDir().mkpath(cartella.path());
@@ -126,7 +140,7 @@ int main(int argc, char* argv[]) {
 
     TMainForm mainForm;
     RegistraSchermate(mainForm);
-    mainForm.resize(1280, 800);
+    mainForm.resize(dimensione);
     mainForm.show();
     mainForm.FormShow();
     QApplication::processEvents();
@@ -141,6 +155,17 @@ int main(int argc, char* argv[]) {
         mainForm.areaFinestre()->closeAllSubWindows();
         QApplication::processEvents();
     }
+
+    // A question as the program asks it, with Qt's own buttons and details.
+    RichiestaMessaggio domanda;
+    domanda.testo = QStringLiteral("Conferma salvataggio dati.");
+    domanda.titolo = QStringLiteral("Gestione Utenti");
+    domanda.pulsanti = Pulsanti::YesNoCancel;
+    domanda.icona = Icona::Domanda;
+    domanda.dettagli = QStringLiteral("Dettagli della domanda");
+    const std::unique_ptr<QMessageBox> box = RisponditoreFinestre::crea(domanda, nullptr);
+    box->adjustSize();
+    fotografa(box.get(), QStringLiteral("dialogo-Domanda"));
 
     TABPasswordDlg accesso(dataMod.DB());
     accesso.adjustSize();

@@ -6,6 +6,7 @@
 #include "BarraLaterale.h"
 #include "CaricaImpostazioni.h"
 #include "EseguiDialogo.h"
+#include "IconeAzioni.h"
 #include "ImpostazioniPostazione.h"
 #include "Messaggio.h"
 #include "RitornoRelativo.h"
@@ -61,8 +62,7 @@ void TMainForm::creaBarraStrumenti() {
                                          QStringLiteral("Anteprima"));
     actAnteprima->setToolTip(QStringLiteral("Anteprima"));
     actAnteprima->setStatusTip(QStringLiteral("Mostra l'anteprima di stampa del file in uso"));
-    actStampa =
-        tbStandard->addAction(style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("Stampa"));
+    actStampa = tbStandard->addAction(IconeAzioni::stampa(), QStringLiteral("Stampa"));
     actStampa->setToolTip(QStringLiteral("Stampa"));
     actStampa->setStatusTip(QStringLiteral("Stampa il file in uso"));
     connect(actAnteprima, &QAction::triggered, this, [this] { stampaAttiva(QStringLiteral("Preview")); });
@@ -203,6 +203,12 @@ QWidget* TMainForm::apriSchermata(const QString& nome) {
         // The size the screen asked for, within the area.
         if (dimensione.isValid())
             finestra->resize(dimensione.boundedTo(m_area->viewport()->size()));
+        else
+            finestra->adjustSize();
+        // Wide enough for the whole caption beside the title bar's buttons.
+        const int titolo = finestra->fontMetrics().horizontalAdvance(schermata->windowTitle()) + 140;
+        if (finestra->width() < titolo)
+            finestra->resize(qMin(titolo, m_area->viewport()->width()), finestra->height());
         finestra->show();
     }
     QApplication::restoreOverrideCursor();
@@ -250,7 +256,20 @@ void TMainForm::closeEvent(QCloseEvent* evento) {
         evento->ignore();
         return;
     }
+    ImpostazioniPostazione::apri(ImpostazioniPostazione::kVarie)
+        ->setValue(QStringLiteral("FinestraPrincipale"), saveGeometry());
     evento->accept();
+}
+
+void TMainForm::mostraComeUltimaVolta() {
+    // restoreGeometry() brings a window that would fall off the screen back on it.
+    const QByteArray geometria = ImpostazioniPostazione::apri(ImpostazioniPostazione::kVarie)
+                                     ->value(QStringLiteral("FinestraPrincipale"))
+                                     .toByteArray();
+    if (geometria.isEmpty() || !restoreGeometry(geometria))
+        showMaximized();
+    else
+        show();
 }
 
 void TMainForm::FormShow() {
@@ -285,10 +304,28 @@ void TMainForm::FormShow() {
     // Only somebody who got in may set the section up or hear about the journal.
     if (!OBMain->isEnabled())
         return;
-    if (s.IdSezione == 0)
+    if (s.IdSezione == 0) {
         apriSchermata(QStringLiteral("frOpzioni"));
+        mettiUtentiDavanti();
+    }
     if (s.MessaggioInvioAttivo)
         avvisaMovimentiDaInviare();
+}
+
+void TMainForm::mettiUtentiDavanti() {
+    // At the first start the operators come first: the options wait beside
+    // them when there is room, behind them otherwise.
+    QWidget* utenti = schermataAperta(QStringLiteral("frPassWord"));
+    QWidget* opzioni = schermataAperta(QStringLiteral("frOpzioni"));
+    auto* finestraUtenti = utenti ? qobject_cast<QMdiSubWindow*>(utenti->parentWidget()) : nullptr;
+    auto* finestraOpzioni = opzioni ? qobject_cast<QMdiSubWindow*>(opzioni->parentWidget()) : nullptr;
+    if (!finestraUtenti || !finestraOpzioni)
+        return;
+    finestraUtenti->move(0, 0);
+    const QRect accanto(QPoint(finestraUtenti->geometry().right() + 1, 0), finestraOpzioni->size());
+    if (QRect(QPoint(0, 0), m_area->viewport()->size()).contains(accanto))
+        finestraOpzioni->move(accanto.topLeft());
+    m_area->setActiveSubWindow(finestraUtenti);
 }
 
 bool TMainForm::login() {

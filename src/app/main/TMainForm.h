@@ -53,6 +53,9 @@ public:
 
     /// The first showing's work, run once when the window first shows.
     void FormShow();
+    /// Shows the window where it was when the program last closed, kept on
+    /// the screen; maximised the first time.
+    void mostraComeUltimaVolta();
 
     /// Print ("stampa") or preview ("Preview") of the active screen.
     void stampaAttiva(const QString& modo);
@@ -73,6 +76,7 @@ private:
     void riempiMenuFinestra();
     void disponiIcone();
     void mostraInformazioni();
+    void mettiUtentiDavanti();
     void gestioneUtenti();
     QSqlDatabase db() const;
 

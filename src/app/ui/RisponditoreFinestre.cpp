@@ -35,18 +35,24 @@ QList<QMessageBox::StandardButton> pulsantiDi(Pulsanti pulsanti) {
 
 } // namespace
 
-Risposta RisponditoreFinestre::rispondi(const RichiestaMessaggio& richiesta) {
+std::unique_ptr<QMessageBox> RisponditoreFinestre::crea(const RichiestaMessaggio& richiesta,
+                                                        QWidget* genitore) {
     QString testo = richiesta.testo;
     testo.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QMessageBox box(iconaDi(richiesta.icona), richiesta.titolo, testo, QMessageBox::NoButton,
-                    QApplication::activeWindow());
+    auto box = std::make_unique<QMessageBox>(iconaDi(richiesta.icona), richiesta.titolo, testo,
+                                             QMessageBox::NoButton, genitore);
     const QList<QMessageBox::StandardButton> pulsanti = pulsantiDi(richiesta.pulsanti);
     for (QMessageBox::StandardButton pulsante : pulsanti)
-        box.addButton(pulsante);
-    box.setDefaultButton(pulsanti.value(richiesta.secondoPredefinito && pulsanti.size() > 1 ? 1 : 0));
+        box->addButton(pulsante);
+    box->setDefaultButton(pulsanti.value(richiesta.secondoPredefinito && pulsanti.size() > 1 ? 1 : 0));
     if (!richiesta.dettagli.isEmpty())
-        box.setDetailedText(richiesta.dettagli);
-    switch (box.exec()) {
+        box->setDetailedText(richiesta.dettagli);
+    return box;
+}
+
+Risposta RisponditoreFinestre::rispondi(const RichiestaMessaggio& richiesta) {
+    const std::unique_ptr<QMessageBox> box = crea(richiesta, QApplication::activeWindow());
+    switch (box->exec()) {
     case QMessageBox::Cancel:
         return Risposta::Cancel;
     case QMessageBox::Yes:

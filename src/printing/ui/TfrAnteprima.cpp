@@ -4,6 +4,7 @@
 #include "UscitaReport.h"
 
 #include <QLabel>
+#include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
 #include <QToolBar>
@@ -58,7 +59,10 @@ TfrAnteprima::TfrAnteprima(DocumentoReport documento, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(barra);
     layout->addWidget(m_scorrimento);
-    resize(900, 1000);
+    // A page's height where the screen allows it, never past the screen.
+    const QSize disponibile =
+        screen() ? screen()->availableGeometry().size() - QSize(40, 60) : QSize(900, 1000);
+    resize(QSize(900, 1000).boundedTo(disponibile));
     aggiorna();
 }
 

@@ -35,6 +35,8 @@ TfrSceltaStampa::TfrSceltaStampa(const QString& nome, const QString& didascalia,
     layout->addWidget(gruppo);
     layout->addWidget(chkIntestazione);
     layout->addWidget(pulsanti);
+    // Wide enough for the whole caption beside the title bar's buttons.
+    setMinimumWidth(fontMetrics().horizontalAdvance(didascalia) + 140);
 }
 
 int TfrSceltaStampa::esegui() {

@@ -8,6 +8,26 @@
 #include <QSqlIndex>
 #include <QSqlQuery>
 
+namespace {
+
+// Marks the span in which the model changes its own rows.
+class Interno {
+public:
+    explicit Interno(int& contatore) : m_contatore(contatore) { ++m_contatore; }
+    ~Interno() { --m_contatore; }
+    Interno(const Interno&) = delete;
+    Interno& operator=(const Interno&) = delete;
+
+private:
+    int& m_contatore;
+};
+
+bool vuoto(const QVariant& valore) {
+    return valore.isNull() || (valore.typeId() == QMetaType::QString && valore.toString().isEmpty());
+}
+
+} // namespace
+
 TabellaDati::TabellaDati(QSqlDatabase db, QObject* parent) : QSqlTableModel(parent, db) {
     setEditStrategy(QSqlTableModel::OnManualSubmit);
 }
@@ -32,7 +52,12 @@ QString TabellaDati::colonnaGeneratore() const {
 }
 
 bool TabellaDati::Apri() {
-    const bool letta = select();
+    bool letta = false;
+    {
+        Interno interno(m_interno);
+        letta = select();
+    }
+    m_toccata = false;
     m_riga = rowCount() > 0 ? 0 : -1;
     cambiaStato(Stato::Consultazione);
     emit rigaCambiata(m_riga);
@@ -46,13 +71,31 @@ bool TabellaDati::impostaFiltro(const QString& filtro) {
     return Apri();
 }
 
+bool TabellaDati::Aggiorna() {
+    if (!Post())
+        return false;
+    const QSqlRecord attuale = m_riga >= 0 ? record(m_riga) : QSqlRecord();
+    const int riga = m_riga;
+    bool letta = false;
+    {
+        Interno interno(m_interno);
+        letta = select();
+    }
+    ritrova(attuale, riga);
+    return letta;
+}
+
 bool TabellaDati::ordinaPer(const QString& campo) {
     const int colonna = fieldIndex(campo);
     if (colonna < 0 || !Post())
         return false;
     const QSqlRecord attuale = m_riga >= 0 ? record(m_riga) : QSqlRecord();
     setSort(colonna, Qt::AscendingOrder);
-    const bool letta = select();
+    bool letta = false;
+    {
+        Interno interno(m_interno);
+        letta = select();
+    }
     ritrova(attuale, 0);
     return letta;
 }
@@ -73,12 +116,24 @@ bool TabellaDati::impostaValore(const QString& campo, const QVariant& valore) {
 }
 
 bool TabellaDati::vaiA(int riga) {
+    if (m_interno > 0)
+        return false;
     while (riga >= rowCount() && canFetchMore())
         fetchMore();
     riga = rowCount() == 0 ? -1 : qBound(0, riga, rowCount() - 1);
     if (riga == m_riga)
         return true;
-    if (!Post()) {
+    if (inModifica() && !m_toccata) {
+        // Nothing typed: leaving the row drops it rather than writing it.
+        const bool nuova = m_stato == Stato::Inserimento;
+        const int rigaNuova = m_riga;
+        Cancel();
+        if (nuova && riga > rigaNuova)
+            --riga;
+        riga = rowCount() == 0 ? -1 : qBound(0, riga, rowCount() - 1);
+        if (riga == m_riga)
+            return true;
+    } else if (!Post()) {
         emit rigaCambiata(m_riga);
         return false;
     }
@@ -94,6 +149,7 @@ bool TabellaDati::Edit() {
         return false;
     if (m_eventi && !m_eventi->BeforeEdit(this))
         return false;
+    m_toccata = false;
     cambiaStato(Stato::Modifica);
     if (m_eventi)
         m_eventi->AfterEdit(this);
@@ -106,12 +162,17 @@ bool TabellaDati::Insert() {
     if (m_eventi && !m_eventi->BeforeInsert(this))
         return false;
     const int riga = qMax(m_riga, 0);
-    if (!insertRow(riga))
-        return false;
+    {
+        Interno interno(m_interno);
+        if (!insertRow(riga))
+            return false;
+    }
+    m_rigaPrimaDelNuovo = m_riga;
     m_riga = riga;
     m_stato = Stato::Inserimento;
     if (m_eventi)
         m_eventi->NewRecord(this);
+    m_toccata = false;
     emit rigaCambiata(m_riga);
     emit statoCambiato(m_stato);
     if (m_eventi)
@@ -122,6 +183,14 @@ bool TabellaDati::Insert() {
 bool TabellaDati::Post() {
     if (m_stato == Stato::Consultazione)
         return true;
+    if (!m_toccata) {
+        Cancel();
+        return true;
+    }
+    // Too long a text is refused before the screen's own checks, which may
+    // ask the operator to confirm.
+    if (!lunghezzeValide())
+        return false;
     if (m_eventi) {
         if (const std::optional<Rifiuto> rifiuto = m_eventi->BeforePost(this)) {
             if (!rifiuto->testo.isEmpty())
@@ -135,11 +204,17 @@ bool TabellaDati::Post() {
         return false;
     const QSqlRecord salvato = record(m_riga);
     const int riga = m_riga;
-    if (!submitAll()) {
-        errore(TestoErrore(lastError()));
+    bool scritta = false;
+    {
+        Interno interno(m_interno);
+        scritta = submitAll();
+    }
+    if (!scritta) {
+        errore(testoErroreScrittura(TestoErrore(lastError())));
         return false;
     }
     m_stato = Stato::Consultazione;
+    m_toccata = false;
     ritrova(salvato, riga);
     emit statoCambiato(m_stato);
     if (m_eventi)
@@ -150,9 +225,18 @@ bool TabellaDati::Post() {
 void TabellaDati::Cancel() {
     if (m_stato == Stato::Consultazione)
         return;
-    revertAll();
-    m_riga = qMin(m_riga, rowCount() - 1);
-    cambiaStato(Stato::Consultazione);
+    const bool nuova = m_stato == Stato::Inserimento;
+    // Browsing again before the rows change: a view that moves meanwhile
+    // finds nothing to save.
+    m_stato = Stato::Consultazione;
+    m_toccata = false;
+    {
+        Interno interno(m_interno);
+        revertAll();
+    }
+    const int riga = nuova && m_rigaPrimaDelNuovo >= 0 ? m_rigaPrimaDelNuovo : m_riga;
+    m_riga = rowCount() == 0 ? -1 : qBound(0, riga, rowCount() - 1);
+    emit statoCambiato(m_stato);
     emit rigaCambiata(m_riga);
     if (m_eventi)
         m_eventi->AfterCancel(this);
@@ -169,9 +253,15 @@ bool TabellaDati::Delete() {
     if (m_eventi && !m_eventi->BeforeDelete(this))
         return false;
     const int riga = m_riga;
-    if (!removeRow(riga) || !submitAll()) {
-        const QString testo = TestoErrore(lastError());
-        revertAll();
+    QString testo;
+    {
+        Interno interno(m_interno);
+        if (!removeRow(riga) || !submitAll()) {
+            testo = TestoErrore(lastError());
+            revertAll();
+        }
+    }
+    if (!testo.isNull()) {
         errore(testo);
         return false;
     }
@@ -196,11 +286,28 @@ bool TabellaDati::Locate(const QString& campo, const QVariant& valore, bool iniz
 }
 
 bool TabellaDati::setData(const QModelIndex& indice, const QVariant& valore, int ruolo) {
-    if (ruolo == Qt::EditRole && indice.isValid()) {
-        if (m_solaLettura || !vaiA(indice.row()) || !Edit())
-            return false;
-    }
-    return QSqlTableModel::setData(indice, valore, ruolo);
+    if (ruolo != Qt::EditRole || !indice.isValid())
+        return QSqlTableModel::setData(indice, valore, ruolo);
+    if (m_solaLettura)
+        return false;
+    // A field written back unchanged (as bound fields do when left) is no edit.
+    if (stessoValore(indice, valore))
+        return true;
+    if (!inModifica() && !m_modificaAutomatica)
+        return false;
+    if (!vaiA(indice.row()) || !Edit())
+        return false;
+    if (!QSqlTableModel::setData(indice, valore, ruolo))
+        return false;
+    m_toccata = true;
+    return true;
+}
+
+bool TabellaDati::stessoValore(const QModelIndex& indice, const QVariant& valore) const {
+    const QVariant attuale = data(indice, Qt::EditRole);
+    if (vuoto(attuale) || vuoto(valore))
+        return vuoto(attuale) && vuoto(valore);
+    return attuale == valore;
 }
 
 Qt::ItemFlags TabellaDati::flags(const QModelIndex& indice) const {
@@ -272,12 +379,27 @@ bool TabellaDati::lunghezzeValide() {
     QList<LunghezzeColonne::Campo> campi;
     const QSqlRecord campiRiga = record();
     for (int i = 0; i < campiRiga.count(); ++i) {
-        const QString etichetta = headerData(i, Qt::Horizontal).toString();
-        campi.append({campiRiga.fieldName(i), etichetta.isEmpty() ? campiRiga.fieldName(i) : etichetta});
+        campi.append({campiRiga.fieldName(i), etichetta(campiRiga.fieldName(i))});
     }
     if (const auto eccesso = m_lunghezze->controlla(record(m_riga), campi)) {
         errore(eccesso->testo);
         return false;
     }
     return true;
+}
+
+QString TabellaDati::etichetta(const QString& campo) const {
+    const QString titolo = m_etichette.value(campo, headerData(fieldIndex(campo), Qt::Horizontal).toString());
+    return titolo.isEmpty() ? campo : titolo;
+}
+
+QString TabellaDati::testoErroreScrittura(const QString& testo) const {
+    // The engine's words for an empty required column, said as the screens say it.
+    static const QRegularExpression mancante(
+        QStringLiteral("validation error for column \"?\\w+\"?\\.\"?(\\w+)\"?, value \"\\*\\*\\* null "
+                       "\\*\\*\\*\""));
+    const QRegularExpressionMatch trovato = mancante.match(testo);
+    if (!trovato.hasMatch())
+        return testo;
+    return QStringLiteral("Impossibile proseguire. %1 mancante!").arg(etichetta(trovato.captured(1)));
 }

@@ -3,6 +3,7 @@
 #include "EventiTabella.h"
 #include "LunghezzeColonne.h"
 
+#include <QHash>
 #include <QSqlRecord>
 #include <QSqlTableModel>
 
@@ -27,21 +28,36 @@ public:
     /// A read-only table can be browsed, searched and filtered, never changed.
     void impostaSolaLettura(bool solaLettura);
     bool solaLettura() const { return m_solaLettura; }
+    /// With automatic edit (the default) a value written while browsing
+    /// starts an edit, as typing in a grid cell does. Record screens turn it
+    /// off: their fields write only after the operator chose edit or insert.
+    void impostaModificaAutomatica(bool automatica) { m_modificaAutomatica = automatica; }
     /// "COLONNA=GENERATORE": a new row saved without that column takes the
     /// generator's next value. Empty for none.
     bool impostaCollegamentoGeneratore(const QString& collegamento);
     /// The column named by the generator link, or empty.
     QString colonnaGeneratore() const;
 
+    /// The name messages give the field, where the grid's title is not one.
+    void impostaEtichetta(const QString& campo, const QString& etichetta) {
+        m_etichette.insert(campo, etichetta);
+    }
+
     /// Reads the rows again (pending changes are dropped) and goes to the first.
     bool Apri();
     /// Saves a pending edit, sets the filter and reopens on the first row.
     bool impostaFiltro(const QString& filtro);
+    /// Reads the rows again staying on the same row (by its key), or on the
+    /// one now in its place when it is gone.
+    bool Aggiorna();
     /// Saves a pending edit and orders by the column, staying on the same row.
     bool ordinaPer(const QString& campo);
 
     Stato stato() const { return m_stato; }
     bool inModifica() const { return m_stato != Stato::Consultazione; }
+    /// True once a value of the row in edit or insert has changed (the
+    /// defaults of a new row do not count).
+    bool toccata() const { return m_toccata; }
     /// The current row, -1 when the table is empty.
     int riga() const { return m_riga; }
     /// All the rows, reading the ones not fetched yet.
@@ -51,8 +67,9 @@ public:
     /// Sets a field of the current row, starting an edit when browsing.
     bool impostaValore(const QString& campo, const QVariant& valore);
 
-    /// Moves to the row (clamped to the table); a pending edit is saved
-    /// first, and a refused save keeps the current row.
+    /// Moves to the row (clamped to the table); a pending change is saved
+    /// first, and a refused save keeps the current row. An edit or a new row
+    /// where nothing changed is dropped instead of saved.
     bool vaiA(int riga);
     bool First() { return vaiA(0); }
     bool Prior() { return vaiA(m_riga - 1); }
@@ -62,7 +79,11 @@ public:
 
     bool Edit();
     bool Insert();
+    /// Saves the row in edit or insert; one where nothing changed is
+    /// dropped, as there is nothing to write.
     bool Post();
+    /// Drops the pending edit or new row without writing; after a new row
+    /// the row that was current before it is current again.
     void Cancel();
     bool Delete();
 
@@ -85,12 +106,22 @@ private:
     void cambiaStato(Stato stato);
     void errore(const QString& testo, const QString& titolo = {});
     bool lunghezzeValide();
+    QString etichetta(const QString& campo) const;
+    QString testoErroreScrittura(const QString& testo) const;
+    bool stessoValore(const QModelIndex& indice, const QVariant& valore) const;
 
     EventiTabella* m_eventi = nullptr;
     std::unique_ptr<LunghezzeColonne> m_lunghezze;
     QString m_titolo;
+    QHash<QString, QString> m_etichette;
     QString m_collegamento;
     Stato m_stato = Stato::Consultazione;
     int m_riga = -1;
+    int m_rigaPrimaDelNuovo = -1;
+    // While the model itself adds, drops or rereads rows, the views' moves
+    // are not the operator's: they must neither save nor move.
+    int m_interno = 0;
     bool m_solaLettura = false;
+    bool m_modificaAutomatica = true;
+    bool m_toccata = false;
 };

@@ -1,5 +1,7 @@
 #include "NavigatoreDB.h"
 
+#include "IconeAzioni.h"
+
 #include <QAction>
 #include <QMetaEnum>
 #include <QPainter>
@@ -91,6 +93,7 @@ NavigatoreDB::NavigatoreDB(QWidget* parent) : QToolBar(parent) {
         if (p == Salva || p == Relativo)
             addSeparator();
     }
+    pulsante(Filtra)->setIcon(IconeAzioni::filtro());
     pulsante(Filtra)->setText(QStringLiteral("Filtra Dati"));
     pulsante(Filtra)->setToolTip(QStringLiteral("Filtra la tabella"));
 }

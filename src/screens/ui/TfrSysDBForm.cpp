@@ -1,5 +1,8 @@
 #include "TfrSysDBForm.h"
 
+#include "ColoraCampo.h"
+#include "DelegatoCampi.h"
+#include "DelegatoGriglia.h"
 #include "FiltroDati.h"
 #include "GeometriaMaschera.h"
 #include "LivelliMaschere.h"
@@ -12,21 +15,29 @@
 #include "TfrMaschera.h"
 #include "TfrTrova.h"
 
+#include <QAbstractSpinBox>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QDataWidgetMapper>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSettings>
+#include <QShortcut>
 #include <QSqlQuery>
 #include <QStyle>
 #include <QTableView>
+#include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -40,6 +51,45 @@ QSqlDatabase databaseDellaSessione() {
 
 QSettings impostazioni() {
     return QSettings(QStringLiteral("Pralo"), sessione().NomeProgramma);
+}
+
+bool prendeIlFuoco(const QWidget* campo) {
+    return (campo->focusPolicy() & Qt::TabFocus) && campo->isVisible() && campo->isEnabled();
+}
+
+// Enter in an entry field goes on to the next field, as Tab does.
+class InvioPassaOltre : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override {
+        if (evento->type() != QEvent::KeyPress)
+            return QObject::eventFilter(oggetto, evento);
+        const int tasto = static_cast<QKeyEvent*>(evento)->key();
+        if (tasto != Qt::Key_Return && tasto != Qt::Key_Enter)
+            return QObject::eventFilter(oggetto, evento);
+        auto* campo = static_cast<QWidget*>(oggetto);
+        QWidget* prossimo = campo->nextInFocusChain();
+        while (prossimo != campo && !prendeIlFuoco(prossimo))
+            prossimo = prossimo->nextInFocusChain();
+        prossimo->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+};
+
+int primaColonnaVisibile(const QTableView* griglia, const QAbstractItemModel* modello, int riga) {
+    int prima = -1;
+    for (int v = 0; v < griglia->horizontalHeader()->count(); ++v) {
+        const int colonna = griglia->horizontalHeader()->logicalIndex(v);
+        if (griglia->isColumnHidden(colonna))
+            continue;
+        if (prima < 0)
+            prima = colonna;
+        if (modello->flags(modello->index(riga, colonna)) & Qt::ItemIsEditable)
+            return colonna;
+    }
+    return prima;
 }
 
 } // namespace
@@ -86,7 +136,7 @@ TfrSysDBForm::TfrSysDBForm(const QString& nomeMaschera, QWidget* parent, QSqlDat
     impostaOrdini({{QStringLiteral("Codice"), {}}, {QStringLiteral("Descrizione"), {}}});
     connect(m_ordini, &QButtonGroup::idClicked, this, &TfrSysDBForm::rgOrdinaClick);
 
-    auto* barra = new QHBoxLayout;
+    auto* barra = m_barra = new QHBoxLayout;
     barra->addWidget(DBNav, 1);
     barra->addWidget(btnLevel);
     auto* filtro = new QHBoxLayout;
@@ -101,23 +151,45 @@ TfrSysDBForm::TfrSysDBForm(const QString& nomeMaschera, QWidget* parent, QSqlDat
     layout->addLayout(m_corpo, 1);
     layout->addWidget(rgOrdina);
     DBNavFilterDialogUpdateState();
+
+    // Escape drops the row being edited or inserted, as "Annulla" does.
+    m_esc = new QShortcut(
+        QKeySequence(Qt::Key_Escape), this, this,
+        [this] {
+            if (tbSysForm->inModifica())
+                Annulla();
+        },
+        Qt::WidgetWithChildrenShortcut);
+    m_esc->setEnabled(false);
 }
 
 QMdiSubWindow* TfrSysDBForm::apri(TfrSysDBForm* maschera, QMdiArea* area) {
     // The size a screen gave itself is the size of its child window's content.
-    const QSize dimensione = maschera->testAttribute(Qt::WA_Resized) ? maschera->size() : QSize();
+    QSize dimensione = maschera->testAttribute(Qt::WA_Resized) ? maschera->size() : QSize();
+    // Wide enough for the whole navigator: no button goes into an overflow menu.
+    const QMargins margini = maschera->layout()->contentsMargins();
+    const int barra = maschera->m_barra->sizeHint().width() + margini.left() + margini.right();
+    if (dimensione.isValid())
+        dimensione.setWidth(qMax(dimensione.width(), barra));
+    maschera->m_dimensionePreferita = dimensione;
     QMdiSubWindow* finestra = area->addSubWindow(maschera);
     finestra->setAttribute(Qt::WA_DeleteOnClose);
+    // Never larger than the area it opens in.
     if (dimensione.isValid())
         finestra->resize(
-            dimensione.grownBy(finestra->contentsMargins()) +
-            QSize(0, finestra->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, finestra)));
+            (dimensione.grownBy(finestra->contentsMargins()) +
+             QSize(0, finestra->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, finestra)))
+                .boundedTo(area->viewport()->size()));
     connect(area, &QMdiArea::subWindowActivated, maschera, [maschera, finestra](QMdiSubWindow* attiva) {
         if (attiva == finestra)
             maschera->FormActivate();
     });
     finestra->show();
     return finestra;
+}
+
+QSize TfrSysDBForm::sizeHint() const {
+    return m_dimensionePreferita.isValid() ? m_dimensionePreferita : QWidget::sizeHint();
 }
 
 int TfrSysDBForm::ordineScelto() const {
@@ -180,6 +252,7 @@ void TfrSysDBForm::Modifica() {
 }
 
 bool TfrSysDBForm::Salva() {
+    registraCampi();
     if (!tbSysForm->Post())
         return false;
     m_modificato = false;
@@ -238,6 +311,10 @@ void TfrSysDBForm::FormCreate() {
     else if (cornice->screen())
         cornice->resize(
             GeometriaMaschera::ridotta(cornice->size(), cornice->screen()->availableGeometry().size()));
+    // A size remembered on a larger screen or main window is cut to the area.
+    if (auto* sotto = qobject_cast<QMdiSubWindow*>(cornice);
+        sotto && sotto->mdiArea() && !sotto->isMaximized())
+        sotto->resize(sotto->size().boundedTo(sotto->mdiArea()->viewport()->size()));
 
     const int ordine = salvate.value(chiaveImpostazioni(QStringLiteral("Ordine")), 0).toInt();
     if (QAbstractButton* scelta = m_ordini->button(ordine))
@@ -266,6 +343,8 @@ void TfrSysDBForm::FormShow() {
         posiziona(cornice->mdiArea());
     tornaAlRelativo();
     AttivaPulsanti();
+    adattaCampi();
+    mettiAFuoco();
 }
 
 void TfrSysDBForm::FormClose() {
@@ -279,6 +358,7 @@ void TfrSysDBForm::FormClose() {
 
 bool TfrSysDBForm::FormCloseQuery() {
     RitornoRelativo& ritorno = RitornoRelativo::corrente();
+    registraCampi();
     if (m_modificato) {
         switch (Messaggio(QStringLiteral("Conferma salvataggio dati."), windowTitle(), Pulsanti::YesNoCancel,
                           Icona::Domanda)) {
@@ -319,6 +399,7 @@ bool TfrSysDBForm::tbSysFormBeforeEdit() {
 
 void TfrSysDBForm::tbSysFormAfterEdit() {
     AttivaPulsanti();
+    mettiAFuoco();
 }
 
 bool TfrSysDBForm::tbSysFormBeforeInsert() {
@@ -330,6 +411,7 @@ void TfrSysDBForm::tbSysFormNewRecord() {}
 
 void TfrSysDBForm::tbSysFormAfterInsert() {
     AttivaPulsanti();
+    mettiAFuoco();
 }
 
 std::optional<Rifiuto> TfrSysDBForm::tbSysFormBeforePost() {
@@ -392,19 +474,143 @@ void TfrSysDBForm::rgOrdinaClick() {
 
 void TfrSysDBForm::collegaGriglia(QTableView* griglia) {
     griglia->setModel(tbSysForm);
+    griglia->setItemDelegate(new DelegatoGriglia(griglia));
     griglia->setSelectionBehavior(QAbstractItemView::SelectRows);
     griglia->setSelectionMode(QAbstractItemView::SingleSelection);
     griglia->horizontalHeader()->setStretchLastSection(true);
     griglia->verticalHeader()->setDefaultSectionSize(griglia->fontMetrics().height() + 6);
-    connect(griglia->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& attuale) {
-                if (attuale.isValid() && attuale.row() != tbSysForm->riga())
-                    tbSysForm->vaiA(attuale.row());
-            });
-    connect(tbSysForm, &TabellaDati::rigaCambiata, griglia, [this, griglia](int riga) {
-        if (riga >= 0 && griglia->currentIndex().row() != riga)
-            griglia->setCurrentIndex(tbSysForm->index(riga, qMax(griglia->currentIndex().column(), 0)));
-    });
+    seguiRiga(griglia);
+    if (!m_griglia)
+        m_griglia = griglia;
+}
+
+QList<QMetaObject::Connection> TfrSysDBForm::seguiRiga(QTableView* griglia) {
+    QList<QMetaObject::Connection> collegamenti;
+    collegamenti << connect(
+        griglia->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+        [this, griglia](const QModelIndex& attuale) {
+            if (!attuale.isValid() || attuale.row() == tbSysForm->riga() || tbSysForm->vaiA(attuale.row()))
+                return;
+            // A click selects its row after this: put the grid back once it is done.
+            QTimer::singleShot(0, griglia, [this, griglia] { riallinea(griglia, tbSysForm); });
+        });
+    collegamenti << connect(tbSysForm, &TabellaDati::rigaCambiata, griglia,
+                            [this, griglia] { riallinea(griglia, tbSysForm); });
+    return collegamenti;
+}
+
+void TfrSysDBForm::riallinea(QTableView* griglia, const TabellaDati* tabella) {
+    const int riga = tabella->riga();
+    if (riga < 0 || griglia->model() != tabella || !griglia->selectionModel())
+        return;
+    const QModelIndex attuale = griglia->currentIndex();
+    if (attuale.row() == riga && griglia->selectionModel()->isRowSelected(riga))
+        return;
+    const int colonna = attuale.isValid() && !griglia->isColumnHidden(attuale.column())
+                            ? attuale.column()
+                            : primaColonnaVisibile(griglia, tabella, riga);
+    griglia->selectionModel()->setCurrentIndex(tabella->index(riga, qMax(colonna, 0)),
+                                               QItemSelectionModel::ClearAndSelect |
+                                                   QItemSelectionModel::Rows);
+}
+
+void TfrSysDBForm::collegaCampo(QWidget* campo, const QString& colonna) {
+    if (!m_mappa) {
+        m_mappa = new QDataWidgetMapper(this);
+        m_mappa->setModel(tbSysForm);
+        m_mappa->setItemDelegate(new DelegatoCampi(m_mappa));
+        m_mappa->setSubmitPolicy(QDataWidgetMapper::AutoSubmit);
+        tbSysForm->impostaModificaAutomatica(false);
+        connect(tbSysForm, &TabellaDati::rigaCambiata, m_mappa, &QDataWidgetMapper::setCurrentIndex);
+        connect(tbSysForm, &TabellaDati::rigaCambiata, this, &TfrSysDBForm::adattaCampi);
+        connect(tbSysForm, &TabellaDati::statoCambiato, this, &TfrSysDBForm::adattaCampi);
+    }
+    m_mappa->addMapping(campo, tbSysForm->fieldIndex(colonna));
+    m_campiCollegati << campo;
+    if (!m_colori) {
+        m_colori = new ColorazioneCampi(this);
+        m_invio = new InvioPassaOltre(this);
+    }
+    m_colori->segui({campo});
+    if (!qobject_cast<QTextEdit*>(campo))
+        campo->installEventFilter(m_invio);
+    adattaCampi();
+}
+
+QWidget* TfrSysDBForm::primoCampo() const {
+    if (tbSysForm->inModifica()) {
+        for (QWidget* campo : m_campiCollegati) {
+            if (!CampoSolaLettura(campo) && prendeIlFuoco(campo))
+                return campo;
+        }
+    }
+    if (m_griglia && m_griglia->isVisibleTo(this))
+        return m_griglia;
+    const auto fuoriDalCorpo = [this](const QWidget* w) {
+        return DBNav->isAncestorOf(w) || w == btnLevel || w == btAnnullaFilro || rgOrdina->isAncestorOf(w);
+    };
+    for (QWidget* w = nextInFocusChain(); w != this && isAncestorOf(w); w = w->nextInFocusChain()) {
+        if (!fuoriDalCorpo(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(this) && w->isEnabled())
+            return w;
+    }
+    return nullptr;
+}
+
+void TfrSysDBForm::registraCampi() {
+    if (!tbSysForm->inModifica())
+        return;
+    if (m_mappa)
+        m_mappa->submit();
+    // A grid cell still being typed in: its editor is a child of the grid's viewport.
+    QWidget* fuoco = QApplication::focusWidget();
+    for (QWidget* editor = fuoco; editor && editor != this; editor = editor->parentWidget()) {
+        auto* griglia = editor->parentWidget()
+                            ? qobject_cast<QAbstractItemView*>(editor->parentWidget()->parentWidget())
+                            : nullptr;
+        if (griglia && editor->parentWidget() == griglia->viewport()) {
+            QMetaObject::invokeMethod(griglia, "commitData", Qt::DirectConnection, Q_ARG(QWidget*, editor));
+            return;
+        }
+    }
+}
+
+void TfrSysDBForm::adattaCampi() {
+    // Typing changes nothing while browsing: the fields open only in edit.
+    const bool aperti = tbSysForm->inModifica() && !tbSysForm->solaLettura();
+    for (QWidget* campo : std::as_const(m_campiCollegati)) {
+        if (auto* riga = qobject_cast<QLineEdit*>(campo))
+            riga->setReadOnly(!aperti);
+        else if (auto* testo = qobject_cast<QTextEdit*>(campo))
+            testo->setReadOnly(!aperti);
+        else if (auto* numero = qobject_cast<QAbstractSpinBox*>(campo))
+            numero->setReadOnly(!aperti);
+        else
+            campo->setEnabled(aperti);
+        ColoraCampo(campo);
+    }
+}
+
+void TfrSysDBForm::mettiAFuoco() {
+    if (!m_creata)
+        return;
+    QWidget* campo = primoCampo();
+    if (!campo)
+        return;
+    campo->setFocus(Qt::OtherFocusReason);
+    auto* griglia = qobject_cast<QTableView*>(campo);
+    if (!griglia || griglia->model() != tbSysForm || !tbSysForm->inModifica() || tbSysForm->riga() < 0)
+        return;
+    // A new or edited row of a grid opens with its first cell ready for typing.
+    const int riga = tbSysForm->riga();
+    const QModelIndex attuale = griglia->currentIndex();
+    const bool nuova = tbSysForm->stato() == TabellaDati::Stato::Inserimento;
+    const int colonna = !nuova && attuale.isValid() && !griglia->isColumnHidden(attuale.column())
+                            ? attuale.column()
+                            : primaColonnaVisibile(griglia, tbSysForm, riga);
+    const QModelIndex indice = tbSysForm->index(riga, qMax(colonna, 0));
+    griglia->selectionModel()->setCurrentIndex(indice, QItemSelectionModel::ClearAndSelect |
+                                                           QItemSelectionModel::Rows);
+    griglia->edit(indice);
 }
 
 QTableView* TfrSysDBForm::aggiungiGriglia(const QList<CampoMaschera>& colonne) {
@@ -447,6 +653,10 @@ void TfrSysDBForm::closeEvent(QCloseEvent* evento) {
 }
 
 void TfrSysDBForm::premuto(NavigatoreDB::Pulsante pulsante) {
+    // The navigator's buttons take no focus: what is typed in the field
+    // that still has it counts, except for "Annulla".
+    if (pulsante != NavigatoreDB::Annulla)
+        registraCampi();
     switch (pulsante) {
     case NavigatoreDB::Primo:
         tbSysForm->First();
@@ -535,6 +745,8 @@ void TfrSysDBForm::abilitaPulsanti() {
     DBNav->pulsante(NavigatoreDB::Cancella)->setEnabled(riga >= 0);
     DBNav->pulsante(NavigatoreDB::Salva)->setEnabled(modifica);
     DBNav->pulsante(NavigatoreDB::Annulla)->setEnabled(modifica);
+    if (m_esc)
+        m_esc->setEnabled(modifica);
 }
 
 void TfrSysDBForm::tornaAlRelativo() {

@@ -9,12 +9,16 @@
 #include <QSqlDatabase>
 #include <QWidget>
 
+class ColorazioneCampi;
 class QButtonGroup;
+class QDataWidgetMapper;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QPushButton;
+class QShortcut;
 class QTableView;
 class QToolButton;
 class QVBoxLayout;
@@ -54,6 +58,10 @@ public:
     /// Opens the screen as a child window of the main window's area; the
     /// child window is freed when it closes.
     static QMdiSubWindow* apri(TfrSysDBForm* maschera, QMdiArea* area);
+
+    /// The size the screen asked for: "Sovrapponi" and "Affianca" of the
+    /// main window give it that, not the bare minimum of its widgets.
+    QSize sizeHint() const override;
 
     TabellaDati* tbSysForm;
     NavigatoreDB* DBNav;
@@ -132,8 +140,28 @@ protected:
     void impostaLivelloMinimo(int livello) { m_livelloMinimo = livello; }
     /// Where a descendant puts its widgets, between the navigator and rgOrdina.
     QVBoxLayout* layoutCorpo() const { return m_corpo; }
-    /// Shows tbSysForm in the grid, its current row following the table's.
+    /// Shows tbSysForm in the grid, its current row following the table's;
+    /// the grid takes the focus when an insert or edit begins.
     void collegaGriglia(QTableView* griglia);
+    /// Keeps the view's current row and the table's together, both ways; a
+    /// move the table refuses puts the view back on the table's row. The
+    /// connections, for a screen that moves tbSysForm between views.
+    QList<QMetaObject::Connection> seguiRiga(QTableView* griglia);
+    /// Binds an entry field to a column of tbSysForm. Bound fields show the
+    /// current row, take typing only while a row is edited or inserted (never
+    /// on a read-only table), write back only what the operator changed and
+    /// pass to the next field with Enter. Binding turns the table's
+    /// automatic edit off: only the navigator's edit or insert starts a change.
+    void collegaCampo(QWidget* campo, const QString& colonna);
+    /// The fields bound with collegaCampo, in binding order.
+    const QList<QWidget*>& campiCollegati() const { return m_campiCollegati; }
+    /// Hands the table what is still being typed in a bound field or a grid
+    /// cell: the navigator's and the toolbar's buttons take no focus.
+    void registraCampi();
+    /// Where the focus goes when the screen opens and when an insert or an
+    /// edit begins: the first bound field open to typing, else the grid,
+    /// else the first field of the body.
+    virtual QWidget* primoCampo() const;
     /// The usual body of a table screen: a grid "Griglia" on tbSysForm showing
     /// just these columns, in this order, under these titles; the dialogs
     /// offer the same fields.
@@ -154,6 +182,9 @@ private:
     bool BeforeDelete(TabellaDati*) override { return tbSysFormBeforeDelete(); }
 
     void premuto(NavigatoreDB::Pulsante pulsante);
+    void adattaCampi();
+    void mettiAFuoco();
+    static void riallinea(QTableView* griglia, const TabellaDati* tabella);
     void cancellaRecord();
     void abilitaPulsanti();
     void tornaAlRelativo();
@@ -162,11 +193,19 @@ private:
 
     QSqlDatabase m_db;
     QVBoxLayout* m_corpo;
+    QHBoxLayout* m_barra;
     QButtonGroup* m_ordini;
     QList<Ordine> m_colonneOrdine;
     QList<CampoMaschera> m_campi;
     QList<CriterioFiltro> m_criteriFiltro;
+    QDataWidgetMapper* m_mappa = nullptr;
+    QList<QWidget*> m_campiCollegati;
+    ColorazioneCampi* m_colori = nullptr;
+    QObject* m_invio = nullptr;
+    QTableView* m_griglia = nullptr;
+    QShortcut* m_esc = nullptr;
     QString m_filtroBase;
+    QSize m_dimensionePreferita;
     int m_livelloMinimo = 10;
     int m_ritornoRicordato = 0;
     bool m_modificato = false;

@@ -7,10 +7,11 @@
 /// ID_FAMIGLIA holds his card number. One level only.
 namespace NucleiFamiliari {
 
-enum class Esito { Aggiunto, EGiaCapofamiglia, InAltroNucleo, Errore };
+enum class Esito { Aggiunto, EGiaCapofamiglia, InAltroNucleo, CapoInAltroNucleo, Errore };
 
 /// Makes the donor a member of the head's family, unless he heads a family
-/// himself or already belongs to one.
+/// himself (this one included) or already belongs to one, or the head has
+/// meanwhile become a member of a family: families keep one level.
 Esito Aggiungi(QSqlDatabase db, int capo, int tessera, QString* errore);
 
 /// Takes the member out of his family.

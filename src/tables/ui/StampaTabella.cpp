@@ -8,7 +8,7 @@
 
 void StampaTabella(TfrSysDBForm& schermata, const QString& modello, bool conDatiSezione, const QString& modo,
                    bool intestazione) {
-    if (schermata.tbSysForm->inModifica() && !schermata.tbSysForm->Post())
+    if (schermata.tbSysForm->inModifica() && !schermata.Salva())
         return;
     Report report;
     report.carica(modello);

@@ -57,7 +57,7 @@ bool TfrConsegne::tbSysFormBeforeDelete() {
 }
 
 void TfrConsegne::Stampa(const QString& modo) {
-    if (tbSysForm->inModifica() && !tbSysForm->Post())
+    if (tbSysForm->inModifica() && !Salva())
         return;
     TfrTipoStampaConsegne dialogo(this);
     const int scelta = dialogo.esegui();

@@ -5,7 +5,7 @@
 #include "Sessione.h"
 
 #include <QComboBox>
-#include <QDataWidgetMapper>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -27,8 +27,8 @@ enum ColonnaCandidato { kTessera, kCodice, kCognome, kNome };
 } // namespace
 
 TfrNucleiFamigl::TfrNucleiFamigl(QWidget* parent, QSqlDatabase db)
-    : TfrSysDBForm(QStringLiteral("frNucleiFamigl"), parent, db), m_mappa(new QDataWidgetMapper(this)),
-      m_famigliari(new QSqlQueryModel(this)), m_candidati(new QSqlQueryModel(this)) {
+    : TfrSysDBForm(QStringLiteral("frNucleiFamigl"), parent, db), m_famigliari(new QSqlQueryModel(this)),
+      m_candidati(new QSqlQueryModel(this)) {
     setWindowTitle(QStringLiteral("Nuclei Famigliari"));
     pnSysDbForm->setText(QStringLiteral("NUCLEI FAMIGLIARI"));
     tbSysForm->setTable(QStringLiteral("TB_DONATORI"));
@@ -50,7 +50,8 @@ TfrNucleiFamigl::TfrNucleiFamigl(QWidget* parent, QSqlDatabase db)
          {NavigatoreDB::Nuovo, NavigatoreDB::Modifica, NavigatoreDB::Annulla, NavigatoreDB::Cancella,
           NavigatoreDB::Salva})
         DBNav->mostra(pulsante, false);
-    m_mappa->setModel(tbSysForm);
+    // Families are built with "Aggiungi " and "Rimuovi" only: the donor rows are never edited here.
+    tbSysForm->impostaSolaLettura(true);
 
     auto* ricerca = new QHBoxLayout;
     edCercaTessera = casellaRicerca(QStringLiteral("Tessera"), QStringLiteral("ITESSERA"));
@@ -97,6 +98,7 @@ TfrNucleiFamigl::TfrNucleiFamigl(QWidget* parent, QSqlDatabase db)
         tendina->setModel(m_candidati);
         tendina->setModelColumn(colonna);
         tendina->setMinimumWidth(colonna == kCognome ? 180 : 80);
+        tendina->installEventFilter(this);
         connect(tendina, &QComboBox::activated, this, [this, tendina](int riga) {
             scegliDonatore(m_candidati->index(riga, kTessera).data().toInt());
         });
@@ -123,7 +125,6 @@ TfrNucleiFamigl::TfrNucleiFamigl(QWidget* parent, QSqlDatabase db)
     colonnaFam->addWidget(grdFamigliari);
     layoutCorpo()->addWidget(famigliari);
 
-    connect(tbSysForm, &TabellaDati::rigaCambiata, m_mappa, &QDataWidgetMapper::setCurrentIndex);
     connect(tbSysForm, &TabellaDati::rigaCambiata, this, [this] {
         aggiornaFamigliari();
         scegliDonatore(0);
@@ -140,10 +141,9 @@ QLineEdit* TfrNucleiFamigl::campoCapo(QGridLayout* griglia, int riga, int colonn
                                       const QString& campo) {
     auto* casella = new QLineEdit;
     casella->setObjectName(campo);
-    casella->setReadOnly(true);
     griglia->addWidget(new QLabel(etichetta), riga, colonna, Qt::AlignRight);
     griglia->addWidget(casella, riga, colonna + 1);
-    m_mappa->addMapping(casella, tbSysForm->fieldIndex(campo));
+    collegaCampo(casella, campo);
     return casella;
 }
 
@@ -169,14 +169,30 @@ void TfrNucleiFamigl::FormShow() {
 }
 
 void TfrNucleiFamigl::leggiCandidati() {
+    static const char* const ordini[] = {"ITESSERA", "ICODICE", "SCOGNOME, SNOME"};
     QSqlQuery q(db());
+    // Only our own column names go into the order.
     q.exec(QStringLiteral("SELECT ITESSERA, ICODICE, SCOGNOME, SNOME FROM TB_DONATORI WHERE "
                           "(ID_FAMIGLIA IS NULL OR ID_FAMIGLIA = 0)") +
-           condizioneGruppo() + QStringLiteral(" ORDER BY SCOGNOME, SNOME"));
+           condizioneGruppo() + QStringLiteral(" ORDER BY ") + QLatin1String(ordini[m_ordineCandidati]));
     m_candidati->setQuery(std::move(q));
     while (m_candidati->canFetchMore())
         m_candidati->fetchMore();
     scegliDonatore(0);
+}
+
+bool TfrNucleiFamigl::eventFilter(QObject* oggetto, QEvent* evento) {
+    // Entering a drop-down orders the donors by its column, keeping the one chosen.
+    if (evento->type() == QEvent::FocusIn) {
+        const int ordine = oggetto == cbTessera ? kTessera : oggetto == cbCodice ? kCodice : kCognome;
+        if (ordine != m_ordineCandidati) {
+            const int scelto = donatoreScelto();
+            m_ordineCandidati = ordine;
+            leggiCandidati();
+            scegliDonatore(scelto);
+        }
+    }
+    return TfrSysDBForm::eventFilter(oggetto, evento);
 }
 
 void TfrNucleiFamigl::aggiornaFamigliari() {
@@ -229,11 +245,25 @@ void TfrNucleiFamigl::Aggiungi() {
             QStringLiteral("ATTENZIONE! Donatore già utilizzato in \naltro nucleo Famigliare!\nImpossibile "
                            "proseguire."),
             windowTitle(), Pulsanti::OkCancel, Icona::Avviso);
+        rileggi();
+        return;
+    case NucleiFamiliari::Esito::CapoInAltroNucleo:
+        Messaggio(QStringLiteral("ATTENZIONE! Il Capo Famiglia fa già parte di \naltro nucleo "
+                                 "Famigliare!\nImpossibile proseguire."),
+                  windowTitle(), Pulsanti::Ok, Icona::Errore);
+        rileggi();
         return;
     case NucleiFamiliari::Esito::Errore:
         Messaggio(errore, windowTitle(), Pulsanti::Ok, Icona::Errore);
         return;
     }
+    rileggi();
+}
+
+void TfrNucleiFamigl::rileggi() {
+    // A new member is no longer a head, a removed one is again: the heads,
+    // the members and the donors offered are read again together.
+    tbSysForm->Aggiorna();
     aggiornaFamigliari();
     leggiCandidati();
 }
@@ -246,8 +276,7 @@ void TfrNucleiFamigl::Rimuovi() {
     QString errore;
     if (!NucleiFamiliari::Rimuovi(db(), m_famigliari->index(selezione.row(), 0).data().toInt(), &errore))
         Messaggio(errore, windowTitle(), Pulsanti::Ok, Icona::Errore);
-    aggiornaFamigliari();
-    leggiCandidati();
+    rileggi();
 }
 
 bool TfrNucleiFamigl::vaiAlCapoDi(int tessera) {

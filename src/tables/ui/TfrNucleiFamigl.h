@@ -3,7 +3,6 @@
 #include "TfrSysDBForm.h"
 
 class QComboBox;
-class QDataWidgetMapper;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -42,6 +41,9 @@ public:
 
     void FormShow() override;
 
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
+
 private:
     QLineEdit* campoCapo(class QGridLayout* griglia, int riga, int colonna, const QString& etichetta,
                          const QString& campo);
@@ -49,8 +51,9 @@ private:
     QString condizioneGruppo() const;
     void leggiCandidati();
     void aggiornaFamigliari();
+    void rileggi();
 
-    QDataWidgetMapper* m_mappa;
     QSqlQueryModel* m_famigliari;
     QSqlQueryModel* m_candidati;
+    int m_ordineCandidati = 2; // by surname until a drop-down is entered
 };

@@ -1,6 +1,5 @@
 #include "TfrSimpatizzanti.h"
 
-#include "ColoraCampo.h"
 #include "DatiSql.h"
 #include "EseguiDialogo.h"
 #include "EseguiReport.h"
@@ -15,7 +14,6 @@
 #include "VariabiliSessione.h"
 
 #include <QCheckBox>
-#include <QDataWidgetMapper>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -44,8 +42,7 @@ protected:
 } // namespace
 
 TfrSimpatizzanti::TfrSimpatizzanti(QWidget* parent, QSqlDatabase db)
-    : TfrSysDBForm(QStringLiteral("frSimpatizzanti"), parent, db), m_mappa(new QDataWidgetMapper(this)),
-      m_colori(new ColorazioneCampi(this)) {
+    : TfrSysDBForm(QStringLiteral("frSimpatizzanti"), parent, db) {
     setWindowTitle(QStringLiteral("Scheda Simpatizzante"));
     pnSysDbForm->setText(QStringLiteral("SIMPATIZZANTI"));
     tbSysForm->setTable(QStringLiteral("TB_SIMPATIZZANTI"));
@@ -58,8 +55,6 @@ TfrSimpatizzanti::TfrSimpatizzanti(QWidget* parent, QSqlDatabase db)
                   {QStringLiteral("SCITTA"), QStringLiteral("Città")},
                   {QStringLiteral("SCAP"), QStringLiteral("C.A.P.")},
                   {QStringLiteral("SPROVINCIA"), QStringLiteral("Provincia")}});
-    m_mappa->setModel(tbSysForm);
-    m_mappa->setSubmitPolicy(QDataWidgetMapper::AutoSubmit);
 
     auto* ricerca = new QHBoxLayout;
     edCercaCognome = new QLineEdit;
@@ -108,14 +103,12 @@ TfrSimpatizzanti::TfrSimpatizzanti(QWidget* parent, QSqlDatabase db)
     edNote->setMinimumHeight(90);
     grigliaDati->addWidget(new QLabel(QStringLiteral("Note :")), 4, 0, Qt::AlignTop);
     grigliaDati->addWidget(edNote, 4, 1, 1, 3);
-    m_mappa->addMapping(edNote, tbSysForm->fieldIndex(QStringLiteral("MNOTE")), "html");
+    collegaCampo(edNote, QStringLiteral("MNOTE"));
     campi.insert(QStringLiteral("MNOTE"), edNote);
 
     layoutCorpo()->addWidget(simpatizzante);
     layoutCorpo()->addWidget(dati);
-    m_colori->segui(campi.values());
 
-    connect(tbSysForm, &TabellaDati::rigaCambiata, m_mappa, &QDataWidgetMapper::setCurrentIndex);
     connect(tbSysForm, &TabellaDati::rigaCambiata, this, &TfrSimpatizzanti::adattaAlloStato);
     connect(tbSysForm, &TabellaDati::statoCambiato, this, &TfrSimpatizzanti::adattaAlloStato);
     resize(760, 560);
@@ -128,7 +121,7 @@ QLineEdit* TfrSimpatizzanti::aggiungiCampo(QGridLayout* griglia, int riga, int c
     casella->setMaxLength(lunghezza);
     griglia->addWidget(new QLabel(etichetta), riga, colonna, Qt::AlignRight);
     griglia->addWidget(casella, riga, colonna + 1);
-    m_mappa->addMapping(casella, tbSysForm->fieldIndex(campo));
+    collegaCampo(casella, campo);
     campi.insert(campo, casella);
     return casella;
 }
@@ -145,22 +138,12 @@ void TfrSimpatizzanti::tbSysFormNewRecord() {
 }
 
 void TfrSimpatizzanti::adattaAlloStato() {
-    // Typing changes nothing while browsing: the fields open only in edit.
     const bool modifica = tbSysForm->inModifica();
-    for (QWidget* campo : std::as_const(campi)) {
-        if (auto* riga = qobject_cast<QLineEdit*>(campo))
-            riga->setReadOnly(!modifica);
-        else if (auto* testo = qobject_cast<QTextEdit*>(campo))
-            testo->setReadOnly(!modifica);
-        ColoraCampo(campo);
-    }
     ckSedeLuma->setEnabled(modifica);
     ckSedeLuma->setChecked(tbSysForm->valore(QStringLiteral("BSEDELUMA")).toString().trimmed() ==
                            QLatin1String("S"));
     edCercaCognome->setEnabled(!modifica);
     edCercaNome->setEnabled(!modifica);
-    if (modifica && !campi.value(QStringLiteral("SCOGNOME"))->hasFocus() && isVisible())
-        campi.value(QStringLiteral("SCOGNOME"))->setFocus();
 }
 
 void TfrSimpatizzanti::cerca(const QString& campo, const QString& testo) {
@@ -169,7 +152,7 @@ void TfrSimpatizzanti::cerca(const QString& campo, const QString& testo) {
 }
 
 void TfrSimpatizzanti::Stampa(const QString& modo) {
-    if (tbSysForm->inModifica() && !tbSysForm->Post())
+    if (tbSysForm->inModifica() && !Salva())
         return;
     TfrTipoStampaSimpatiz dialogo(this);
     const int scelta = dialogo.esegui();

@@ -4,9 +4,7 @@
 
 #include <QHash>
 
-class ColorazioneCampi;
 class QCheckBox;
-class QDataWidgetMapper;
 class QLineEdit;
 class QTextEdit;
 
@@ -35,7 +33,4 @@ private:
                              const QString& campo, int lunghezza);
     void adattaAlloStato();
     void cerca(const QString& campo, const QString& testo);
-
-    QDataWidgetMapper* m_mappa;
-    ColorazioneCampi* m_colori;
 };

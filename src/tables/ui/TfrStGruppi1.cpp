@@ -42,6 +42,8 @@ TfrStGruppi1::TfrStGruppi1(QWidget* parent, QSqlDatabase db)
     tbSysForm->impostaCollegamentoGeneratore(QStringLiteral("ISOTTOGRUPPO1=GEN_TB_SOTTOGRUPPI1_ID"));
     impostaOrdini({{QStringLiteral("Valore"), QStringLiteral("SDESCRIZIONE")}});
     impostaCampi({{QStringLiteral("SDESCRIZIONE"), QStringLiteral("Valore")}});
+    // The grids' titles are the code's layout, not a name for the field.
+    tbSysForm->impostaEtichetta(QStringLiteral("SDESCRIZIONE"), QStringLiteral("Valore"));
 
     auto* griglie = new QHBoxLayout;
     for (int i = 0; i < kPosizioni; ++i) {
@@ -66,6 +68,10 @@ void TfrStGruppi1::FormShow() {
     AttivaGriglia(1);
 }
 
+QWidget* TfrStGruppi1::primoCampo() const {
+    return m_attiva > 0 ? Griglie[m_attiva - 1] : TfrSysDBForm::primoCampo();
+}
+
 void TfrStGruppi1::mostraElenco(int posizione) {
     QSqlQueryModel* elenco = m_elenchi[posizione - 1];
     QSqlQuery q(db());
@@ -75,12 +81,22 @@ void TfrStGruppi1::mostraElenco(int posizione) {
     q.exec();
     elenco->setQuery(std::move(q));
     elenco->setHeaderData(0, Qt::Horizontal, titoloPosizione(posizione));
-    Griglie[posizione - 1]->setModel(elenco);
+    QTableView* griglia = Griglie[posizione - 1];
+    griglia->setModel(elenco);
+    // The columns hidden while the grid showed the table do not apply to the list.
+    for (int i = 0; i < elenco->columnCount(); ++i)
+        griglia->setColumnHidden(i, false);
 }
 
 bool TfrStGruppi1::SalvaGriglia() {
+    registraCampi();
     if (!tbSysForm->inModifica())
         return true;
+    // Nothing typed, nothing to ask about.
+    if (!tbSysForm->toccata()) {
+        tbSysForm->Cancel();
+        return true;
+    }
     if (Messaggio(QStringLiteral("Salvare i dati Inseriti?"), QStringLiteral("ATTENZIONE!!"), Pulsanti::YesNo,
                   Icona::Domanda) == Risposta::Yes)
         return tbSysForm->Post();
@@ -108,16 +124,7 @@ bool TfrStGruppi1::AttivaGriglia(int posizione) {
                              titoloPosizione(posizione));
     for (int i = 0; i < tbSysForm->columnCount(); ++i)
         griglia->setColumnHidden(i, i != tbSysForm->fieldIndex(QStringLiteral("SDESCRIZIONE")));
-    m_collegamenti << connect(griglia->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                              [this](const QModelIndex& attuale) {
-                                  if (attuale.isValid() && attuale.row() != tbSysForm->riga())
-                                      tbSysForm->vaiA(attuale.row());
-                              });
-    m_collegamenti << connect(tbSysForm, &TabellaDati::rigaCambiata, griglia, [this, griglia](int riga) {
-        if (riga >= 0 && griglia->currentIndex().row() != riga)
-            griglia->setCurrentIndex(
-                tbSysForm->index(riga, tbSysForm->fieldIndex(QStringLiteral("SDESCRIZIONE"))));
-    });
+    m_collegamenti = seguiRiga(griglia);
     coloraTitoli();
     return true;
 }

@@ -31,6 +31,8 @@ public:
     static QString titoloPosizione(int posizione);
 
     void FormShow() override;
+    /// The grid the navigator works on.
+    QWidget* primoCampo() const override;
     void tbSysFormNewRecord() override;
     /// Prints the values of every position, not only the grid in use.
     void Stampa(const QString& modo) override;
