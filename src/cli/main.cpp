@@ -2,6 +2,7 @@
 #include "ComandiDemo.h"
 #include "ComandiGiornale.h"
 #include "ComandiImporta.h"
+#include "ComandiInvio.h"
 #include "ComandiSezioni.h"
 #include "ComandiStampa.h"
 #include "Installazione.h"
@@ -15,6 +16,7 @@ int main(int argc, char* argv[]) {
     installazione() = Installazione::carica(QCoreApplication::applicationDirPath());
     QTextStream out(stdout);
     QTextStream err(stderr);
-    QList<Comando> comandi = ComandiDb() + ComandiDemo() + ComandiGiornale() + ComandiImporta() + ComandiSezioni() + ComandiStampa();
+    QList<Comando> comandi = ComandiDb() + ComandiDemo() + ComandiGiornale() + ComandiImporta() +
+                             ComandiInvio() + ComandiSezioni() + ComandiStampa();
     return EseguiRigaComando(comandi, app->arguments().mid(1), out, err);
 }

@@ -20,6 +20,7 @@
 #include "TfrTipoStampaTraguardi.h"
 #include "TfrTraguardi.h"
 #include "TfrmImportaDati.h"
+#include "TfrmInvioDati.h"
 
 #include <QTimer>
 
@@ -43,6 +44,7 @@ void RegistraSchermate(TMainForm& mainForm) {
         return opzioni;
     });
     mainForm.registraSchermata(QStringLiteral("frDesigner"), [] { return new TfrDesigner; });
+    mainForm.registraSchermata(QStringLiteral("frmInvioDati"), [] { return new TfrmInvioDati; });
     mainForm.registraSchermata(QStringLiteral("frmImportaDati"),
                                [] { return new TfrmImportaDati(TDataMod::corrente()->DB()); });
     mainForm.registraSchermata(QStringLiteral("frTipoStampaDonazioni"),

@@ -1,0 +1,377 @@
+// Sending the journal to the provincial office, against a real FTP server on
+// loopback (pyftpdlib), plain and with TLS, and through "luma invio".
+#include "ContoFtp.h"
+#include "DatabaseDiProva.h"
+#include "GiornaleEsportazioni.h"
+#include "InvioDati.h"
+#include "ProcessoLuma.h"
+#include "SessioneFtp.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString kBatch = QString(30, '1');
+const QString kPendente = QString(30, '0');
+
+int portaLibera() {
+    QTcpServer prova;
+    prova.listen(QHostAddress::LocalHost, 0);
+    return prova.serverPort();
+}
+
+// The provincial office's server, for one test.
+class ServerFtp {
+public:
+    explicit ServerFtp(const QStringList& opzioni = {}) : m_porta(portaLibera()) {
+        QDir(m_radice.path()).mkpath("in");
+        m_processo.setProcessChannelMode(QProcess::MergedChannels);
+        m_processo.start("/usr/bin/python3",
+                         QStringList{LUMA_SERVER_FTP, "--porta", QString::number(m_porta), "--cartella",
+                                     m_radice.path(), "--utente", "luma", "--password", "segreta"} +
+                             opzioni);
+        while (m_processo.waitForReadyRead(10000)) {
+            m_uscita += m_processo.readAll();
+            if (m_uscita.contains("pronto"))
+                break;
+        }
+    }
+    ~ServerFtp() {
+        m_processo.kill();
+        m_processo.waitForFinished();
+    }
+    bool pronto() const { return m_uscita.contains("pronto"); }
+    QString uscita() const { return QString::fromUtf8(m_uscita); }
+    int porta() const { return m_porta; }
+    QStringList fileRicevuti() const {
+        return QDir(m_radice.filePath("in")).entryList(QDir::Files, QDir::Name);
+    }
+    QByteArray contenuto(const QString& nome) const {
+        QFile file(m_radice.filePath("in/" + nome));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+private:
+    QTemporaryDir m_radice;
+    int m_porta;
+    QProcess m_processo;
+    QByteArray m_uscita;
+};
+
+} // namespace
+
+class TstInvio : public QObject {
+    Q_OBJECT
+    std::unique_ptr<DatabaseDiProva> m_db;
+    QTemporaryDir m_lavoro;
+    QString m_esportazioni;
+
+    bool esegui(const QString& sql) { return m_db->esegui(sql); }
+    QVariant valore(const QString& sql) { return m_db->valore(sql); }
+    bool configura(int porta, const QString& password = "segreta", const QString& cartella = "in") {
+        QString errore;
+        const bool scritto =
+            ContoFtp{"127.0.0.1", porta, "luma", password, cartella}.Scrivi(m_db->db(), &errore);
+        if (!scritto)
+            qWarning() << errore;
+        return scritto;
+    }
+    bool riga(const QString& stipo, int iddon, const QString& inviato, const QVariant& lotto = {}) {
+        QSqlQuery q(m_db->db());
+        q.prepare(
+            "INSERT INTO TB_ESPORTAZIONI (IDSEZIONE, IDGRUPPO, STIPO, IDDON, IDESPORTAZIONE, SDATA, SSESSO, "
+            "SSTATO, SGRUPPO, SRH, SOPERAZ, SINVIATO) VALUES (7, 0, ?, ?, ?, '2024-02-01', 'M', 'A', '0', "
+            "'+', "
+            "'I', ?)");
+        q.addBindValue(stipo);
+        q.addBindValue(iddon);
+        q.addBindValue(lotto.isValid() ? lotto : QVariant(QMetaType::fromType<int>()));
+        q.addBindValue(inviato);
+        return q.exec();
+    }
+    QStringList invia(SessioneFtp& sessione, InvioDati::Esito* esito = nullptr, int sezione = 7) {
+        QStringList righe;
+        InvioDati invio(m_db->db(), sezione, m_esportazioni, sessione);
+        invio.orologio = [] { return QDateTime(QDate(2024, 3, 2), QTime(9, 5, 3)); };
+        invio.suRiga = [&righe](const InvioDati::Riga& r) {
+            righe << QString(r.rientro * 5, ' ') + r.testo +
+                         (r.colore == InvioDati::Colore::Rosso ? " [R]" : "");
+        };
+        const InvioDati::Esito ottenuto = invio.esegui();
+        if (esito)
+            *esito = ottenuto;
+        return righe;
+    }
+
+private slots:
+    void initTestCase() {
+        m_db = std::make_unique<DatabaseDiProva>();
+        QVERIFY2(m_db->valido(), qPrintable(m_db->errore()));
+        m_esportazioni = m_lavoro.filePath("Exports");
+        QVERIFY(esegui("INSERT INTO TB_AZIENDA (SRAGSOCIALE, IDSEZIONE) VALUES ('LUMA Cassino', 7)"));
+    }
+    void init() { QVERIFY(esegui("DELETE FROM TB_ESPORTAZIONI")); }
+    void cleanupTestCase() { m_db.reset(); }
+
+    void nomeFile_data() {
+        QTest::addColumn<int>("sezione");
+        QTest::addColumn<QString>("atteso");
+        QTest::newRow("tre cifre") << 7 << "20240302090503_007.avs";
+        QTest::newRow("quattro cifre") << 1234 << "20240302090503_1234.avs";
+    }
+    void nomeFile() {
+        QFETCH(int, sezione);
+        QFETCH(QString, atteso);
+        QCOMPARE(InvioDati::NomeFile(QDateTime(QDate(2024, 3, 2), QTime(9, 5, 3)), sezione), atteso);
+    }
+
+    // CR LF, ";" as written, NULL as nothing, Windows-1252 text, dd/mm/yyyy.
+    void byteDelFile() {
+        QVERIFY(esegui(
+            "INSERT INTO TB_ESPORTAZIONI (IDSEZIONE, IDGRUPPO, STIPO, IDDON, IDESPORTAZIONE, SDATA, "
+            "STIPODONAZIONE, SSESSO, SSTATO, SDATANASCITA, SGRUPPO, SRH, DDATAULTIMA, DDATAPRIMA, SOPERAZ, "
+            "SINVIATO, SPRESIDENTE, SCELLULARE) VALUES (7, 2, 'P', 0, 4, '2024-03-02', NULL, NULL, NULL, "
+            "NULL, NULL, NULL, NULL, NULL, 'I', '" +
+            kBatch + "', 'D''Angelo; Città', '347')"));
+        const QString numero = valore("SELECT IPROGESPORTAZIONE FROM TB_ESPORTAZIONI").toString();
+        const QString percorso = m_lavoro.filePath("prova.avs");
+        QString errore;
+        QVERIFY2(InvioDati::ScriviFile(m_db->db(), percorso, {}, &errore), qPrintable(errore));
+        QFile file(percorso);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray atteso = numero.toLatin1() + ";7;2;P;0;4;02/03/2024;;;;;;;;;I;" + kBatch.toLatin1() +
+                                  ";D'Angelo; Citt\xE0;347\r\n";
+        QCOMPARE(file.readAll(), atteso);
+    }
+
+    void nienteDaInviare() {
+        ServerFtp server;
+        QVERIFY2(server.pronto(), qPrintable(server.uscita()));
+        QVERIFY(configura(server.porta()));
+        QVERIFY(riga("T", 1, "20230101000000_007.avs", 1));
+        SessioneFtp sessione;
+        InvioDati::Esito esito;
+        QCOMPARE(invia(sessione, &esito), (QStringList{"---------- INIZIO PROCEDURA ----------",
+                                                       "     inizio preparazione dati per invio ...",
+                                                       "     nessuna dato da esportare presente! [R]",
+                                                       InvioDati::kAnnullata + " [R]"}));
+        QCOMPARE(esito, InvioDati::Esito::NienteDaInviare);
+        QVERIFY(server.fileRicevuti().isEmpty());
+        QVERIFY(!QDir(m_esportazioni).exists());
+    }
+
+    // Rows left in a batch by a failed run go out with the new ones; each
+    // keeps its batch number, the new ones take the next.
+    void invioCompleto() {
+        ServerFtp server;
+        QVERIFY2(server.pronto(), qPrintable(server.uscita()));
+        QVERIFY(configura(server.porta()));
+        QVERIFY(riga("T", 1, "20230101000000_007.avs", 5));
+        QVERIFY(riga("T", 2, kBatch, 3));
+        QVERIFY(riga("Z", 10, kPendente));
+        QVERIFY(riga("Z", 11, kPendente));
+        SessioneFtp sessione;
+        InvioDati::Esito esito;
+        const QStringList righe = invia(sessione, &esito);
+        QCOMPARE(esito, InvioDati::Esito::Inviato);
+        QCOMPARE(righe.last(), "---------- PROCEDURA TERMINATA CORRETTAMENTE -----------");
+        QVERIFY(righe.contains("          connessione NON cifrata (FTP): il server non offre TLS [R]"));
+        QVERIFY(righe.contains("     Chiusura connessione al server Sezione Provinciale avvenuta"));
+        QCOMPARE(server.fileRicevuti(), (QStringList{"20240302090503_007.OK", "20240302090503_007.avs"}));
+        const QByteArray dati = server.contenuto("20240302090503_007.avs");
+        QCOMPARE(dati.count('\n'), 3);
+        QCOMPARE(server.contenuto("20240302090503_007.OK"), dati);
+        QCOMPARE(
+            valore("SELECT COUNT(*) FROM TB_ESPORTAZIONI WHERE SINVIATO = '20240302090503_007.avs'").toInt(),
+            3);
+        QCOMPARE(valore("SELECT IDESPORTAZIONE FROM TB_ESPORTAZIONI WHERE IDDON = 2").toInt(), 3);
+        QCOMPARE(valore("SELECT MIN(IDESPORTAZIONE) FROM TB_ESPORTAZIONI WHERE STIPO = 'Z'").toInt(), 6);
+        QVERIFY(!QDir(m_esportazioni).exists());
+        QVERIFY(!sessione.aperta());
+    }
+
+    void primoLotto() {
+        ServerFtp server;
+        QVERIFY(server.pronto());
+        QVERIFY(configura(server.porta()));
+        QVERIFY(riga("Z", 10, kPendente));
+        SessioneFtp sessione;
+        invia(sessione);
+        QCOMPARE(valore("SELECT IDESPORTAZIONE FROM TB_ESPORTAZIONI").toInt(), 1);
+    }
+
+    // Each failure of the table: what the log says, where the rows stand,
+    // what is left in the export folder.
+    void fallimenti_data() {
+        QTest::addColumn<QStringList>("opzioniServer");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("cartella");
+        QTest::addColumn<QString>("riga");
+        QTest::addColumn<QString>("statoRighe");
+        QTest::addColumn<bool>("fileRimasto");
+        const QString connessione =
+            "Impossibile connettersi al server Sezione Provinciale!\rPROCEDURA ANNULLATA!";
+        const QString invio = "Impossibile inviare il file esportazione dati!";
+        QTest::newRow("password errata") << QStringList{} << "sbagliata"
+                                         << "in" << connessione << kBatch << true;
+        QTest::newRow("cartella mancante") << QStringList{} << "segreta"
+                                           << "altrove" << connessione << kBatch << true;
+        QTest::newRow("caricamento rifiutato") << QStringList{"--sola-lettura"} << "segreta"
+                                               << "in" << invio << kBatch << false;
+        QTest::newRow(".OK rifiutato") << QStringList{"--rifiuta-ok"} << "segreta"
+                                       << "in" << invio << "20240302090503_007.avs" << false;
+    }
+    void fallimenti() {
+        QFETCH(QStringList, opzioniServer);
+        QFETCH(QString, password);
+        QFETCH(QString, cartella);
+        QFETCH(QString, riga);
+        QFETCH(QString, statoRighe);
+        QFETCH(bool, fileRimasto);
+        ServerFtp server(opzioniServer);
+        QVERIFY(server.pronto());
+        QVERIFY(configura(server.porta(), password, cartella));
+        QVERIFY(this->riga("Z", 10, kPendente));
+        SessioneFtp sessione;
+        sessione.limiteSecondi = 10;
+        InvioDati::Esito esito;
+        const QStringList righe = invia(sessione, &esito);
+        QCOMPARE(esito, InvioDati::Esito::Interrotto);
+        QVERIFY2(righe.contains("     " + riga + " [R]"), qPrintable(righe.join('\n')));
+        QVERIFY(righe.contains(InvioDati::kInterrotta + " [R]"));
+        QCOMPARE(valore("SELECT SINVIATO FROM TB_ESPORTAZIONI").toString(), statoRighe);
+        QCOMPARE(QDir(m_esportazioni).exists(), fileRimasto);
+        QDir(m_esportazioni).removeRecursively();
+    }
+
+    // A session left open by a failed upload is closed by the next run, which
+    // sends the rows still in their batch together with the new ones.
+    void sessioneLasciataAperta() {
+        SessioneFtp sessione;
+        {
+            ServerFtp solaLettura({"--sola-lettura"});
+            QVERIFY(solaLettura.pronto());
+            QVERIFY(configura(solaLettura.porta()));
+            QVERIFY(riga("Z", 10, kPendente));
+            invia(sessione);
+            QVERIFY(sessione.aperta());
+        }
+        ServerFtp server;
+        QVERIFY(server.pronto());
+        QVERIFY(configura(server.porta()));
+        QVERIFY(riga("Z", 11, kPendente));
+        InvioDati::Esito esito;
+        invia(sessione, &esito);
+        QCOMPARE(esito, InvioDati::Esito::Inviato);
+        QCOMPARE(server.contenuto("20240302090503_007.avs").count('\n'), 2);
+    }
+
+    // Explicit TLS when the server offers it, with its certificate checked:
+    // a certificate that cannot be verified never falls back to clear text.
+    void conTls() {
+        const QString chiave = m_lavoro.filePath("chiave.pem");
+        const QString certificato = m_lavoro.filePath("certificato.pem");
+        QProcess openssl;
+        openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", chiave, "-out",
+                                  certificato, "-days", "1", "-subj", "/CN=127.0.0.1", "-addext",
+                                  "subjectAltName=IP:127.0.0.1"});
+        QVERIFY(openssl.waitForFinished(30000) && openssl.exitCode() == 0);
+        const QString pem = m_lavoro.filePath("server.pem");
+        QFile uscita(pem);
+        QVERIFY(uscita.open(QIODevice::WriteOnly));
+        for (const QString& parte : {chiave, certificato}) {
+            QFile f(parte);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            uscita.write(f.readAll());
+        }
+        uscita.close();
+        ServerFtp server({"--certificato", pem});
+        QVERIFY2(server.pronto(), qPrintable(server.uscita()));
+        const ContoFtp conto{"127.0.0.1", server.porta(), "luma", "segreta", "in"};
+        SessioneFtp sessione;
+        QString errore;
+        QVERIFY2(!sessione.apri(conto, &errore), "an unverifiable certificate is refused");
+        QVERIFY(!sessione.aperta());
+        qputenv("LUMA_FTP_CAINFO", certificato.toLocal8Bit());
+        const bool aperta = sessione.apri(conto, &errore);
+        qunsetenv("LUMA_FTP_CAINFO");
+        QVERIFY2(aperta, qPrintable(errore));
+        QVERIFY(sessione.cifrata());
+
+        ServerFtp inChiaro;
+        QVERIFY(inChiaro.pronto());
+        QVERIFY(sessione.apri({"127.0.0.1", inChiaro.porta(), "luma", "segreta", "in"}, &errore));
+        QVERIFY(!sessione.cifrata());
+    }
+
+    // Mended: section code 0 used to skip everything and report success.
+    void sezioneNonImpostata() {
+        QVERIFY(riga("Z", 10, kPendente));
+        SessioneFtp sessione;
+        InvioDati::Esito esito;
+        const QStringList righe = invia(sessione, &esito, 0);
+        QCOMPARE(esito, InvioDati::Esito::Interrotto);
+        QCOMPARE(righe.last(), InvioDati::kAnnullata + " [R]");
+        QCOMPARE(valore("SELECT SINVIATO FROM TB_ESPORTAZIONI").toString(), kPendente);
+    }
+
+    // Mended: a donor whose journal row could not be written reaches the office.
+    void righeMancantiRecuperate() {
+        ServerFtp server;
+        QVERIFY(server.pronto());
+        QVERIFY(configura(server.porta()));
+        QVERIFY(esegui("INSERT INTO TB_DONATORI (ITESSERA, SCOGNOME, SSESSO, BERRESPORT) VALUES (900, "
+                       "'Rossi', 'M', 'S')"));
+        const int numero = valore("SELECT INUMDONATORE FROM TB_DONATORI WHERE ITESSERA = 900").toInt();
+        SessioneFtp sessione;
+        const QStringList righe = invia(sessione);
+        QVERIFY(righe.contains("     righe di giornale mancanti recuperate: 1"));
+        QCOMPARE(valore("SELECT BERRESPORT FROM TB_DONATORI WHERE ITESSERA = 900").toString(), "N");
+        QCOMPARE(
+            valore(
+                QString("SELECT SINVIATO FROM TB_ESPORTAZIONI WHERE STIPO = 'T' AND IDDON = %1").arg(numero))
+                .toString(),
+            "20240302090503_007.avs");
+        QVERIFY(esegui("DELETE FROM TB_DONATORI WHERE ITESSERA = 900"));
+    }
+
+    // The account is stored scrambled, the password read from standard input.
+    void rigaDiComando() {
+        QVERIFY(riga("Z", 10, kPendente));
+        // The embedded engine lets one process hold the file: the server, a
+        // child of this process, must not inherit it.
+        m_db->dataMod().Disconnetti();
+        ServerFtp server;
+        QVERIFY(server.pronto());
+        QProcess luma;
+        const QStringList comuni{"--database", m_db->parametri().percorsoDB,
+                                 "--server=" + m_db->parametri().nomeServer};
+        luma.start(qEnvironmentVariable("LUMA_BIN_DIR") + "/luma",
+                   QStringList{"config", "ftp", "--host", QString("127.0.0.1:%1").arg(server.porta()),
+                               "--utente", "luma", "--cartella", "in"} +
+                       comuni);
+        luma.write("segreta\n");
+        luma.closeWriteChannel();
+        QVERIFY(luma.waitForFinished(60000));
+        QVERIFY2(luma.exitCode() == 0, luma.readAllStandardError().constData());
+        QVERIFY(!luma.readAllStandardOutput().contains("segreta"));
+        luma.start(qEnvironmentVariable("LUMA_BIN_DIR") + "/luma", QStringList{"invio"} + comuni);
+        QVERIFY(luma.waitForFinished(60000));
+        const QString uscita = QString::fromUtf8(luma.readAllStandardOutput());
+        QVERIFY2(luma.exitCode() == 0, qPrintable(uscita + luma.readAllStandardError()));
+        QVERIFY(uscita.contains("PROCEDURA TERMINATA CORRETTAMENTE"));
+        luma.start(qEnvironmentVariable("LUMA_BIN_DIR") + "/luma", QStringList{"invio"} + comuni);
+        QVERIFY(luma.waitForFinished(60000));
+        QCOMPARE(luma.exitCode(), 1);
+        QVERIFY(m_db->dataMod().Connetti(m_db->parametri()));
+        QCOMPARE(server.fileRicevuti().size(), 2);
+        QVERIFY(valore("SELECT P FROM TB_SYS_F").toString() != "segreta");
+    }
+};
+
+QTEST_GUILESS_MAIN(TstInvio)
+#include "tst_invio.moc"
