@@ -3,6 +3,7 @@
 #include "ComandiGiornale.h"
 #include "ComandiImporta.h"
 #include "ComandiInvio.h"
+#include "ComandiManutenzione.h"
 #include "ComandiSezioni.h"
 #include "ComandiStampa.h"
 #include "Installazione.h"
@@ -17,6 +18,6 @@ int main(int argc, char* argv[]) {
     QTextStream out(stdout);
     QTextStream err(stderr);
     QList<Comando> comandi = ComandiDb() + ComandiDemo() + ComandiGiornale() + ComandiImporta() +
-                             ComandiInvio() + ComandiSezioni() + ComandiStampa();
+                             ComandiInvio() + ComandiManutenzione() + ComandiSezioni() + ComandiStampa();
     return EseguiRigaComando(comandi, app->arguments().mid(1), out, err);
 }

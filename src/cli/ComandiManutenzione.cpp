@@ -1,0 +1,106 @@
+#include "ComandiManutenzione.h"
+
+#include "LumaIni.h"
+#include "ManutenzioneDatabase.h"
+#include "ParametriDaRiga.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace {
+
+// The folder of backups: --cartella, else LUMA.ini's; for a compaction the
+// database's own folder will do.
+QString cartella(const Contesto& c, const ParametriConnessione& parametri, bool perCompattare) {
+    if (c.ha(QStringLiteral("cartella")))
+        return c.valore(QStringLiteral("cartella"));
+    const QString daIni = LumaIni(QCoreApplication::applicationDirPath()).percorsoBackup();
+    if (!daIni.isEmpty() || !perCompattare)
+        return daIni;
+    return QFileInfo(parametri.percorsoDB).absolutePath();
+}
+
+ManutenzioneDatabase manutenzione(Contesto& c, const ParametriConnessione& parametri,
+                                  const QString& cartella) {
+    ManutenzioneDatabase m(parametri, cartella);
+    m.suRiga = [&c](const QString& riga) { c.out << riga << Qt::endl; };
+    return m;
+}
+
+bool paroleInPiu(Contesto& c) {
+    if (c.argomenti.isEmpty())
+        return false;
+    c.err << "Parole in più sulla riga di comando: " << c.argomenti.join(QLatin1Char(' ')) << Qt::endl;
+    return true;
+}
+
+int esito(Contesto& c, bool riuscito, const QString& errore) {
+    if (riuscito)
+        return kRiuscito;
+    c.err << errore << Qt::endl;
+    return kFallito;
+}
+
+int backup(Contesto& c) {
+    if (paroleInPiu(c))
+        return kUsoErrato;
+    const ParametriConnessione parametri = ParametriDaRiga(c);
+    const QString dove = cartella(c, parametri, false);
+    if (dove.trimmed().isEmpty()) {
+        c.err << "Cartella dei backup non impostata: indicarla con --cartella (o PercorsoBackup in LUMA.ini)."
+              << Qt::endl;
+        return kUsoErrato;
+    }
+    QString file;
+    QString errore;
+    const bool riuscito = manutenzione(c, parametri, dove).Backup(&file, &errore);
+    if (riuscito)
+        c.out << "File: " << file << Qt::endl;
+    return esito(c, riuscito, errore);
+}
+
+int ripristina(Contesto& c) {
+    if (paroleInPiu(c))
+        return kUsoErrato;
+    if (c.valore(QStringLiteral("da")).trimmed().isEmpty()) {
+        c.err << "Indicare con --da il file .gbk da ripristinare." << Qt::endl;
+        return kUsoErrato;
+    }
+    const ParametriConnessione parametri = ParametriDaRiga(c);
+    QString errore;
+    const bool riuscito = manutenzione(c, parametri, cartella(c, parametri, true))
+                              .Ripristina(c.valore(QStringLiteral("da")), &errore);
+    return esito(c, riuscito, errore);
+}
+
+int compatta(Contesto& c) {
+    if (paroleInPiu(c))
+        return kUsoErrato;
+    const ParametriConnessione parametri = ParametriDaRiga(c);
+    QString errore;
+    const bool riuscito = manutenzione(c, parametri, cartella(c, parametri, true)).Compatta(&errore);
+    return esito(c, riuscito, errore);
+}
+
+} // namespace
+
+QList<Comando> ComandiManutenzione() {
+    const OpzioneComando cartellaBackup{
+        QStringLiteral("cartella"), true,
+        QStringLiteral("cartella dei backup (predefinita: PercorsoBackup di LUMA.ini)")};
+    return {
+        {{QStringLiteral("db"), QStringLiteral("backup")},
+         QStringLiteral("copia di sicurezza del database in un nuovo file .gbk (non sovrascrive mai)"),
+         {cartellaBackup},
+         backup},
+        {{QStringLiteral("db"), QStringLiteral("restore")},
+         QStringLiteral("ripristina il database da un file .gbk (rifiutato se altri sono collegati)"),
+         {{QStringLiteral("da"), true, QStringLiteral("file .gbk da ripristinare")}},
+         ripristina},
+        {{QStringLiteral("db"), QStringLiteral("compatta")},
+         QStringLiteral(
+             "compatta il database con un backup e un restore (rifiutato se altri sono collegati)"),
+         {cartellaBackup},
+         compatta},
+    };
+}
