@@ -7,6 +7,7 @@
 #include "TfrElencoValori.h"
 #include "TfrGruppi.h"
 #include "TfrIntervalli.h"
+#include "TfrManutenzioneDB.h"
 #include "TfrNucleiFamigl.h"
 #include "TfrOpzioni.h"
 #include "TfrPassWord.h"
@@ -44,6 +45,7 @@ void RegistraSchermate(TMainForm& mainForm) {
         return opzioni;
     });
     mainForm.registraSchermata(QStringLiteral("frDesigner"), [] { return new TfrDesigner; });
+    mainForm.registraSchermata(QStringLiteral("frManutenzioneDB"), [] { return new TfrManutenzioneDB; });
     mainForm.registraSchermata(QStringLiteral("frmInvioDati"), [] { return new TfrmInvioDati; });
     mainForm.registraSchermata(QStringLiteral("frmImportaDati"),
                                [] { return new TfrmImportaDati(TDataMod::corrente()->DB()); });
