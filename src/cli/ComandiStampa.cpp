@@ -142,13 +142,13 @@ int stampa(Contesto& c, const Composizione& componi) {
     Report report;
     if (!ReportElenco::Prepara(elenco, dataMod.DB(), report))
         return kFallito;
-    const std::optional<DocumentoReport> documento = report.prepara();
     QString errore;
-    if (!documento || !UscitaReport::esportaPdf(*documento, pdf, errore)) {
-        c.err << (documento ? errore : report.errore()) << Qt::endl;
+    int pagine = 0;
+    if (!UscitaReport::esportaPdf(report, pdf, &pagine, errore)) {
+        c.err << errore << Qt::endl;
         return kFallito;
     }
-    c.out << "Elenco scritto in " << pdf << " (" << documento->pagine.size() << " pagine)" << Qt::endl;
+    c.out << "Elenco scritto in " << pdf << " (" << pagine << " pagine)" << Qt::endl;
     return kRiuscito;
 }
 

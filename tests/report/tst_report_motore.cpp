@@ -98,6 +98,18 @@ private slots:
              {"LUMA Sant'Elia", "Riga 200", "Pagina 5 di 5", "Righe: 200 Totale: 30.150,00"})
             QVERIFY2(testo.contains(QLatin1String(atteso)), atteso);
         QCOMPARE(paginePdf(pdf), 5);
+
+        // Written page by page straight into the PDF, the same pages and
+        // totals, with "di 5" filled in by the second pass.
+        const QString inFlusso = QDir(m_cartella.path()).filePath(QStringLiteral("righe-flusso.pdf"));
+        int pagine = 0;
+        QVERIFY2(UscitaReport::esportaPdf(*r, inFlusso, &pagine, errore), qPrintable(errore));
+        QCOMPARE(pagine, 5);
+        QCOMPARE(paginePdf(inFlusso), 5);
+        const QString testoFlusso = testoPdf(inFlusso);
+        for (const char* atteso : {"Pagina 1 di 5", "Pagina 5 di 5", "Riga 200", "Righe: 200 Totale: 30.150,00"})
+            QVERIFY2(testoFlusso.contains(QLatin1String(atteso)), atteso);
+        QVERIFY(!testoFlusso.contains(QChar(0xE000)));
     }
 
     void gruppiConConteggi() {

@@ -62,6 +62,8 @@ bool Impaginatore::prepara(DocumentoReport& documento, QString& errore) {
     documento.pagina = m_modello.paginaOrientata();
     documento.pagine.clear();
     m_documento = &documento;
+    m_numeroPagina = 0;
+    m_usaTotale = false;
     if (compila() && collega() && registraAggregati()) {
         nuovaPagina();
         for (int m : m_master) {
@@ -73,19 +75,43 @@ bool Impaginatore::prepara(DocumentoReport& documento, QString& errore) {
         for (int i = 0; i < static_cast<int>(m_bande.size()) && m_errore.isEmpty(); ++i)
             if (m_bande[i]->modello->tipo == BandaModello::Tipo::Riepilogo)
                 stampaBanda(i);
-        if (m_errore.isEmpty())
+        if (m_errore.isEmpty()) {
             chiudiPagina();
+            consegna();
+        }
     }
     if (!m_errore.isEmpty()) {
         errore = m_errore;
         documento.pagine.clear();
         return false;
     }
-    const QString totale = QString::number(documento.pagine.size());
+    const QString totale = QString::number(m_numeroPagina);
     for (PaginaReport& pagina : documento.pagine)
-        for (ElementoPagina& e : pagina.elementi)
-            e.oggetto.testo.replace(kTotalePagine, totale);
+        sostituisciTotale(pagina, totale);
     return true;
+}
+
+void Impaginatore::consegnaPagine(std::function<bool(PaginaReport&)> ricevi,
+                                  std::optional<int> totalePagine) {
+    m_ricevi = std::move(ricevi);
+    m_totale = totalePagine;
+}
+
+void Impaginatore::sostituisciTotale(PaginaReport& pagina, const QString& totale) const {
+    for (ElementoPagina& e : pagina.elementi)
+        e.oggetto.testo.replace(kTotalePagine, totale);
+}
+
+// A finished page goes to its receiver, when there is one, and leaves the document.
+void Impaginatore::consegna() {
+    if (!m_ricevi || m_documento->pagine.isEmpty())
+        return;
+    PaginaReport& pagina = m_documento->pagine.last();
+    if (m_totale)
+        sostituisciTotale(pagina, QString::number(*m_totale));
+    if (!m_ricevi(pagina))
+        fallisci(QStringLiteral("Scrittura della pagina %1 non riuscita").arg(m_numeroPagina));
+    m_documento->pagine.clear();
 }
 
 bool Impaginatore::compila() {
@@ -397,14 +423,18 @@ bool Impaginatore::stampaBanda(int indice, double scostamentoX, bool forzata) {
 }
 
 void Impaginatore::nuovaPagina() {
-    const bool prima = m_documento->pagine.isEmpty();
-    if (!prima)
+    const bool prima = m_numeroPagina == 0;
+    if (!prima) {
         chiudiPagina();
-    if (m_documento->pagine.size() >= kMassimoPagine) {
+        consegna();
+    }
+    // Pages kept in memory have a limit; pages handed over as they come do not.
+    if (!m_ricevi && m_numeroPagina >= kMassimoPagine) {
         fallisci(QStringLiteral("La stampa supera %1 pagine").arg(kMassimoPagine));
         return;
     }
     m_documento->pagine.append(PaginaReport{});
+    ++m_numeroPagina;
     m_y = prima && m_primoMargine >= 0 ? m_primoMargine : m_modello.margineSuperiore;
     double piede = 0;
     for (const auto& b : m_bande)
@@ -537,10 +567,11 @@ bool Impaginatore::campo(const QString& dati, const QString& nome, QVariant& val
 bool Impaginatore::variabile(const QString& nome, QVariant& valore, QString& errore) {
     const QString chiave = nome.toUpper();
     if (chiave == QLatin1String("PAGE")) {
-        valore = static_cast<int>(m_documento->pagine.size());
+        valore = m_numeroPagina;
         return true;
     }
     if (chiave == QLatin1String("PAGES")) {
+        m_usaTotale = true;
         valore = kTotalePagine;
         return true;
     }

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class FornitoreVariabili;
 
@@ -29,6 +30,16 @@ public:
     /// False, with a message naming the band or object, on any fault.
     bool prepara(DocumentoReport& documento, QString& errore);
 
+    /// Hands each page over as soon as it is laid out, instead of keeping
+    /// the pages in the document: memory no longer grows with the pages. A
+    /// false from the receiver stops the layout. totalePagine, when known
+    /// (from an earlier pass), replaces "PAGES" on each page handed over.
+    void consegnaPagine(std::function<bool(PaginaReport&)> ricevi, std::optional<int> totalePagine = {});
+    /// Pages laid out by the last prepara().
+    int pagineFatte() const { return m_numeroPagina; }
+    /// Whether some text asked for the total number of pages ("PAGES").
+    bool usaTotalePagine() const { return m_usaTotale; }
+
 private:
     struct Banda;
     struct Aggregato;
@@ -43,6 +54,8 @@ private:
     bool elementiBanda(int indice, QList<ElementoPagina>& elementi, double& altezza);
     void nuovaPagina();
     void chiudiPagina();
+    void consegna();
+    void sostituisciTotale(PaginaReport& pagina, const QString& totale) const;
     void chiudiColonne();
     void accumula(int bandaDati);
     void azzera(int ambito);
@@ -74,4 +87,8 @@ private:
     int m_colonna = 0;
     double m_yRiga = 0;
     double m_altezzaRiga = 0;
+    int m_numeroPagina = 0;
+    bool m_usaTotale = false;
+    std::function<bool(PaginaReport&)> m_ricevi;
+    std::optional<int> m_totale;
 };

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 QString Report::cartellaModelli() {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/Reports");
@@ -114,6 +115,35 @@ std::shared_ptr<SorgenteDati> Report::risolvi(const QString& nome) const {
     if (auto locale = m_dati.value(nome.toLower()))
         return locale;
     return CatalogoDati::trova(nome);
+}
+
+bool Report::chiedeTotalePagine() const {
+    static const QRegularExpression totale(QStringLiteral("\\bPAGES\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    for (const BandaModello& banda : m_modello.bande)
+        for (const OggettoModello& oggetto : banda.oggetti)
+            if (totale.match(oggetto.testo).hasMatch())
+                return true;
+    return false;
+}
+
+bool Report::impagina(const std::function<bool(PaginaReport&)>& ricevi, std::optional<int> totale,
+                      int* pagine, bool* usaTotale) {
+    if (!ok())
+        return false;
+    DocumentoReport documento;
+    Impaginatore impaginatore(
+        m_modello, [this](const QString& nome) { return risolvi(nome); }, FornitoreVariabili::corrente(),
+        m_percorso.isEmpty() ? cartellaModelli() : QFileInfo(m_percorso).absolutePath(), m_primoMargine);
+    impaginatore.consegnaPagine(ricevi, totale);
+    QString errore;
+    if (!impaginatore.prepara(documento, errore)) {
+        m_errore = errore;
+        return false;
+    }
+    *pagine = impaginatore.pagineFatte();
+    *usaTotale = impaginatore.usaTotalePagine();
+    return true;
 }
 
 std::optional<DocumentoReport> Report::prepara() {

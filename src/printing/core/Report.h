@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QString>
 
+#include <functional>
+
 #include <memory>
 #include <optional>
 
@@ -63,6 +65,15 @@ public:
 
     /// Lays the report out; nullopt, with errore(), on failure.
     std::optional<DocumentoReport> prepara();
+
+    /// Lays the report out handing each page to ricevi as soon as it is
+    /// done, keeping none. totale (known from an earlier pass) goes where a
+    /// text asks for the number of pages; *pagine and *usaTotale tell how
+    /// many pages there were and whether a text asked for that number.
+    bool impagina(const std::function<bool(PaginaReport&)>& ricevi, std::optional<int> totale, int* pagine,
+                  bool* usaTotale);
+    /// Whether a text of the template shows the number of pages ("PAGES").
+    bool chiedeTotalePagine() const;
 
 private:
     std::shared_ptr<SorgenteDati> risolvi(const QString& nome) const;

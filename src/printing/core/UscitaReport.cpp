@@ -1,6 +1,7 @@
 #include "UscitaReport.h"
 
 #include "DisegnatorePagina.h"
+#include "Report.h"
 
 #include <QPageLayout>
 #include <QPainter>
@@ -50,6 +51,50 @@ bool UscitaReport::esportaPdf(const DocumentoReport& d, const QString& file, QSt
         tutte << i;
     disegnaPagine(p, pdf, d, tutte);
     return p.end();
+}
+
+bool UscitaReport::esportaPdf(Report& report, const QString& file, int* pagine, QString& errore) {
+    DocumentoReport forma;
+    forma.titolo = report.modello().titolo;
+    forma.pagina = report.modello().paginaOrientata();
+    const auto passo = [&](std::optional<int> totale, bool* usaTotale) {
+        QPdfWriter pdf(file);
+        pdf.setTitle(forma.titolo);
+        pdf.setCreator(QStringLiteral("Donatori"));
+        pdf.setResolution(600);
+        pdf.setPageLayout(impaginazione(forma));
+        QPainter p;
+        if (!p.begin(&pdf)) {
+            errore = QStringLiteral("Impossibile scrivere il file %1").arg(file);
+            return false;
+        }
+        bool prima = true;
+        const bool fatto = report.impagina(
+            [&](PaginaReport& pagina) {
+                if (!prima && !pdf.newPage())
+                    return false;
+                prima = false;
+                DisegnatorePagina::disegna(p, pagina);
+                return true;
+            },
+            totale, pagine, usaTotale);
+        const bool chiuso = p.end();
+        if (!fatto)
+            errore = report.errore();
+        else if (!chiuso)
+            errore = QStringLiteral("Impossibile scrivere il file %1").arg(file);
+        return fatto && chiuso;
+    };
+    bool usaTotale = false;
+    if (report.chiedeTotalePagine()) {
+        // "Pagina x di y": a first pass lays the pages out only to count them.
+        if (!report.impagina([](PaginaReport&) { return true; }, std::nullopt, pagine, &usaTotale)) {
+            errore = report.errore();
+            return false;
+        }
+        return passo(*pagine, &usaTotale);
+    }
+    return passo(std::nullopt, &usaTotale);
 }
 
 QImage UscitaReport::immagine(const DocumentoReport& d, int pagina, int dpi) {

@@ -6,11 +6,16 @@
 #include <QString>
 
 class QPrinter;
+class Report;
 
 /// Where a prepared report goes: PDF, images, printers.
 class UscitaReport {
 public:
     static bool esportaPdf(const DocumentoReport& documento, const QString& file, QString& errore);
+    /// Lays the report out straight into the PDF, page by page, so memory
+    /// does not grow with the pages; a second pass when a text shows the
+    /// number of pages. *pagine: how many were written.
+    static bool esportaPdf(Report& report, const QString& file, int* pagine, QString& errore);
     /// One page as an image at the given resolution (dots per inch).
     static QImage immagine(const DocumentoReport& documento, int pagina, int dpi);
     /// Prints the pages and copies set on the printer (its print range,
