@@ -3,6 +3,7 @@
 #include <QAtomicInt>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QVariant>
 
 #include <ibase.h>
@@ -25,11 +26,13 @@ bool fallito(const ISC_STATUS* stato) {
     return stato[0] == 1 && stato[1] != 0;
 }
 
-// A key written by a transaction still running: the other runner's.
+// The key is taken: by a transaction still running (the other runner's),
+// or by a committed row, which prova() tells apart.
 bool conflitto(const ISC_STATUS* stato) {
     for (const ISC_STATUS* cursore = stato; *cursore != isc_arg_end; cursore += 2) {
         if (*cursore == isc_arg_gds && (cursore[1] == isc_lock_conflict || cursore[1] == isc_deadlock ||
-                                        cursore[1] == isc_update_conflict))
+                                        cursore[1] == isc_update_conflict ||
+                                        cursore[1] == isc_unique_key_violation || cursore[1] == isc_no_dup))
             return true;
     }
     return false;
@@ -99,5 +102,11 @@ BloccoAggiornamento::Esito BloccoAggiornamento::prova() {
     ISC_STATUS_ARRAY statoAnnulla;
     isc_rollback_transaction(statoAnnulla, transazione);
     delete transazione;
-    return occupato ? Esito::Occupato : Esito::NonDisponibile;
+    if (!occupato)
+        return Esito::NonDisponibile;
+    // A row 0 committed by someone else would hold the key for ever: no lock then.
+    QSqlQuery rigaFissa(m_db);
+    if (rigaFissa.exec(QStringLiteral("SELECT 1 FROM TB_SYSSQL WHERE IDSQL = 0")) && rigaFissa.next())
+        return Esito::NonDisponibile;
+    return Esito::Occupato;
 }
