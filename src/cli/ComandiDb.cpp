@@ -1,6 +1,7 @@
 #include "ComandiDb.h"
 
 #include "CreazioneDatabase.h"
+#include "ErroreSql.h"
 #include "EsecutoreAggiornamento.h"
 #include "Installazione.h"
 #include "ParametriDaRiga.h"
@@ -8,7 +9,9 @@
 #include "TDataMod.h"
 
 #include <QCoreApplication>
+#include <QSet>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QVariant>
 
 #include <termios.h>
@@ -51,7 +54,18 @@ int aggiornaDatabase(Contesto& c) {
     esecutore.suPasso = [&c, &percentuale](const PassoEseguito& passo) {
         c.out << QStringLiteral("[%1%] ").arg(percentuale, 3) << rigaPasso(passo) << Qt::endl;
     };
+    bool attesaDetta = false;
+    esecutore.suAttesa = [&c, &attesaDetta] {
+        if (!attesaDetta)
+            c.out << "Aggiornamento DB in corso da un'altra postazione: attendo che finisca..." << Qt::endl;
+        attesaDetta = true;
+    };
     const EsitoAggiornamento esito = esecutore.esegui();
+    if (esito.connessionePersa) {
+        c.err << "Connessione al database persa: aggiornamento interrotto (" << esito.erroreConnessione
+              << ")." << Qt::endl;
+        return kFallito;
+    }
     if (esito.nessunoDaEseguire) {
         c.out << "Nessun Aggiornamento DB da eseguire!" << Qt::endl;
         return kRiuscito;
@@ -66,35 +80,93 @@ int aggiornaDatabase(Contesto& c) {
     return kFallito;
 }
 
+// Reads what "db info" shows and tells which parts could not be read: a
+// damaged database must not look healthy with some lines silently missing.
+class LetturaInfo {
+public:
+    explicit LetturaInfo(QSqlDatabase db) : m_db(db) {}
+
+    // The rows of the query, first column; an error is noted under the name.
+    QList<QVariantList> righe(const QString& sql, const QString& nome) {
+        QList<QVariantList> risultato;
+        QSqlQuery q(m_db);
+        if (!q.exec(sql)) {
+            m_errori << QStringLiteral("%1 (%2)").arg(nome, TestoErrore(q.lastError()));
+            return risultato;
+        }
+        while (q.next()) {
+            QVariantList campi;
+            for (int i = 0; i < q.record().count(); ++i)
+                campi << q.value(i);
+            risultato << campi;
+        }
+        if (q.lastError().isValid())
+            m_errori << QStringLiteral("%1 (%2)").arg(nome, TestoErrore(q.lastError()));
+        return risultato;
+    }
+    const QStringList& errori() const { return m_errori; }
+
+private:
+    QSqlDatabase m_db;
+    QStringList m_errori;
+};
+
 int infoDatabase(Contesto& c) {
     TDataMod dataMod(QStringLiteral("cli"));
     if (!dataMod.Connetti(ParametriDaRiga(c))) {
         c.err << dataMod.errore() << Qt::endl;
         return kFallito;
     }
-    const StatoSchema stato = LeggiStatoSchema(dataMod.DB());
-    const QList<int> falliti = PassiFalliti(dataMod.DB());
-    const auto elenco = [](const QList<int>& numeri) {
+    LetturaInfo lettura(dataMod.DB());
+    QSet<QString> esistenti;
+    for (const QVariantList& riga :
+         lettura.righe(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS"),
+                       QStringLiteral("elenco delle tabelle")))
+        esistenti.insert(riga.value(0).toString());
+    const auto elenco = [](const QList<QVariantList>& righe) {
         QStringList testi;
-        for (int n : numeri)
-            testi << QString::number(n);
+        for (const QVariantList& riga : righe)
+            testi << riga.value(0).toString();
         return testi.isEmpty() ? QStringLiteral("nessuno") : testi.join(QLatin1Char(','));
     };
-    c.out << "Database: " << dataMod.parametri().descrizione() << Qt::endl
-          << "Versione: " << stato.versione.testo() << Qt::endl
-          << "Livello: " << stato.livello << " (atteso " << PassiAggiornamento::kUltimo << ")" << Qt::endl
-          << "Passi in sospeso: " << elenco(stato.pendenti) << Qt::endl
-          << "Passi falliti: " << elenco(falliti) << Qt::endl;
+    c.out << "Database: " << dataMod.parametri().descrizione() << Qt::endl;
+    if (esistenti.contains(QStringLiteral("TB_SYSDB"))) {
+        const QList<QVariantList> sysdb =
+            lettura.righe(QStringLiteral("SELECT DB_MAJOR, DB_MINOR, DB_RELEASE, DB_UPDATE FROM TB_SYSDB"),
+                          QStringLiteral("TB_SYSDB"));
+        const QVariantList riga = sysdb.value(0);
+        c.out << "Versione: "
+              << VersioneSchema{riga.value(0).toInt(), riga.value(1).toInt(), riga.value(2).toInt()}.testo()
+              << Qt::endl
+              << "Livello: " << riga.value(3).toInt() << " (atteso " << PassiAggiornamento::kUltimo << ")"
+              << Qt::endl;
+    }
+    if (esistenti.contains(QStringLiteral("TB_SYSSQL"))) {
+        c.out << "Passi in sospeso: "
+              << elenco(lettura.righe(
+                     QStringLiteral("SELECT IDSQL FROM TB_SYSSQL WHERE (BESEGUITO <> 'S') ORDER BY IDSQL"),
+                     QStringLiteral("TB_SYSSQL")))
+              << Qt::endl
+              << "Passi falliti: "
+              << elenco(lettura.righe(
+                     QStringLiteral("SELECT IDSQL FROM TB_SYSSQL WHERE (BESEGUITO = 'E') ORDER BY IDSQL"),
+                     QStringLiteral("TB_SYSSQL")))
+              << Qt::endl;
+    }
     const char* const tabelle[] = {"TB_DONATORI",    "TB_DONAZIONI",    "TB_SIMPATIZZANTI", "TB_TRAGUARDI",
                                    "TB_BENEMERENZE", "TB_ESPORTAZIONI", "TB_PASSWORD"};
     for (const char* tabella : tabelle) {
-        if (!dataMod.tabellaEsiste(QLatin1String(tabella)))
+        if (!esistenti.contains(QLatin1String(tabella)))
             continue;
-        QSqlQuery q(dataMod.DB());
-        if (q.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(tabella))) && q.next())
-            c.out << "Righe " << tabella << ": " << q.value(0).toLongLong() << Qt::endl;
+        const QList<QVariantList> conteggio = lettura.righe(
+            QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(tabella)), QLatin1String(tabella));
+        if (!conteggio.isEmpty())
+            c.out << "Righe " << tabella << ": " << conteggio.first().value(0).toLongLong() << Qt::endl;
     }
-    return kRiuscito;
+    if (lettura.errori().isEmpty())
+        return kRiuscito;
+    c.err << "Impossibile leggere: " << lettura.errori().join(QStringLiteral("; ")) << Qt::endl;
+    return kFallito;
 }
 
 // Reads one line from standard input without echoing it on a terminal.
