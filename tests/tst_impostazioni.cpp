@@ -333,9 +333,27 @@ private slots:
         ProcedureManutenzione procedure(m_db->db(), [&righe](const QString& riga) { righe << riga; });
         QVERIFY(procedure.SvuotaSecondoDocumento());
         QCOMPARE(colonna(QStringLiteral("SELECT SNUMDOC1 FROM TB_DONATORI")), QStringList{"NULL"});
+        // Rows of every per-donor table, and a general interval that stays.
+        for (const char* sql :
+             {"INSERT INTO TB_ABILITAZIONI (ITESSERA, IDTIPODONAZ, BABILITATO) VALUES (1, 'P', 'S')",
+              "INSERT INTO TB_CONSEGNATI (ITESSERA, ICONSEGNA, BCONSEGNATO) VALUES (1, 1, 'S')",
+              "INSERT INTO TB_BENEMERENZE (ITESSERA, IDTRAGUARDO, BCONSEGNATA) VALUES (1, 1, 'S')",
+              "INSERT INTO TB_INTERVALLI (IDTIPODONAZOLD, IDTIPODONAZNEW, IGIORNI, NDIFFDONNE, "
+              "ITESSERA) VALUES ('D', 'P', 40, 0, 1)"})
+            QVERIFY(m_db->esegui(QString::fromUtf8(sql)));
+        const QString generali =
+            colonna(QStringLiteral("SELECT COUNT(*) FROM TB_INTERVALLI WHERE ITESSERA = 0")).value(0);
         righe.clear();
         QVERIFY(procedure.SvuotaDatabase());
         QCOMPARE(righe.size(), 14);
+        QCOMPARE(righe.first(), QStringLiteral("Pulizia Tabella Donatori"));
+        QCOMPARE(colonna(QStringLiteral(
+                     "SELECT (SELECT COUNT(*) FROM TB_ABILITAZIONI) + (SELECT COUNT(*) FROM "
+                     "TB_CONSEGNATI) + (SELECT COUNT(*) FROM TB_BENEMERENZE) + (SELECT COUNT(*) "
+                     "FROM TB_INTERVALLI WHERE ITESSERA <> 0) FROM RDB$DATABASE")),
+                 QStringList{"0"});
+        QCOMPARE(colonna(QStringLiteral("SELECT COUNT(*) FROM TB_INTERVALLI WHERE ITESSERA = 0")),
+                 QStringList{generali});
         QCOMPARE(righe.mid(8, 3),
                  (QStringList{"Pulizia Tabella Simpatizzanti", "Pulizia Tabella Simpatizzanti Tessere", ""}));
         QCOMPARE(righe.last(), ProcedureManutenzione::kFine);
