@@ -5,6 +5,7 @@
 #include "CaricaImpostazioni.h"
 #include "ConfigurazioneMenu.h"
 #include "DatabaseDiProva.h"
+#include "DepositoImpostazioni.h"
 #include "ImpostazioniPostazione.h"
 #include "ProcedureManutenzione.h"
 #include "RegoleGruppiSezione.h"
@@ -16,6 +17,8 @@
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -324,6 +327,28 @@ private slots:
         QCOMPARE(colonna(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = "
                                         "'TB_DONATORI' AND RDB$FIELD_NAME = 'SDOCRILASCDA1'")),
                  QStringList{"1"});
+    }
+
+    // The SMS password in the settings file: file and folder private from the
+    // start, even under a permissive umask and over a file others could read.
+    void segretoNelleImpostazioniPrivato() {
+        const QString file = ImpostazioniPostazione::apri(ImpostazioniPostazione::kVarie)->fileName();
+        const QString cartella = QFileInfo(file).absolutePath();
+        QVERIFY(QDir().mkpath(cartella));
+        QFile::setPermissions(cartella, QFileDevice::Permissions(0x7755));
+        if (QFile::exists(file))
+            QFile::setPermissions(file, QFileDevice::Permissions(0x6644));
+        const mode_t prima = ::umask(0);
+        QString errore;
+        const bool scritto =
+            DepositoImpostazioni().scrivi(QStringLiteral("PasswordProva"), QStringLiteral("x"), &errore);
+        ::umask(prima);
+        QVERIFY2(scritto, qPrintable(errore));
+        // Nothing for the group or the others.
+        QCOMPARE(int(QFile::permissions(file) & 0x00FF), 0);
+        QCOMPARE(int(QFile::permissions(cartella) & 0x00FF), 0);
+        QVERIFY(QFile::permissions(file).testFlags(QFile::ReadOwner | QFile::WriteOwner));
+        DepositoImpostazioni().cancella(QStringLiteral("PasswordProva"));
     }
 
     void svuotamento() {

@@ -35,6 +35,23 @@ Installazione Installazione::carica(const QString& cartellaProgramma) {
     return valori;
 }
 
+QString Installazione::verificaRiservatezza(const QString& cartellaProgramma) {
+    const QString percorso = QDir(cartellaProgramma).filePath(nomeFile());
+    if (!QFile::exists(percorso))
+        return {};
+    const QFile::Permissions altri = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                     QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    if (!(QFile::permissions(percorso) & altri))
+        return {};
+    return QStringLiteral("Il file \"%1\" è accessibile ad altri utenti e non viene usato: contiene "
+                          "password. Renderlo leggibile solo dal proprietario con: chmod 600 \"%1\"")
+        .arg(percorso);
+}
+
+void Installazione::applicaMascheraProgramma() {
+    ::umask(007);
+}
+
 bool Installazione::salvaPasswordDB(const QString& cartellaProgramma, const QString& password,
                                     QString* errore) {
     const QString percorso = QDir(cartellaProgramma).filePath(nomeFile());

@@ -26,6 +26,15 @@ struct Installazione {
     /// Reads the file in the given folder; missing file or keys give defaults.
     static Installazione carica(const QString& cartellaProgramma);
 
+    /// Empty when the file is missing or private to its owner; otherwise the
+    /// sentence that refuses it, naming the file and the fix. Secrets that
+    /// others can read are not to be used.
+    static QString verificaRiservatezza(const QString& cartellaProgramma);
+
+    /// The files the program writes (databases, printouts, logs) are for its
+    /// owner and group only, whatever the caller's umask.
+    static void applicaMascheraProgramma();
+
     /// Stores the database password, creating the file readable by its owner
     /// only. Returns false with a message when the file cannot be written.
     static bool salvaPasswordDB(const QString& cartellaProgramma, const QString& password, QString* errore);
