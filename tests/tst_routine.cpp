@@ -128,6 +128,27 @@ private slots:
         qunsetenv("LUMA_PASSWORD_DB");
     }
 
+    // Secrets still at the documented defaults are named until each is set.
+    void valoriPredefiniti() {
+        QTemporaryDir dir;
+        QCOMPARE(Installazione::carica(dir.path()).chiaviPredefinite(),
+                 (QStringList{"CodiceServizio", "ChiaveCodifica", "PasswordFTP"}));
+        QString errore;
+        QVERIFY2(Installazione::salva(dir.path(), QStringLiteral("CodiceServizio"), QStringLiteral("QWERTY"),
+                                      &errore),
+                 qPrintable(errore));
+        QVERIFY(Installazione::salva(dir.path(), QStringLiteral("PasswordFTP"), QStringLiteral("Nuova-123"),
+                                     &errore));
+        const Installazione letta = Installazione::carica(dir.path());
+        QCOMPARE(letta.codiceServizio, QStringLiteral("QWERTY"));
+        QCOMPARE(letta.chiaviPredefinite(), QStringList{QStringLiteral("ChiaveCodifica")});
+        QVERIFY(letta.avvisoPredefiniti().contains(QStringLiteral("ChiaveCodifica")));
+        QVERIFY(Installazione::verificaRiservatezza(dir.path()).isEmpty());
+        QVERIFY(Installazione::salva(dir.path(), QStringLiteral("ChiaveCodifica"), QStringLiteral("12345678"),
+                                     &errore));
+        QVERIFY(Installazione::carica(dir.path()).avvisoPredefiniti().isEmpty());
+    }
+
     // The installation's secrets are refused while others can read them.
     void installazioneLeggibileDaAltri_data() {
         QTest::addColumn<int>("modo");

@@ -9,6 +9,7 @@
 #include "TDataMod.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -185,23 +186,64 @@ QString leggiSenzaEco() {
     return riga;
 }
 
-int impostaPasswordDb(Contesto& c) {
-    c.out << "Password dell'amministratore del database (SYSDBA): " << Qt::flush;
-    const QString password = leggiSenzaEco();
-    if (password.isEmpty()) {
-        c.err << "Nessuna password letta: nulla è cambiato." << Qt::endl;
+// One of the installation's secrets, read from standard input and stored in
+// LUMA-riservato.ini; `valido` tells what is wrong with a value, or nothing.
+struct Segreto {
+    QString chiave;
+    QString domanda;
+    std::function<QString(const QString&)> valido;
+};
+
+int impostaSegreto(Contesto& c, const Segreto& segreto) {
+    c.out << segreto.domanda << ": " << Qt::flush;
+    const QString valore = leggiSenzaEco();
+    if (valore.isEmpty()) {
+        c.err << "Nessun valore letto: nulla è cambiato." << Qt::endl;
         return kFallito;
     }
+    if (segreto.valido) {
+        const QString motivo = segreto.valido(valore);
+        if (!motivo.isEmpty()) {
+            c.err << motivo << " Nulla è cambiato." << Qt::endl;
+            return kFallito;
+        }
+    }
     QString errore;
-    if (!Installazione::salvaPasswordDB(QCoreApplication::applicationDirPath(), password, &errore)) {
+    if (!Installazione::salva(QCoreApplication::applicationDirPath(), segreto.chiave, valore, &errore)) {
         c.err << errore << Qt::endl;
         return kFallito;
     }
     c.out << Qt::endl
-          << "Password salvata in " << Installazione::nomeFile() << " (leggibile solo dal proprietario)."
-          << Qt::endl;
+          << segreto.chiave << " salvato in " << Installazione::nomeFile()
+          << " (leggibile solo dal proprietario)." << Qt::endl;
     return kRiuscito;
 }
+
+std::function<QString(const QString&)> lunghezza(int caratteri, const QString& cosa) {
+    return [caratteri, cosa](const QString& valore) {
+        return valore.size() == caratteri
+                   ? QString()
+                   : QStringLiteral("%1 deve avere %2 caratteri.").arg(cosa).arg(caratteri);
+    };
+}
+
+const Segreto kPasswordDb{
+    QStringLiteral("PasswordDB"), QStringLiteral("Password dell'amministratore del database (SYSDBA)"), {}};
+const Segreto kCodiceServizio{QStringLiteral("CodiceServizio"),
+                              QStringLiteral("Codice di servizio (sei lettere)"), [](const QString& valore) {
+                                  static const QRegularExpression seiLettere(QStringLiteral("^[A-Za-z]{6}$"));
+                                  return seiLettere.match(valore).hasMatch()
+                                             ? QString()
+                                             : QStringLiteral(
+                                                   "Il codice di servizio deve avere sei lettere.");
+                              }};
+const Segreto kChiaveCodifica{
+    QStringLiteral("ChiaveCodifica"),
+    QStringLiteral("Chiave che codifica l'account FTP nel database (otto caratteri)"),
+    lunghezza(8, QStringLiteral("La chiave"))};
+const Segreto kPasswordFtp{QStringLiteral("PasswordFTP"),
+                           QStringLiteral("Password FTP scritta dall'aggiornamento (nove caratteri)"),
+                           lunghezza(9, QStringLiteral("La password FTP"))};
 
 } // namespace
 
@@ -223,6 +265,23 @@ QList<Comando> ComandiDb() {
         {{QStringLiteral("config"), QStringLiteral("password-db")},
          QStringLiteral("legge da standard input la password SYSDBA e la salva in LUMA-riservato.ini"),
          {},
-         impostaPasswordDb},
+         [](Contesto& c) { return impostaSegreto(c, kPasswordDb); }},
+        {{QStringLiteral("config"), QStringLiteral("codice-servizio")},
+         QStringLiteral("legge da standard input il codice di servizio (sei lettere) e lo salva in "
+                        "LUMA-riservato.ini"),
+         {},
+         [](Contesto& c) { return impostaSegreto(c, kCodiceServizio); }},
+        {{QStringLiteral("config"), QStringLiteral("chiave-codifica")},
+         QStringLiteral(
+             "legge da standard input la chiave (otto caratteri) che codifica l'account FTP e la salva "
+             "in LUMA-riservato.ini; l'account FTP già salvato va poi reinserito nelle opzioni"),
+         {},
+         [](Contesto& c) { return impostaSegreto(c, kChiaveCodifica); }},
+        {{QStringLiteral("config"), QStringLiteral("password-ftp")},
+         QStringLiteral(
+             "legge da standard input la password FTP (nove caratteri) scritta dall'aggiornamento e "
+             "la salva in LUMA-riservato.ini"),
+         {},
+         [](Contesto& c) { return impostaSegreto(c, kPasswordFtp); }},
     };
 }
