@@ -152,6 +152,54 @@ private slots:
             0);
     }
 
+    // Two workstations run "db upgrade" on the same old database at once:
+    // each step runs once, the second run waits or finds nothing to do.
+    void dueAggiornamentiInsieme() {
+        if (!DatabaseDiProva::suServer())
+            QSKIP("the embedded engine lets one process at a time hold the file");
+        DatabaseDiProva db(DatabaseDiProva::Layout::Versione20);
+        QVERIFY2(db.valido(), qPrintable(db.errore()));
+        QVERIFY(
+            db.esegui(QStringLiteral("EXECUTE BLOCK AS DECLARE N INTEGER = 1; BEGIN WHILE (N <= 300) DO "
+                                     "BEGIN INSERT INTO TB_DONATORI (ITESSERA, SCOGNOME) VALUES (:N, 'X'); "
+                                     "INSERT INTO TB_DONAZIONI (ITESSERA, SDATA, IDTIPO) VALUES (:N, "
+                                     "'2004-03-01', 'D'); N = N + 1; END END")));
+        QVERIFY(db.esegui(QStringLiteral("INSERT INTO TB_TRAGUARDI (SDESCTRAGUARDO, INUMDONAZIONI) "
+                                         "VALUES ('Diploma', 8)")));
+        QVERIFY(db.esegui(QStringLiteral("INSERT INTO TB_TRAGUARDI (SDESCTRAGUARDO, INUMDONAZIONI) "
+                                         "VALUES ('Medaglia', 24)")));
+        db.dataMod().Disconnetti();
+
+        const QString eseguibile =
+            QDir(qEnvironmentVariable("LUMA_BIN_DIR")).filePath(QStringLiteral("luma"));
+        const QStringList argomenti =
+            QStringList{QStringLiteral("db"), QStringLiteral("upgrade")} + connessione(db.parametri());
+        QProcess primo;
+        QProcess secondo;
+        primo.start(eseguibile, argomenti);
+        secondo.start(eseguibile, argomenti);
+        QVERIFY(primo.waitForFinished(180000));
+        QVERIFY(secondo.waitForFinished(180000));
+        const QString uscite = QString::fromUtf8(primo.readAllStandardOutput()) +
+                               QString::fromUtf8(secondo.readAllStandardOutput());
+        QCOMPARE(primo.exitCode(), 0);
+        QCOMPARE(secondo.exitCode(), 0);
+        QCOMPARE(uscite.count(QStringLiteral("Agg. n° ")), 67);
+        QCOMPARE(uscite.count(QStringLiteral("Nessun Aggiornamento DB da eseguire!")), 1);
+
+        QVERIFY(db.dataMod().Connetti(db.parametri()));
+        QCOMPARE(db.valore(QStringLiteral("SELECT DB_MAJOR || '.' || DB_MINOR || '.' || DB_RELEASE || '/' || "
+                                          "DB_UPDATE FROM TB_SYSDB"))
+                     .toString(),
+                 QStringLiteral("3.3.4/67"));
+        QCOMPARE(db.valore(QStringLiteral("SELECT COUNT(*) FROM TB_SYSSQL WHERE BESEGUITO = 'S'")).toInt(),
+                 67);
+        QCOMPARE(db.valore(QStringLiteral("SELECT COUNT(*) FROM TB_SYSOPZ")).toInt(), 2);
+        QCOMPARE(db.valore(QStringLiteral("SELECT COUNT(*) FROM TB_BENEMERENZE")).toInt(), 600);
+        QCOMPARE(db.valore(QStringLiteral("SELECT COUNT(DISTINCT INUMDONAZIONE) FROM TB_DONAZIONI")).toInt(),
+                 300);
+    }
+
     void aggiornamentoConPassoFallito() {
         // Step 56 fails again: a trigger refuses its update.
         QVERIFY(m_base->esegui(
