@@ -90,7 +90,7 @@ EsitoAggiornamento EsecutoreAggiornamento::esegui() {
     m_avanzamento = 0;
 
     QSet<int> giaEseguiti;
-    const auto esegui = [&](int numero, bool aggiornaLivello) {
+    const auto eseguiUno = [&](int numero, bool aggiornaLivello) {
         const PassoEseguito passo = eseguiPasso(numero, aggiornaLivello);
         if (!passo.riuscito && !connessioneViva()) {
             esito.connessionePersa = true;
@@ -107,7 +107,7 @@ EsitoAggiornamento EsecutoreAggiornamento::esegui() {
         return true;
     };
     for (int numero : std::as_const(m_pendenti)) {
-        if (!esegui(numero, false))
+        if (!eseguiUno(numero, false))
             break;
         giaEseguiti.insert(numero);
         avanza(quota);
@@ -117,7 +117,7 @@ EsitoAggiornamento EsecutoreAggiornamento::esegui() {
         // step marked done above the level (its run died before the level was
         // written) is done: running either again would fail on what it made.
         if (!giaEseguiti.contains(numero) && !m_eseguiti.contains(numero)) {
-            if (!esegui(numero, true))
+            if (!eseguiUno(numero, true))
                 break;
         } else {
             QSqlQuery(m_db).exec(kAggiornaLivello);
