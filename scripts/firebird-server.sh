@@ -8,13 +8,21 @@ pidfile=/tmp/luma-firebird-server.pid
 lock=/tmp/luma-firebird-server-lock
 sicurezza=/var/lib/firebird/3.0/system/security3.fdb
 
-in_esecuzione() { [[ -f $pidfile ]] && kill -0 "$(cat "$pidfile")" 2>/dev/null; }
+# The pid file is trusted only while its process is the Firebird server: after
+# a kill the number may belong to nothing, or to another program.
+in_esecuzione() {
+    [[ -f $pidfile ]] || return 1
+    local pid
+    pid=$(cat "$pidfile")
+    [[ $pid =~ ^[0-9]+$ ]] && [[ "$(readlink "/proc/$pid/exe" 2>/dev/null)" == /usr/sbin/firebird ]]
+}
 
 case "${1:-}" in
 start)
     if in_esecuzione; then
         exit 0
     fi
+    rm -f "$pidfile"
     password="${LUMA_PASSWORD_DB:?LUMA_PASSWORD_DB must hold the SYSDBA password}"
     if [[ ! $password =~ ^[A-Za-z0-9_-]+$ ]]; then
         echo "LUMA_PASSWORD_DB: use only letters, digits, '-' and '_'" >&2

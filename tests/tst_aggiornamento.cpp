@@ -6,10 +6,14 @@
 #include "StatoSchema.h"
 
 #include <QDate>
+#include <QSemaphore>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
+
+#include <atomic>
 
 namespace {
 
@@ -58,6 +62,27 @@ EsitoAggiornamento aggiorna(DatabaseDiProva& db, const QString& cartellaLog, int
     EsecutoreAggiornamento esecutore(db.db(), stato.livello, stato.pendenti, atteso);
     esecutore.impostaCartellaLog(cartellaLog);
     return esecutore.esegui();
+}
+
+// What a killed run leaves: thrown from inside a step, before its mark.
+struct Interruzione {};
+
+// The upgraded database as a clean run leaves it: every step done, the last
+// version, one award row per donor and milestone, the two options.
+void verificaCompleto(DatabaseDiProva& db) {
+    QCOMPARE(righe(db.db(), QStringLiteral("SELECT DB_MAJOR, DB_MINOR, DB_RELEASE, DB_UPDATE FROM TB_SYSDB")),
+             QStringList{QStringLiteral("3|3|4|67")});
+    QCOMPARE(db.valore(QStringLiteral("SELECT COUNT(*) FROM TB_SYSSQL WHERE BESEGUITO = 'S'")).toInt(), 67);
+    QCOMPARE(db.valore(QStringLiteral("SELECT COUNT(*) FROM TB_SYSSQL")).toInt(), 67);
+    QCOMPARE(righe(db.db(), QStringLiteral("SELECT IDOPZ FROM TB_SYSOPZ ORDER BY 1")),
+             QStringList({"20071102", "20071109"}));
+    QCOMPARE(db.valore(QStringLiteral("SELECT COUNT(*) FROM TB_BENEMERENZE")).toInt(),
+             db.valore(QStringLiteral("SELECT COUNT(*) FROM TB_DONATORI")).toInt() *
+                 db.valore(QStringLiteral("SELECT COUNT(*) FROM TB_TRAGUARDI")).toInt());
+    QCOMPARE(db.valore(QStringLiteral("SELECT COUNT(DISTINCT INUMDONAZIONE) FROM TB_DONAZIONI")).toInt(),
+             db.valore(QStringLiteral("SELECT COUNT(*) FROM TB_DONAZIONI")).toInt());
+    QCOMPARE(db.valore(QStringLiteral("SELECT COUNT(DISTINCT INUMDONATORE) FROM TB_DONATORI")).toInt(),
+             db.valore(QStringLiteral("SELECT COUNT(*) FROM TB_DONATORI")).toInt());
 }
 
 } // namespace
@@ -233,6 +258,170 @@ private slots:
         // A null state is not pending.
         QVERIFY(db.esegui(QStringLiteral("UPDATE TB_SYSSQL SET BESEGUITO = NULL WHERE IDSQL = 99")));
         QVERIFY(LeggiStatoSchema(db.db()).pendenti.isEmpty());
+    }
+
+    // Two workstations start the new version together: the second waits for
+    // the first, then finds nothing left to do. Nothing runs twice.
+    void dueAggiornamentiInsieme() {
+        DatabaseDiProva db(DatabaseDiProva::Layout::Versione20);
+        QVERIFY2(db.valido(), qPrintable(db.errore()));
+        popolaVersione20(db, false);
+        RisponditoreProva risposte;
+
+        QSemaphore secondoInAttesa;
+        std::atomic<int> attese{0};
+        EsitoAggiornamento esitoSecondo;
+        QString erroreSecondo;
+        const ParametriConnessione parametri = db.parametri();
+        const QString cartellaLog = m_log.path();
+        std::unique_ptr<QThread> secondo(QThread::create([&] {
+            TDataMod dataMod(QStringLiteral("seconda-postazione"));
+            if (!dataMod.Connetti(parametri, false)) {
+                erroreSecondo = dataMod.errore();
+                secondoInAttesa.release();
+                return;
+            }
+            const StatoSchema stato = LeggiStatoSchema(dataMod.DB());
+            EsecutoreAggiornamento esecutore(dataMod.DB(), stato.livello, stato.pendenti);
+            esecutore.impostaCartellaLog(cartellaLog);
+            esecutore.suAttesa = [&] {
+                if (attese.fetch_add(1) == 0)
+                    secondoInAttesa.release();
+            };
+            esitoSecondo = esecutore.esegui();
+        }));
+
+        const StatoSchema stato = LeggiStatoSchema(db.db());
+        EsecutoreAggiornamento primo(db.db(), stato.livello, stato.pendenti);
+        primo.impostaCartellaLog(m_log.path());
+        bool avviato = false;
+        primo.primaDelSegno = [&](int numero) {
+            // Half-way through a step of the first run, the second one starts.
+            if (numero == 13 && !avviato) {
+                avviato = true;
+                secondo->start();
+                secondoInAttesa.acquire();
+            }
+        };
+        const EsitoAggiornamento esitoPrimo = primo.esegui();
+        QVERIFY(secondo->wait());
+        QVERIFY2(erroreSecondo.isEmpty(), qPrintable(erroreSecondo));
+        QVERIFY(esitoPrimo.successo);
+        QCOMPARE(esitoPrimo.passi.size(), 67);
+        QVERIFY(attese.load() > 0);
+        QVERIFY(esitoSecondo.nessunoDaEseguire);
+        QVERIFY(esitoSecondo.passi.isEmpty());
+        verificaCompleto(db);
+    }
+
+    // A run killed inside any step, after its statement and before its mark,
+    // leaves that step undone; the next run does it. One step further each time.
+    void interrottoAOgniPasso() {
+        DatabaseDiProva db(DatabaseDiProva::Layout::Versione20);
+        QVERIFY2(db.valido(), qPrintable(db.errore()));
+        popolaVersione20(db, false);
+        RisponditoreProva risposte;
+        for (int interrotto = 1; interrotto <= 67; ++interrotto) {
+            const StatoSchema stato = LeggiStatoSchema(db.db());
+            EsecutoreAggiornamento esecutore(db.db(), stato.livello, stato.pendenti);
+            esecutore.impostaCartellaLog(m_log.path());
+            esecutore.primaDelSegno = [interrotto](int numero) {
+                if (numero == interrotto)
+                    throw Interruzione{};
+            };
+            bool fermato = false;
+            try {
+                esecutore.esegui();
+            } catch (const Interruzione&) {
+                fermato = true;
+            }
+            QVERIFY(fermato);
+            QCOMPARE(
+                db.valore(QStringLiteral("SELECT COUNT(*) FROM TB_SYSSQL WHERE BESEGUITO = 'S'")).toInt(),
+                interrotto - 1);
+            QVERIFY2(PassiFalliti(db.db()).isEmpty(), qPrintable(QString::number(interrotto)));
+        }
+        const EsitoAggiornamento finale = aggiorna(db, m_log.path());
+        QVERIFY2(finale.successo, qPrintable(finale.passi.value(0).errore));
+        QCOMPARE(finale.passi.size(), 1);
+        verificaCompleto(db);
+        QCOMPARE(
+            righe(db.db(), QStringLiteral("SELECT ITESSERA, SDATA, IDTIPO, INUMDONAZIONE FROM TB_DONAZIONI "
+                                          "ORDER BY INUMDONAZIONE")),
+            QStringList({"10|2003-05-10|D|1", "20|2004-03-01|D|2", "30|2004-03-01|P|3", "10|2005-01-15|E|4",
+                         "10|2005-01-15|E|5"}));
+    }
+
+    // Steps an older runner applied but left "N" or "E" are recognised and
+    // marked done, however often the upgrade runs; nothing is repeated over them.
+    void passoGiaApplicatoSegnato_data() {
+        QTest::addColumn<int>("numero");
+        QTest::addColumn<QString>("esito");
+        const QList<std::pair<int, const char*>> casi = {{5, "E"},  {9, "N"},  {14, "N"}, {48, "E"},
+                                                         {50, "N"}, {55, "E"}, {57, "N"}, {58, "E"},
+                                                         {63, "N"}, {64, "N"}, {65, "E"}};
+        for (const auto& [numero, esito] : casi)
+            QTest::addRow("passo %d %s", numero, esito) << numero << QString::fromLatin1(esito);
+    }
+    void passoGiaApplicatoSegnato() {
+        QFETCH(int, numero);
+        QFETCH(QString, esito);
+        DatabaseDiProva db;
+        QVERIFY2(db.valido(), qPrintable(db.errore()));
+        QVERIFY(db.esegui(QStringLiteral("INSERT INTO TB_DONATORI (ITESSERA, SCOGNOME) VALUES (7, 'Neri')")));
+        QVERIFY(db.esegui(QStringLiteral("INSERT INTO TB_TRAGUARDI (SDESCTRAGUARDO, INUMDONAZIONI) "
+                                         "VALUES ('Diploma', 8)")));
+        QVERIFY(db.esegui(QStringLiteral("INSERT INTO TB_BENEMERENZE (ITESSERA, IDTRAGUARDO, BCONSEGNATA, "
+                                         "DCONSEGNA, SBENEMERENZA) SELECT 7, ID_TRAGUARDO, 'S', "
+                                         "'2020-05-01', 'Diploma' FROM TB_TRAGUARDI")));
+        QVERIFY(db.esegui(
+            QStringLiteral("UPDATE TB_SYSSQL SET BESEGUITO = '%1' WHERE IDSQL = %2").arg(esito).arg(numero)));
+        for (int volta = 0; volta < 3; ++volta) {
+            const EsitoAggiornamento esitoRun = aggiorna(db, m_log.path());
+            QVERIFY2(esitoRun.successo, qPrintable(esitoRun.passi.value(0).errore));
+            QVERIFY(LeggiStatoSchema(db.db()).pendenti.isEmpty());
+        }
+        QCOMPARE(db.valore(QStringLiteral("SELECT COUNT(*) FROM TB_SYSOPZ")).toInt(), 2);
+        // The view, the keys and the delivery recorded since are all still there.
+        QCOMPARE(db.valore(QStringLiteral("SELECT COUNT(*) FROM VW_STAMPATUTTI")).toInt(), 1);
+        QCOMPARE(db.valore(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS WHERE "
+                                          "RDB$CONSTRAINT_NAME IN ('PK_TB_TRAGUARDI', 'PK_TB_INTERVALLI')"))
+                     .toInt(),
+                 2);
+        QCOMPARE(righe(db.db(), QStringLiteral("SELECT ITESSERA, BCONSEGNATA FROM TB_BENEMERENZE")),
+                 QStringList{QStringLiteral("7|S")});
+    }
+
+    // The connection goes in the middle of a run: the run stops at once.
+    void connessionePersaFermaLaCorsa() {
+        DatabaseDiProva db(DatabaseDiProva::Layout::Versione20);
+        QVERIFY2(db.valido(), qPrintable(db.errore()));
+        TDataMod perso(QStringLiteral("connessione-persa"));
+        QVERIFY2(perso.Connetti(db.parametri(), false), qPrintable(perso.errore()));
+        QSqlQuery numero(perso.DB());
+        QVERIFY(numero.exec(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")) && numero.next());
+        const qint64 idAttacco = numero.value(0).toLongLong();
+        numero.finish();
+
+        EsecutoreAggiornamento esecutore(perso.DB(), 0, {});
+        esecutore.impostaCartellaLog(m_log.path());
+        QList<int> visti;
+        esecutore.suPasso = [&](const PassoEseguito& passo) {
+            visti << passo.numero;
+            if (passo.numero == 10)
+                QVERIFY(db.esegui(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = %1")
+                                      .arg(idAttacco)));
+        };
+        const EsitoAggiornamento esito = esecutore.esegui();
+        QVERIFY(esito.connessionePersa);
+        QVERIFY(!esito.successo);
+        QVERIFY(!esito.erroreConnessione.isEmpty());
+        QCOMPARE(visti.size(), 10);
+        QCOMPARE(esito.passi.size(), 10);
+        perso.Disconnetti();
+        QCOMPARE(db.valore(QStringLiteral("SELECT COUNT(*) FROM TB_SYSSQL WHERE BESEGUITO = 'S'")).toInt(),
+                 10);
+        QVERIFY(PassiFalliti(db.db()).isEmpty());
     }
 
     // Failures inside the data work mark the step failed and the run goes on.

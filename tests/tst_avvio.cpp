@@ -86,8 +86,13 @@ private slots:
     void passoFallitoRiprovatoESegnalato() {
         DatabaseDiProva db;
         QVERIFY2(db.valido(), qPrintable(db.errore()));
-        // Step 53 fails again: its key already exists.
-        QVERIFY(db.esegui(QStringLiteral("UPDATE TB_SYSSQL SET BESEGUITO = 'E' WHERE IDSQL = 53")));
+        // Step 56 fails again: a trigger refuses its update.
+        QVERIFY(
+            db.esegui(QStringLiteral("INSERT INTO TB_BENEMERENZE (ITESSERA, IDTRAGUARDO) VALUES (1, 1)")));
+        QVERIFY(db.esegui(QStringLiteral("CREATE EXCEPTION E_PROVA 'rifiutato'")));
+        QVERIFY(db.esegui(QStringLiteral(
+            "CREATE TRIGGER T_PROVA FOR TB_BENEMERENZE BEFORE UPDATE AS BEGIN EXCEPTION E_PROVA; END")));
+        QVERIFY(db.esegui(QStringLiteral("UPDATE TB_SYSSQL SET BESEGUITO = 'E' WHERE IDSQL = 56")));
         QTemporaryDir programma;
         scriviIni(programma.path(), db.parametri().percorsoDB);
         RisponditoreProva risposte;
@@ -98,7 +103,7 @@ private slots:
         QCOMPARE(risposte.testi(),
                  QStringList{
                      QStringLiteral("ATTENZIONE! problemi sull'aggiornamento del Database potrebbero causare "
-                                    "la perdita di dati\rAgg. n° 53;")});
+                                    "la perdita di dati\rAgg. n° 56;")});
         QCOMPARE(risposte.richieste().first().titolo, QStringLiteral("Contattare Assistenza!"));
         // The version read before the upgrade is the one kept for the run.
         QCOMPARE(sessione().VersioneDB, (VersioneSchema{3, 3, 4}));

@@ -50,6 +50,80 @@ private slots:
             2);
     }
 
+    // Words after the command, an empty database path, an over-long text:
+    // each refused with a sentence, before anything is touched.
+    void rigaDiComandoRifiutata_data() {
+        QTest::addColumn<QStringList>("argomenti");
+        QTest::addColumn<int>("codice");
+        QTest::addColumn<QString>("messaggio");
+        QTest::newRow("parole in più") << QStringList{"db", "info", "extra", "words"} << 2
+                                       << QStringLiteral("Parole non previste dopo \"db info\": extra words");
+        QTest::newRow("sezioni con tre parole")
+            << QStringList{"sezioni", "add", "Nome", "Città", "altro"} << 2 << QStringLiteral("altro");
+        QTest::newRow("database vuoto") << QStringList{"db", "info", "--database", ""} << 2
+                                        << QStringLiteral("L'opzione --database non può essere vuota.");
+        QTest::newRow("database vuoto con =") << QStringList{"db", "upgrade", "--database="} << 2
+                                              << QStringLiteral("L'opzione --database non può essere vuota.");
+        QTest::newRow("database di soli spazi")
+            << QStringList{"db", "create", "--database", "  "} << 2
+            << QStringLiteral("L'opzione --database non può essere vuota.");
+    }
+    void rigaDiComandoRifiutata() {
+        QFETCH(QStringList, argomenti);
+        QFETCH(int, codice);
+        QFETCH(QString, messaggio);
+        const EsitoLuma esito = EseguiLuma(argomenti);
+        QCOMPARE(esito.codice, codice);
+        QVERIFY2(esito.err.contains(messaggio), qPrintable(esito.err));
+        QVERIFY(esito.out.isEmpty());
+    }
+
+    void testoTroppoLungoInUnOpzione() {
+        QTemporaryDir cartella;
+        const QString pdf = QDir(cartella.path()).filePath(QStringLiteral("t.pdf"));
+        const EsitoLuma esito = EseguiLumaSu(
+            *m_base, {QStringLiteral("stampa"), QStringLiteral("traguardi"), QStringLiteral("--pdf"), pdf,
+                      QStringLiteral("--citta"), QString(101, QLatin1Char('x'))});
+        QCOMPARE(esito.codice, 2);
+        QVERIFY2(
+            esito.err.endsWith(QStringLiteral("Città troppo lunga in --citta: al massimo 100 caratteri.")),
+            qPrintable(esito.err));
+        QVERIFY(!QFile::exists(pdf));
+    }
+
+    // A copy cut short: "db info" says what it could not read and fails.
+    void databaseDanneggiato_data() {
+        QTest::addColumn<int>("percento");
+        QTest::newRow("50 %") << 50;
+        QTest::newRow("90 %") << 90;
+    }
+    void databaseDanneggiato() {
+        QFETCH(int, percento);
+        const ParametriConnessione integro =
+            m_base->parametriNuovo(QStringLiteral("integro-%1.fdb").arg(percento));
+        const EsitoLuma creato =
+            EseguiLuma(QStringList{QStringLiteral("db"), QStringLiteral("create")} + connessione(integro));
+        QVERIFY2(creato.codice == 0, qPrintable(creato.err));
+        ParametriConnessione tagliato = integro;
+        tagliato.percorsoDB =
+            m_base->parametriNuovo(QStringLiteral("tagliato-%1.fdb").arg(percento)).percorsoDB;
+        QFile origine(integro.percorsoDB);
+        QVERIFY(origine.open(QIODevice::ReadOnly));
+        QFile copia(tagliato.percorsoDB);
+        QVERIFY(copia.open(QIODevice::WriteOnly));
+        copia.write(origine.read(origine.size() * percento / 100));
+        copia.close();
+        // The server reads and writes it as its own user.
+        QFile::setPermissions(tagliato.percorsoDB, QFileDevice::Permissions(0x6666));
+
+        const EsitoLuma info =
+            EseguiLuma(QStringList{QStringLiteral("db"), QStringLiteral("info")} + connessione(tagliato));
+        QCOMPARE(info.codice, 1);
+        QVERIFY2(info.err.startsWith(QLatin1String("Impossibile")), qPrintable(info.err));
+        QVERIFY2(info.err.contains(QLatin1String("TB_")) || info.err.contains(QLatin1String("aprire")),
+                 qPrintable(info.err));
+    }
+
     void creaInformaAggiorna() {
         const ParametriConnessione nuovo = m_base->parametriNuovo(QStringLiteral("cli.fdb"));
         // Options may come before the command as well as after it.
@@ -78,8 +152,62 @@ private slots:
             0);
     }
 
+    // Two workstations run "db upgrade" on the same old database at once:
+    // each step runs once, the second run waits or finds nothing to do.
+    void dueAggiornamentiInsieme() {
+        if (!DatabaseDiProva::suServer())
+            QSKIP("the embedded engine lets one process at a time hold the file");
+        DatabaseDiProva db(DatabaseDiProva::Layout::Versione20);
+        QVERIFY2(db.valido(), qPrintable(db.errore()));
+        QVERIFY(
+            db.esegui(QStringLiteral("EXECUTE BLOCK AS DECLARE N INTEGER = 1; BEGIN WHILE (N <= 300) DO "
+                                     "BEGIN INSERT INTO TB_DONATORI (ITESSERA, SCOGNOME) VALUES (:N, 'X'); "
+                                     "INSERT INTO TB_DONAZIONI (ITESSERA, SDATA, IDTIPO) VALUES (:N, "
+                                     "'2004-03-01', 'D'); N = N + 1; END END")));
+        QVERIFY(db.esegui(QStringLiteral("INSERT INTO TB_TRAGUARDI (SDESCTRAGUARDO, INUMDONAZIONI) "
+                                         "VALUES ('Diploma', 8)")));
+        QVERIFY(db.esegui(QStringLiteral("INSERT INTO TB_TRAGUARDI (SDESCTRAGUARDO, INUMDONAZIONI) "
+                                         "VALUES ('Medaglia', 24)")));
+        db.dataMod().Disconnetti();
+
+        const QString eseguibile =
+            QDir(qEnvironmentVariable("LUMA_BIN_DIR")).filePath(QStringLiteral("luma"));
+        const QStringList argomenti =
+            QStringList{QStringLiteral("db"), QStringLiteral("upgrade")} + connessione(db.parametri());
+        QProcess primo;
+        QProcess secondo;
+        primo.start(eseguibile, argomenti);
+        secondo.start(eseguibile, argomenti);
+        QVERIFY(primo.waitForFinished(180000));
+        QVERIFY(secondo.waitForFinished(180000));
+        const QString uscite = QString::fromUtf8(primo.readAllStandardOutput()) +
+                               QString::fromUtf8(secondo.readAllStandardOutput());
+        QCOMPARE(primo.exitCode(), 0);
+        QCOMPARE(secondo.exitCode(), 0);
+        QCOMPARE(uscite.count(QStringLiteral("Agg. n° ")), 67);
+        QCOMPARE(uscite.count(QStringLiteral("Nessun Aggiornamento DB da eseguire!")), 1);
+
+        QVERIFY(db.dataMod().Connetti(db.parametri()));
+        QCOMPARE(db.valore(QStringLiteral("SELECT DB_MAJOR || '.' || DB_MINOR || '.' || DB_RELEASE || '/' || "
+                                          "DB_UPDATE FROM TB_SYSDB"))
+                     .toString(),
+                 QStringLiteral("3.3.4/67"));
+        QCOMPARE(db.valore(QStringLiteral("SELECT COUNT(*) FROM TB_SYSSQL WHERE BESEGUITO = 'S'")).toInt(),
+                 67);
+        QCOMPARE(db.valore(QStringLiteral("SELECT COUNT(*) FROM TB_SYSOPZ")).toInt(), 2);
+        QCOMPARE(db.valore(QStringLiteral("SELECT COUNT(*) FROM TB_BENEMERENZE")).toInt(), 600);
+        QCOMPARE(db.valore(QStringLiteral("SELECT COUNT(DISTINCT INUMDONAZIONE) FROM TB_DONAZIONI")).toInt(),
+                 300);
+    }
+
     void aggiornamentoConPassoFallito() {
-        QVERIFY(m_base->esegui(QStringLiteral("UPDATE TB_SYSSQL SET BESEGUITO = 'E' WHERE IDSQL = 53")));
+        // Step 56 fails again: a trigger refuses its update.
+        QVERIFY(m_base->esegui(
+            QStringLiteral("INSERT INTO TB_BENEMERENZE (ITESSERA, IDTRAGUARDO) VALUES (1, 1)")));
+        QVERIFY(m_base->esegui(QStringLiteral("CREATE EXCEPTION E_PROVA 'rifiutato'")));
+        QVERIFY(m_base->esegui(QStringLiteral(
+            "CREATE TRIGGER T_PROVA FOR TB_BENEMERENZE BEFORE UPDATE AS BEGIN EXCEPTION E_PROVA; END")));
+        QVERIFY(m_base->esegui(QStringLiteral("UPDATE TB_SYSSQL SET BESEGUITO = 'E' WHERE IDSQL = 56")));
         QVERIFY(m_base->esegui(QStringLiteral("UPDATE TB_SYSSQL SET BESEGUITO = 'N' WHERE IDSQL = 38")));
         m_base->dataMod().Disconnetti();
         const EsitoLuma esito = EseguiLuma(QStringList{QStringLiteral("db"), QStringLiteral("upgrade")} +
@@ -87,12 +215,15 @@ private slots:
         QCOMPARE(esito.codice, 1);
         QVERIFY2(esito.out.contains(QStringLiteral("Agg. n° 38 Aggiornamento Release 2: OK")),
                  qPrintable(esito.out));
-        QVERIFY(esito.out.contains(QStringLiteral("Agg. n° 53 Creazione PK su  TB_TRAGUARDI: ERRORE")));
-        QVERIFY(esito.err.contains(QStringLiteral("Agg. n° 53;")));
+        QVERIFY(
+            esito.out.contains(QStringLiteral("Agg. n° 56 Aggiunto campo descrizione Benemerenza: ERRORE")));
+        QVERIFY(esito.err.contains(QStringLiteral("Agg. n° 56;")));
         const EsitoLuma info = EseguiLuma(QStringList{QStringLiteral("db"), QStringLiteral("info")} +
                                           connessione(m_base->parametri()));
-        QVERIFY(info.out.contains(QLatin1String("Passi falliti: 53")));
+        QVERIFY(info.out.contains(QLatin1String("Passi falliti: 56")));
         QVERIFY(m_base->dataMod().Connetti(m_base->parametri()));
+        QVERIFY(m_base->esegui(QStringLiteral("DROP TRIGGER T_PROVA")));
+        QVERIFY(m_base->esegui(QStringLiteral("DELETE FROM TB_BENEMERENZE")));
     }
 
     void inputErrati_data() {

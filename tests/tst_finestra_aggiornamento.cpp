@@ -1,4 +1,5 @@
 // The upgrade window: its texts and states while running and at the end.
+#include "BloccoAggiornamento.h"
 #include "DatabaseDiProva.h"
 #include "Fotografia.h"
 #include "StatoSchema.h"
@@ -56,13 +57,49 @@ private slots:
     void conProblemi() {
         DatabaseDiProva db;
         QVERIFY2(db.valido(), qPrintable(db.errore()));
-        QVERIFY(db.esegui(QStringLiteral("UPDATE TB_SYSSQL SET BESEGUITO = 'E' WHERE IDSQL = 1")));
+        // Step 56 fails again: a trigger refuses its update.
+        QVERIFY(
+            db.esegui(QStringLiteral("INSERT INTO TB_BENEMERENZE (ITESSERA, IDTRAGUARDO) VALUES (1, 1)")));
+        QVERIFY(db.esegui(QStringLiteral("CREATE EXCEPTION E_PROVA 'rifiutato'")));
+        QVERIFY(db.esegui(QStringLiteral(
+            "CREATE TRIGGER T_PROVA FOR TB_BENEMERENZE BEFORE UPDATE AS BEGIN EXCEPTION E_PROVA; END")));
+        QVERIFY(db.esegui(QStringLiteral("UPDATE TB_SYSSQL SET BESEGUITO = 'E' WHERE IDSQL = 56")));
         TfrAggiornamentoDB finestra(db.db(), LeggiStatoSchema(db.db()));
         finestra.impostaCartellaLog(m_log.path());
         finestra.show();
         QTRY_VERIFY_WITH_TIMEOUT(finestra.butOK->isEnabled(), 60000);
         QCOMPARE(finestra.lblAggiornaDB->text(), QStringLiteral("Aggiornamento DB eseguito con problemi!"));
         fotografa(&finestra, QStringLiteral("aggiornamento-con-problemi"));
+    }
+
+    // Another workstation is upgrading: the window says so and waits, then
+    // finds the work done.
+    void attendeUnAltraPostazione() {
+        DatabaseDiProva db;
+        QVERIFY2(db.valido(), qPrintable(db.errore()));
+        QVERIFY(db.esegui(QStringLiteral("UPDATE TB_SYSSQL SET BESEGUITO = 'N' WHERE IDSQL = 38")));
+        auto altra = std::make_unique<BloccoAggiornamento>(db.db());
+        QCOMPARE(altra->prova(), BloccoAggiornamento::Esito::Preso);
+        TfrAggiornamentoDB finestra(db.db(), LeggiStatoSchema(db.db()));
+        finestra.impostaCartellaLog(m_log.path());
+        QString testoInAttesa;
+        // While the window waits, the other workstation ends its run.
+        QTimer fineAltra;
+        fineAltra.setInterval(1500);
+        connect(&fineAltra, &QTimer::timeout, this, [&] {
+            if (!altra)
+                return;
+            testoInAttesa = finestra.lblAggiornaDB->text();
+            fotografa(&finestra, QStringLiteral("aggiornamento-in-attesa"));
+            QVERIFY(db.esegui(QStringLiteral("UPDATE TB_SYSSQL SET BESEGUITO = 'S' WHERE IDSQL = 38")));
+            altra.reset();
+        });
+        fineAltra.start();
+        finestra.show();
+        QTRY_VERIFY_WITH_TIMEOUT(finestra.butOK->isEnabled(), 60000);
+        QCOMPARE(testoInAttesa,
+                 QStringLiteral("Aggiornamento DB in corso da un'altra postazione: attendere ....."));
+        QCOMPARE(finestra.lblAggiornaDB->text(), QStringLiteral("Nessun Aggiornamento DB da eseguire!"));
     }
 };
 

@@ -5,6 +5,7 @@
 #include "CaricaImpostazioni.h"
 #include "ConfigurazioneMenu.h"
 #include "DatabaseDiProva.h"
+#include "DepositoImpostazioni.h"
 #include "ImpostazioniPostazione.h"
 #include "ProcedureManutenzione.h"
 #include "RegoleGruppiSezione.h"
@@ -16,6 +17,8 @@
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -326,6 +329,28 @@ private slots:
                  QStringList{"1"});
     }
 
+    // The SMS password in the settings file: file and folder private from the
+    // start, even under a permissive umask and over a file others could read.
+    void segretoNelleImpostazioniPrivato() {
+        const QString file = ImpostazioniPostazione::apri(ImpostazioniPostazione::kVarie)->fileName();
+        const QString cartella = QFileInfo(file).absolutePath();
+        QVERIFY(QDir().mkpath(cartella));
+        QFile::setPermissions(cartella, QFileDevice::Permissions(0x7755));
+        if (QFile::exists(file))
+            QFile::setPermissions(file, QFileDevice::Permissions(0x6644));
+        const mode_t prima = ::umask(0);
+        QString errore;
+        const bool scritto =
+            DepositoImpostazioni().scrivi(QStringLiteral("PasswordProva"), QStringLiteral("x"), &errore);
+        ::umask(prima);
+        QVERIFY2(scritto, qPrintable(errore));
+        // Nothing for the group or the others.
+        QCOMPARE(int(QFile::permissions(file) & 0x00FF), 0);
+        QCOMPARE(int(QFile::permissions(cartella) & 0x00FF), 0);
+        QVERIFY(QFile::permissions(file).testFlags(QFile::ReadOwner | QFile::WriteOwner));
+        DepositoImpostazioni().cancella(QStringLiteral("PasswordProva"));
+    }
+
     void svuotamento() {
         QVERIFY(m_db->esegui(
             QStringLiteral("INSERT INTO TB_DONATORI (ITESSERA, SCOGNOME, SNUMDOC1) VALUES (1, 'A', 'X')")));
@@ -333,9 +358,27 @@ private slots:
         ProcedureManutenzione procedure(m_db->db(), [&righe](const QString& riga) { righe << riga; });
         QVERIFY(procedure.SvuotaSecondoDocumento());
         QCOMPARE(colonna(QStringLiteral("SELECT SNUMDOC1 FROM TB_DONATORI")), QStringList{"NULL"});
+        // Rows of every per-donor table, and a general interval that stays.
+        for (const char* sql :
+             {"INSERT INTO TB_ABILITAZIONI (ITESSERA, IDTIPODONAZ, BABILITATO) VALUES (1, 'P', 'S')",
+              "INSERT INTO TB_CONSEGNATI (ITESSERA, ICONSEGNA, BCONSEGNATO) VALUES (1, 1, 'S')",
+              "INSERT INTO TB_BENEMERENZE (ITESSERA, IDTRAGUARDO, BCONSEGNATA) VALUES (1, 1, 'S')",
+              "INSERT INTO TB_INTERVALLI (IDTIPODONAZOLD, IDTIPODONAZNEW, IGIORNI, NDIFFDONNE, "
+              "ITESSERA) VALUES ('D', 'P', 40, 0, 1)"})
+            QVERIFY(m_db->esegui(QString::fromUtf8(sql)));
+        const QString generali =
+            colonna(QStringLiteral("SELECT COUNT(*) FROM TB_INTERVALLI WHERE ITESSERA = 0")).value(0);
         righe.clear();
         QVERIFY(procedure.SvuotaDatabase());
         QCOMPARE(righe.size(), 14);
+        QCOMPARE(righe.first(), QStringLiteral("Pulizia Tabella Donatori"));
+        QCOMPARE(colonna(QStringLiteral(
+                     "SELECT (SELECT COUNT(*) FROM TB_ABILITAZIONI) + (SELECT COUNT(*) FROM "
+                     "TB_CONSEGNATI) + (SELECT COUNT(*) FROM TB_BENEMERENZE) + (SELECT COUNT(*) "
+                     "FROM TB_INTERVALLI WHERE ITESSERA <> 0) FROM RDB$DATABASE")),
+                 QStringList{"0"});
+        QCOMPARE(colonna(QStringLiteral("SELECT COUNT(*) FROM TB_INTERVALLI WHERE ITESSERA = 0")),
+                 QStringList{generali});
         QCOMPARE(righe.mid(8, 3),
                  (QStringList{"Pulizia Tabella Simpatizzanti", "Pulizia Tabella Simpatizzanti Tessere", ""}));
         QCOMPARE(righe.last(), ProcedureManutenzione::kFine);

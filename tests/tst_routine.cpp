@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 class TstRoutine : public QObject {
     Q_OBJECT
 private slots:
@@ -124,6 +126,72 @@ private slots:
         qputenv("LUMA_PASSWORD_DB", "daAmbiente");
         QCOMPARE(Installazione::carica(dir.path()).passwordDB, QStringLiteral("daAmbiente"));
         qunsetenv("LUMA_PASSWORD_DB");
+    }
+
+    // Secrets still at the documented defaults are named until each is set.
+    void valoriPredefiniti() {
+        QTemporaryDir dir;
+        QCOMPARE(Installazione::carica(dir.path()).chiaviPredefinite(),
+                 (QStringList{"CodiceServizio", "ChiaveCodifica", "PasswordFTP"}));
+        QString errore;
+        QVERIFY2(Installazione::salva(dir.path(), QStringLiteral("CodiceServizio"), QStringLiteral("QWERTY"),
+                                      &errore),
+                 qPrintable(errore));
+        QVERIFY(Installazione::salva(dir.path(), QStringLiteral("PasswordFTP"), QStringLiteral("Nuova-123"),
+                                     &errore));
+        const Installazione letta = Installazione::carica(dir.path());
+        QCOMPARE(letta.codiceServizio, QStringLiteral("QWERTY"));
+        QCOMPARE(letta.chiaviPredefinite(), QStringList{QStringLiteral("ChiaveCodifica")});
+        QVERIFY(letta.avvisoPredefiniti().contains(QStringLiteral("ChiaveCodifica")));
+        QVERIFY(Installazione::verificaRiservatezza(dir.path()).isEmpty());
+        QVERIFY(Installazione::salva(dir.path(), QStringLiteral("ChiaveCodifica"), QStringLiteral("12345678"),
+                                     &errore));
+        QVERIFY(Installazione::carica(dir.path()).avvisoPredefiniti().isEmpty());
+    }
+
+    // The installation's secrets are refused while others can read them.
+    void installazioneLeggibileDaAltri_data() {
+        QTest::addColumn<int>("modo");
+        QTest::addColumn<bool>("rifiutato");
+        QTest::newRow("0600") << 0600 << false;
+        QTest::newRow("0400") << 0400 << false;
+        QTest::newRow("0640") << 0640 << true;
+        QTest::newRow("0604") << 0604 << true;
+        QTest::newRow("0660") << 0660 << true;
+    }
+    void installazioneLeggibileDaAltri() {
+        QFETCH(int, modo);
+        QFETCH(bool, rifiutato);
+        QTemporaryDir dir;
+        QVERIFY(Installazione::verificaRiservatezza(dir.path()).isEmpty());
+        const QString file = QDir(dir.path()).filePath(Installazione::nomeFile());
+        QFile ini(file);
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[Installazione]\nPasswordDB=x\n");
+        ini.close();
+        QVERIFY(::chmod(QFile::encodeName(file).constData(), mode_t(modo)) == 0);
+        const QString messaggio = Installazione::verificaRiservatezza(dir.path());
+        QCOMPARE(!messaggio.isEmpty(), rifiutato);
+        if (rifiutato) {
+            QVERIFY(messaggio.contains(file));
+            QVERIFY(messaggio.contains(QStringLiteral("chmod 600")));
+        }
+    }
+
+    // What the program writes is for its owner and group, whatever the umask.
+    void mascheraDelProgramma() {
+        const mode_t prima = ::umask(0);
+        Installazione::applicaMascheraProgramma();
+        QTemporaryDir dir;
+        QFile file(QDir(dir.path()).filePath(QStringLiteral("stampa.pdf")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Logs")));
+        const mode_t dopo = ::umask(prima);
+        QCOMPARE(int(dopo), 007);
+        QVERIFY(!(QFile::permissions(file.fileName()) & (QFile::ReadOther | QFile::WriteOther)));
+        QVERIFY(!(QFile::permissions(QDir(dir.path()).filePath(QStringLiteral("Logs"))) &
+                  (QFile::ReadOther | QFile::WriteOther | QFile::ExeOther)));
     }
 
     void scriptConSetTerm() {

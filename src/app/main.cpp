@@ -1,6 +1,7 @@
 #include "AvvioDatabase.h"
 #include "EseguiDialogo.h"
 #include "Installazione.h"
+#include "Messaggio.h"
 #include "RisponditoreFinestre.h"
 #include "SchermateProgramma.h"
 #include "Sessione.h"
@@ -28,6 +29,12 @@ int main(int argc, char* argv[]) {
     RisponditoreFinestre risponditore;
     ImpostaRisponditoreMessaggi(&risponditore);
     const QString cartellaProgramma = QCoreApplication::applicationDirPath();
+    Installazione::applicaMascheraProgramma();
+    const QString rifiuto = Installazione::verificaRiservatezza(cartellaProgramma);
+    if (!rifiuto.isEmpty()) {
+        Messaggio(rifiuto, QStringLiteral("Donatori"), Pulsanti::Ok, Icona::Errore);
+        return 1;
+    }
     installazione() = Installazione::carica(cartellaProgramma);
 
     TMainForm mainForm;

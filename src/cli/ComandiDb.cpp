@@ -1,18 +1,20 @@
 #include "ComandiDb.h"
 
 #include "CreazioneDatabase.h"
+#include "ErroreSql.h"
 #include "EsecutoreAggiornamento.h"
 #include "Installazione.h"
+#include "LetturaRiservata.h"
 #include "ParametriDaRiga.h"
 #include "StatoSchema.h"
 #include "TDataMod.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
+#include <QSet>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QVariant>
-
-#include <termios.h>
-#include <unistd.h>
 
 namespace {
 
@@ -51,7 +53,18 @@ int aggiornaDatabase(Contesto& c) {
     esecutore.suPasso = [&c, &percentuale](const PassoEseguito& passo) {
         c.out << QStringLiteral("[%1%] ").arg(percentuale, 3) << rigaPasso(passo) << Qt::endl;
     };
+    bool attesaDetta = false;
+    esecutore.suAttesa = [&c, &attesaDetta] {
+        if (!attesaDetta)
+            c.out << "Aggiornamento DB in corso da un'altra postazione: attendo che finisca..." << Qt::endl;
+        attesaDetta = true;
+    };
     const EsitoAggiornamento esito = esecutore.esegui();
+    if (esito.connessionePersa) {
+        c.err << "Connessione al database persa: aggiornamento interrotto (" << esito.erroreConnessione
+              << ")." << Qt::endl;
+        return kFallito;
+    }
     if (esito.nessunoDaEseguire) {
         c.out << "Nessun Aggiornamento DB da eseguire!" << Qt::endl;
         return kRiuscito;
@@ -66,70 +79,153 @@ int aggiornaDatabase(Contesto& c) {
     return kFallito;
 }
 
+// Reads what "db info" shows and tells which parts could not be read: a
+// damaged database must not look healthy with some lines silently missing.
+class LetturaInfo {
+public:
+    explicit LetturaInfo(QSqlDatabase db) : m_db(db) {}
+
+    // The rows of the query, first column; an error is noted under the name.
+    QList<QVariantList> righe(const QString& sql, const QString& nome) {
+        QList<QVariantList> risultato;
+        QSqlQuery q(m_db);
+        if (!q.exec(sql)) {
+            m_errori << QStringLiteral("%1 (%2)").arg(nome, TestoErrore(q.lastError()));
+            return risultato;
+        }
+        while (q.next()) {
+            QVariantList campi;
+            for (int i = 0; i < q.record().count(); ++i)
+                campi << q.value(i);
+            risultato << campi;
+        }
+        if (q.lastError().isValid())
+            m_errori << QStringLiteral("%1 (%2)").arg(nome, TestoErrore(q.lastError()));
+        return risultato;
+    }
+    const QStringList& errori() const { return m_errori; }
+
+private:
+    QSqlDatabase m_db;
+    QStringList m_errori;
+};
+
 int infoDatabase(Contesto& c) {
     TDataMod dataMod(QStringLiteral("cli"));
     if (!dataMod.Connetti(ParametriDaRiga(c))) {
         c.err << dataMod.errore() << Qt::endl;
         return kFallito;
     }
-    const StatoSchema stato = LeggiStatoSchema(dataMod.DB());
-    const QList<int> falliti = PassiFalliti(dataMod.DB());
-    const auto elenco = [](const QList<int>& numeri) {
+    LetturaInfo lettura(dataMod.DB());
+    QSet<QString> esistenti;
+    for (const QVariantList& riga :
+         lettura.righe(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS"),
+                       QStringLiteral("elenco delle tabelle")))
+        esistenti.insert(riga.value(0).toString());
+    const auto elenco = [](const QList<QVariantList>& righe) {
         QStringList testi;
-        for (int n : numeri)
-            testi << QString::number(n);
+        for (const QVariantList& riga : righe)
+            testi << riga.value(0).toString();
         return testi.isEmpty() ? QStringLiteral("nessuno") : testi.join(QLatin1Char(','));
     };
-    c.out << "Database: " << dataMod.parametri().descrizione() << Qt::endl
-          << "Versione: " << stato.versione.testo() << Qt::endl
-          << "Livello: " << stato.livello << " (atteso " << PassiAggiornamento::kUltimo << ")" << Qt::endl
-          << "Passi in sospeso: " << elenco(stato.pendenti) << Qt::endl
-          << "Passi falliti: " << elenco(falliti) << Qt::endl;
+    c.out << "Database: " << dataMod.parametri().descrizione() << Qt::endl;
+    if (esistenti.contains(QStringLiteral("TB_SYSDB"))) {
+        const QList<QVariantList> sysdb =
+            lettura.righe(QStringLiteral("SELECT DB_MAJOR, DB_MINOR, DB_RELEASE, DB_UPDATE FROM TB_SYSDB"),
+                          QStringLiteral("TB_SYSDB"));
+        const QVariantList riga = sysdb.value(0);
+        c.out << "Versione: "
+              << VersioneSchema{riga.value(0).toInt(), riga.value(1).toInt(), riga.value(2).toInt()}.testo()
+              << Qt::endl
+              << "Livello: " << riga.value(3).toInt() << " (atteso " << PassiAggiornamento::kUltimo << ")"
+              << Qt::endl;
+    }
+    if (esistenti.contains(QStringLiteral("TB_SYSSQL"))) {
+        c.out << "Passi in sospeso: "
+              << elenco(lettura.righe(
+                     QStringLiteral("SELECT IDSQL FROM TB_SYSSQL WHERE (BESEGUITO <> 'S') ORDER BY IDSQL"),
+                     QStringLiteral("TB_SYSSQL")))
+              << Qt::endl
+              << "Passi falliti: "
+              << elenco(lettura.righe(
+                     QStringLiteral("SELECT IDSQL FROM TB_SYSSQL WHERE (BESEGUITO = 'E') ORDER BY IDSQL"),
+                     QStringLiteral("TB_SYSSQL")))
+              << Qt::endl;
+    }
     const char* const tabelle[] = {"TB_DONATORI",    "TB_DONAZIONI",    "TB_SIMPATIZZANTI", "TB_TRAGUARDI",
                                    "TB_BENEMERENZE", "TB_ESPORTAZIONI", "TB_PASSWORD"};
     for (const char* tabella : tabelle) {
-        if (!dataMod.tabellaEsiste(QLatin1String(tabella)))
+        if (!esistenti.contains(QLatin1String(tabella)))
             continue;
-        QSqlQuery q(dataMod.DB());
-        if (q.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(tabella))) && q.next())
-            c.out << "Righe " << tabella << ": " << q.value(0).toLongLong() << Qt::endl;
+        const QList<QVariantList> conteggio = lettura.righe(
+            QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(tabella)), QLatin1String(tabella));
+        if (!conteggio.isEmpty())
+            c.out << "Righe " << tabella << ": " << conteggio.first().value(0).toLongLong() << Qt::endl;
     }
-    return kRiuscito;
+    if (lettura.errori().isEmpty())
+        return kRiuscito;
+    c.err << "Impossibile leggere: " << lettura.errori().join(QStringLiteral("; ")) << Qt::endl;
+    return kFallito;
 }
 
-// Reads one line from standard input without echoing it on a terminal.
-QString leggiSenzaEco() {
-    termios prima{};
-    const bool terminale = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &prima) == 0;
-    if (terminale) {
-        termios senzaEco = prima;
-        senzaEco.c_lflag &= ~tcflag_t(ECHO);
-        tcsetattr(STDIN_FILENO, TCSANOW, &senzaEco);
-    }
-    QTextStream in(stdin);
-    const QString riga = in.readLine();
-    if (terminale)
-        tcsetattr(STDIN_FILENO, TCSANOW, &prima);
-    return riga;
-}
+// One of the installation's secrets, read from standard input and stored in
+// LUMA-riservato.ini; `valido` tells what is wrong with a value, or nothing.
+struct Segreto {
+    QString chiave;
+    QString domanda;
+    std::function<QString(const QString&)> valido;
+};
 
-int impostaPasswordDb(Contesto& c) {
-    c.out << "Password dell'amministratore del database (SYSDBA): " << Qt::flush;
-    const QString password = leggiSenzaEco();
-    if (password.isEmpty()) {
-        c.err << "Nessuna password letta: nulla è cambiato." << Qt::endl;
+int impostaSegreto(Contesto& c, const Segreto& segreto) {
+    c.out << segreto.domanda << ": " << Qt::flush;
+    const QString valore = LeggiSenzaEco();
+    if (valore.isEmpty()) {
+        c.err << "Nessun valore letto: nulla è cambiato." << Qt::endl;
         return kFallito;
     }
+    if (segreto.valido) {
+        const QString motivo = segreto.valido(valore);
+        if (!motivo.isEmpty()) {
+            c.err << motivo << " Nulla è cambiato." << Qt::endl;
+            return kFallito;
+        }
+    }
     QString errore;
-    if (!Installazione::salvaPasswordDB(QCoreApplication::applicationDirPath(), password, &errore)) {
+    if (!Installazione::salva(QCoreApplication::applicationDirPath(), segreto.chiave, valore, &errore)) {
         c.err << errore << Qt::endl;
         return kFallito;
     }
     c.out << Qt::endl
-          << "Password salvata in " << Installazione::nomeFile() << " (leggibile solo dal proprietario)."
-          << Qt::endl;
+          << segreto.chiave << " salvato in " << Installazione::nomeFile()
+          << " (leggibile solo dal proprietario)." << Qt::endl;
     return kRiuscito;
 }
+
+std::function<QString(const QString&)> lunghezza(int caratteri, const QString& cosa) {
+    return [caratteri, cosa](const QString& valore) {
+        return valore.size() == caratteri
+                   ? QString()
+                   : QStringLiteral("%1 deve avere %2 caratteri.").arg(cosa).arg(caratteri);
+    };
+}
+
+const Segreto kPasswordDb{
+    QStringLiteral("PasswordDB"), QStringLiteral("Password dell'amministratore del database (SYSDBA)"), {}};
+const Segreto kCodiceServizio{QStringLiteral("CodiceServizio"),
+                              QStringLiteral("Codice di servizio (sei lettere)"), [](const QString& valore) {
+                                  static const QRegularExpression seiLettere(QStringLiteral("^[A-Za-z]{6}$"));
+                                  return seiLettere.match(valore).hasMatch()
+                                             ? QString()
+                                             : QStringLiteral(
+                                                   "Il codice di servizio deve avere sei lettere.");
+                              }};
+const Segreto kChiaveCodifica{
+    QStringLiteral("ChiaveCodifica"),
+    QStringLiteral("Chiave che codifica l'account FTP nel database (otto caratteri)"),
+    lunghezza(8, QStringLiteral("La chiave"))};
+const Segreto kPasswordFtp{QStringLiteral("PasswordFTP"),
+                           QStringLiteral("Password FTP scritta dall'aggiornamento (nove caratteri)"),
+                           lunghezza(9, QStringLiteral("La password FTP"))};
 
 } // namespace
 
@@ -151,6 +247,23 @@ QList<Comando> ComandiDb() {
         {{QStringLiteral("config"), QStringLiteral("password-db")},
          QStringLiteral("legge da standard input la password SYSDBA e la salva in LUMA-riservato.ini"),
          {},
-         impostaPasswordDb},
+         [](Contesto& c) { return impostaSegreto(c, kPasswordDb); }},
+        {{QStringLiteral("config"), QStringLiteral("codice-servizio")},
+         QStringLiteral("legge da standard input il codice di servizio (sei lettere) e lo salva in "
+                        "LUMA-riservato.ini"),
+         {},
+         [](Contesto& c) { return impostaSegreto(c, kCodiceServizio); }},
+        {{QStringLiteral("config"), QStringLiteral("chiave-codifica")},
+         QStringLiteral(
+             "legge da standard input la chiave (otto caratteri) che codifica l'account FTP e la salva "
+             "in LUMA-riservato.ini; l'account FTP già salvato va poi reinserito nelle opzioni"),
+         {},
+         [](Contesto& c) { return impostaSegreto(c, kChiaveCodifica); }},
+        {{QStringLiteral("config"), QStringLiteral("password-ftp")},
+         QStringLiteral(
+             "legge da standard input la password FTP (nove caratteri) scritta dall'aggiornamento e "
+             "la salva in LUMA-riservato.ini"),
+         {},
+         [](Contesto& c) { return impostaSegreto(c, kPasswordFtp); }},
     };
 }

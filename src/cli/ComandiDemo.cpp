@@ -21,10 +21,6 @@ bool intero(const Contesto& c, const QString& nome, int minimo, int massimo, int
 }
 
 int creaDemo(Contesto& c) {
-    if (!c.argomenti.isEmpty()) {
-        c.err << "Parole in più sulla riga di comando: " << c.argomenti.join(QLatin1Char(' ')) << Qt::endl;
-        return kUsoErrato;
-    }
     if (c.valore(QStringLiteral("database")).trimmed().isEmpty()) {
         c.err << "Indicare con --database il file del nuovo database dimostrativo." << Qt::endl;
         return kUsoErrato;

@@ -66,10 +66,6 @@ int importa(Contesto& c) {
         c.err << "--solo vuole donatori, donazioni o simpatizzanti." << Qt::endl;
         return kUsoErrato;
     }
-    if (!c.argomenti.isEmpty()) {
-        c.err << "Parole in più sulla riga di comando: " << c.argomenti.join(QLatin1Char(' ')) << Qt::endl;
-        return kUsoErrato;
-    }
     const bool soloDonazioni = registri == QList<Registro>{Registro::Donazioni};
     const QString cartella = c.valore(QStringLiteral("cartella"));
     if (cartella.trimmed().isEmpty() && !(soloDonazioni && c.ha(QStringLiteral("donazioni")))) {

@@ -16,16 +16,7 @@ namespace {
 // TB_SYS_F keeps each value scrambled into three digits a character.
 constexpr int kLunghezzaMassima = 33;
 
-bool paroleInPiu(Contesto& c) {
-    if (c.argomenti.isEmpty())
-        return false;
-    c.err << "Parole in più sulla riga di comando: " << c.argomenti.join(QLatin1Char(' ')) << Qt::endl;
-    return true;
-}
-
 int configuraFtp(Contesto& c) {
-    if (paroleInPiu(c))
-        return kUsoErrato;
     ContoFtp conto;
     if (!c.ha(QStringLiteral("host")) || !c.ha(QStringLiteral("utente")) ||
         !ContoFtp::DividiHost(c.valore(QStringLiteral("host")), &conto.host, &conto.porta)) {
@@ -64,8 +55,6 @@ int configuraFtp(Contesto& c) {
 }
 
 int invia(Contesto& c) {
-    if (paroleInPiu(c))
-        return kUsoErrato;
     TDataMod dataMod(QStringLiteral("cli"));
     if (!dataMod.Connetti(ParametriDaRiga(c))) {
         c.err << dataMod.errore() << Qt::endl;

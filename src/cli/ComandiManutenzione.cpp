@@ -27,13 +27,6 @@ ManutenzioneDatabase manutenzione(Contesto& c, const ParametriConnessione& param
     return m;
 }
 
-bool paroleInPiu(Contesto& c) {
-    if (c.argomenti.isEmpty())
-        return false;
-    c.err << "Parole in più sulla riga di comando: " << c.argomenti.join(QLatin1Char(' ')) << Qt::endl;
-    return true;
-}
-
 int esito(Contesto& c, bool riuscito, const QString& errore) {
     if (riuscito)
         return kRiuscito;
@@ -42,8 +35,6 @@ int esito(Contesto& c, bool riuscito, const QString& errore) {
 }
 
 int backup(Contesto& c) {
-    if (paroleInPiu(c))
-        return kUsoErrato;
     const ParametriConnessione parametri = ParametriDaRiga(c);
     const QString dove = cartella(c, parametri, false);
     if (dove.trimmed().isEmpty()) {
@@ -60,8 +51,6 @@ int backup(Contesto& c) {
 }
 
 int ripristina(Contesto& c) {
-    if (paroleInPiu(c))
-        return kUsoErrato;
     if (c.valore(QStringLiteral("da")).trimmed().isEmpty()) {
         c.err << "Indicare con --da il file .gbk da ripristinare." << Qt::endl;
         return kUsoErrato;
@@ -74,8 +63,6 @@ int ripristina(Contesto& c) {
 }
 
 int compatta(Contesto& c) {
-    if (paroleInPiu(c))
-        return kUsoErrato;
     const ParametriConnessione parametri = ParametriDaRiga(c);
     QString errore;
     const bool riuscito = manutenzione(c, parametri, cartella(c, parametri, true)).Compatta(&errore);

@@ -7,6 +7,7 @@
 #include "ElencoDonazioniPeriodo.h"
 #include "ElencoNuoviDonatori.h"
 #include "ElencoTraguardi.h"
+#include "LunghezzeColonne.h"
 #include "ParametriDaRiga.h"
 #include "Report.h"
 #include "ReportElenco.h"
@@ -207,6 +208,10 @@ StampaElenco traguardi(const Contesto& c, QSqlDatabase db, bool intestazione) {
     o.dal = data(c, QStringLiteral("dal"), QDate(anno, 1, 1));
     o.al = data(c, QStringLiteral("al"), QDate(anno, 12, 31));
     o.citta = c.valore(QStringLiteral("citta"));
+    const int massimo = LunghezzeColonne(db, QStringLiteral("TB_DONATORI")).massimo(QStringLiteral("SCITTA"));
+    if (massimo > 0 && o.citta.size() > massimo)
+        throw UsoErrato{
+            QStringLiteral("Città troppo lunga in --citta: al massimo %1 caratteri.").arg(massimo)};
     o.gruppo = gruppo(c, db);
     o.intestazione = intestazione;
     return ElencoTraguardi::Componi(o);

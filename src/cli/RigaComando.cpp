@@ -5,7 +5,7 @@ namespace {
 const QList<OpzioneComando> kOpzioniComuni = {
     {QStringLiteral("database"), true, QStringLiteral("percorso del database (predefinito: da LUMA.ini)")},
     {QStringLiteral("server"), true,
-     QStringLiteral("server Firebird (predefinito: da LUMA.ini; vuoto = locale)")},
+     QStringLiteral("server Firebird (predefinito: da LUMA.ini; vuoto = locale)"), true},
     {QStringLiteral("help"), false, QStringLiteral("mostra questo aiuto")},
 };
 
@@ -100,6 +100,10 @@ int EseguiRigaComando(const QList<Comando>& comandi, const QStringList& argoment
             err << "Manca il valore dell'opzione --" << nome << Qt::endl;
             return kUsoErrato;
         }
+        if (opzione->conValore && !opzione->vuotoAmmesso && contesto.valori.value(nome).trimmed().isEmpty()) {
+            err << "L'opzione --" << nome << " non può essere vuota." << Qt::endl;
+            return kUsoErrato;
+        }
     }
     if (contesto.flag.contains(QStringLiteral("help"))) {
         out << TestoAiuto(comandi);
@@ -113,5 +117,11 @@ int EseguiRigaComando(const QList<Comando>& comandi, const QStringList& argoment
         return kUsoErrato;
     }
     contesto.argomenti = parole.mid(comando->parole.size());
+    if (contesto.argomenti.size() > comando->argomenti) {
+        err << "Parole non previste dopo \"" << comando->parole.join(QLatin1Char(' '))
+            << "\": " << contesto.argomenti.mid(comando->argomenti).join(QLatin1Char(' ')) << Qt::endl
+            << "Vedere: luma --help" << Qt::endl;
+        return kUsoErrato;
+    }
     return comando->esegui(contesto);
 }

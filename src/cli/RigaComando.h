@@ -16,6 +16,9 @@ struct OpzioneComando {
     QString nome;
     bool conValore = true;
     QString aiuto;
+    /// Whether an empty value means something; otherwise it is refused (an
+    /// unset variable in a script must not silently mean the default).
+    bool vuotoAmmesso = false;
 };
 
 /// A command of the companion, such as "db create".
@@ -24,6 +27,8 @@ struct Comando {
     QString descrizione;
     QList<OpzioneComando> opzioni;
     std::function<int(Contesto&)> esegui;
+    /// Words the command takes after its own; more are refused.
+    int argomenti = 0;
 };
 
 /// Exit codes of the companion.

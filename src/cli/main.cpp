@@ -14,9 +14,15 @@
 // The command-line companion: the same rules as the program, for scripts.
 int main(int argc, char* argv[]) {
     const std::unique_ptr<QCoreApplication> app = CreaApplicazione(argc, argv);
-    installazione() = Installazione::carica(QCoreApplication::applicationDirPath());
+    Installazione::applicaMascheraProgramma();
     QTextStream out(stdout);
     QTextStream err(stderr);
+    const QString rifiuto = Installazione::verificaRiservatezza(QCoreApplication::applicationDirPath());
+    if (!rifiuto.isEmpty()) {
+        err << rifiuto << Qt::endl;
+        return kFallito;
+    }
+    installazione() = Installazione::carica(QCoreApplication::applicationDirPath());
     QList<Comando> comandi = ComandiDb() + ComandiDemo() + ComandiGiornale() + ComandiImporta() +
                              ComandiInvio() + ComandiManutenzione() + ComandiSezioni() + ComandiStampa();
     return EseguiRigaComando(comandi, app->arguments().mid(1), out, err);

@@ -26,10 +26,22 @@ bool fallito(const ISC_STATUS* stato) {
     return stato[0] == 1 && stato[1] != 0;
 }
 
-// The statement in a transaction of our own on the session's attachment:
-// unlike the driver, this one is rolled back when its commit fails, so a
-// refused DDL leaves nothing half-made behind.
-bool eseguiInTransazionePropria(QSqlDatabase db, const QString& sql, QString* errore) {
+// Rolls the transaction back unless it was committed, also when a caller's
+// hook throws half-way.
+struct TransazionePropria {
+    isc_tr_handle maniglia = 0;
+    ~TransazionePropria() {
+        if (maniglia) {
+            ISC_STATUS_ARRAY stato;
+            isc_rollback_transaction(stato, &maniglia);
+        }
+    }
+};
+
+} // namespace
+
+bool EseguiInTransazionePropria(QSqlDatabase db, const QStringList& istruzioni,
+                                const std::function<void(int indice)>& primaDi, QString* errore) {
     const QVariant maniglia = db.driver()->handle();
     if (!maniglia.isValid() || !maniglia.constData()) {
         if (errore)
@@ -38,34 +50,30 @@ bool eseguiInTransazionePropria(QSqlDatabase db, const QString& sql, QString* er
     }
     isc_db_handle database = *static_cast<const isc_db_handle*>(maniglia.constData());
     ISC_STATUS_ARRAY stato;
-    ISC_STATUS_ARRAY statoAnnulla;
-    isc_tr_handle transazione = 0;
-    if (isc_start_transaction(stato, &transazione, 1, &database, 0, nullptr), fallito(stato)) {
-        if (errore)
-            *errore = testoStato(stato);
-        return false;
+    TransazionePropria transazione;
+    isc_start_transaction(stato, &transazione.maniglia, 1, &database, 0, nullptr);
+    for (int i = 0; i < istruzioni.size() && !fallito(stato); ++i) {
+        if (primaDi)
+            primaDi(i);
+        const QByteArray testo = istruzioni.at(i).toUtf8();
+        isc_dsql_execute_immediate(stato, &database, &transazione.maniglia, 0, testo.constData(),
+                                   SQL_DIALECT_V6, nullptr);
     }
-    const QByteArray testo = sql.toUtf8();
-    isc_dsql_execute_immediate(stato, &database, &transazione, 0, testo.constData(), SQL_DIALECT_V6, nullptr);
     if (!fallito(stato))
-        isc_commit_transaction(stato, &transazione);
+        isc_commit_transaction(stato, &transazione.maniglia);
     if (fallito(stato)) {
         if (errore)
             *errore = testoStato(stato);
-        if (transazione)
-            isc_rollback_transaction(statoAnnulla, &transazione);
         return false;
     }
     return true;
 }
 
-} // namespace
-
 bool EseguiEConferma(QSqlDatabase db, const QString& sql, const QVariantList& valori, QString* errore) {
     // A query changes nothing and has rows to give back: the driver runs it.
     const bool interrogazione = sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
     if (valori.isEmpty() && !interrogazione)
-        return eseguiInTransazionePropria(db, sql, errore);
+        return EseguiInTransazionePropria(db, {sql}, {}, errore);
 
     Transazione transazione(db);
     {

@@ -3,7 +3,10 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
+
+#include <functional>
 
 /// Runs one statement in a transaction of its own and commits it, reporting
 /// an error raised by either. The driver's own autocommit ignores a failed
@@ -15,6 +18,14 @@
 /// values bound in order, and committed with the session's transaction.
 bool EseguiEConferma(QSqlDatabase db, const QString& sql, const QVariantList& valori = {},
                      QString* errore = nullptr);
+
+/// Runs the statements, sent as they are, in one transaction of their own on
+/// the session's attachment and commits it: all take effect or none, also
+/// when the engine refuses the work only at commit time (the driver's own
+/// transaction would stay open then). primaDi, when given, is called with the
+/// index of each statement before it runs.
+bool EseguiInTransazionePropria(QSqlDatabase db, const QStringList& istruzioni,
+                                const std::function<void(int indice)>& primaDi, QString* errore);
 
 /// Runs one statement with its values bound in order, in the session's
 /// current transaction; on failure gives the engine's text.

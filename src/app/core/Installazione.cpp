@@ -35,8 +35,52 @@ Installazione Installazione::carica(const QString& cartellaProgramma) {
     return valori;
 }
 
+QString Installazione::verificaRiservatezza(const QString& cartellaProgramma) {
+    const QString percorso = QDir(cartellaProgramma).filePath(nomeFile());
+    if (!QFile::exists(percorso))
+        return {};
+    const QFile::Permissions altri = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                     QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    if (!(QFile::permissions(percorso) & altri))
+        return {};
+    return QStringLiteral("Il file \"%1\" è accessibile ad altri utenti e non viene usato: contiene "
+                          "password. Renderlo leggibile solo dal proprietario con: chmod 600 \"%1\"")
+        .arg(percorso);
+}
+
+void Installazione::applicaMascheraProgramma() {
+    ::umask(007);
+}
+
+QStringList Installazione::chiaviPredefinite() const {
+    const Installazione predefinita;
+    QStringList chiavi;
+    if (codiceServizio == predefinita.codiceServizio)
+        chiavi << QStringLiteral("CodiceServizio");
+    if (chiaveCodifica == predefinita.chiaveCodifica)
+        chiavi << QStringLiteral("ChiaveCodifica");
+    if (passwordFTP == predefinita.passwordFTP)
+        chiavi << QStringLiteral("PasswordFTP");
+    return chiavi;
+}
+
+QString Installazione::avvisoPredefiniti() const {
+    const QStringList chiavi = chiaviPredefinite();
+    if (chiavi.isEmpty())
+        return {};
+    return QStringLiteral("Attenzione: %1 di questa installazione sono ancora i valori predefiniti, noti a "
+                          "chiunque. Impostarli con \"luma config\" (codice-servizio, chiave-codifica, "
+                          "password-ftp) in %2.")
+        .arg(chiavi.join(QStringLiteral(", ")), nomeFile());
+}
+
 bool Installazione::salvaPasswordDB(const QString& cartellaProgramma, const QString& password,
                                     QString* errore) {
+    return salva(cartellaProgramma, QStringLiteral("PasswordDB"), password, errore);
+}
+
+bool Installazione::salva(const QString& cartellaProgramma, const QString& chiave, const QString& valore,
+                          QString* errore) {
     const QString percorso = QDir(cartellaProgramma).filePath(nomeFile());
     // Every file QSettings creates while saving (its temporary copy too) must
     // be private from the first byte, so narrow the mask around the write.
@@ -44,7 +88,7 @@ bool Installazione::salvaPasswordDB(const QString& cartellaProgramma, const QStr
     QSettings::Status stato;
     {
         QSettings ini(percorso, QSettings::IniFormat);
-        ini.setValue(kSezione + QStringLiteral("PasswordDB"), password);
+        ini.setValue(kSezione + chiave, valore);
         ini.sync();
         stato = ini.status();
     }

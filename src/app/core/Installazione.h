@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 /// Values fixed for one installation that must not live in the program:
 /// the database administrator's password, the key that scrambles the FTP
@@ -23,12 +24,31 @@ struct Installazione {
 
     static QString nomeFile() { return QStringLiteral("LUMA-riservato.ini"); }
 
+    /// The keys of the secrets still at the built-in defaults that anyone can
+    /// read in the documentation: "CodiceServizio", "ChiaveCodifica", "PasswordFTP".
+    QStringList chiaviPredefinite() const;
+    /// The warning for a level-0 operator; empty when every secret is the section's own.
+    QString avvisoPredefiniti() const;
+
     /// Reads the file in the given folder; missing file or keys give defaults.
     static Installazione carica(const QString& cartellaProgramma);
+
+    /// Empty when the file is missing or private to its owner; otherwise the
+    /// sentence that refuses it, naming the file and the fix. Secrets that
+    /// others can read are not to be used.
+    static QString verificaRiservatezza(const QString& cartellaProgramma);
+
+    /// The files the program writes (databases, printouts, logs) are for its
+    /// owner and group only, whatever the caller's umask.
+    static void applicaMascheraProgramma();
 
     /// Stores the database password, creating the file readable by its owner
     /// only. Returns false with a message when the file cannot be written.
     static bool salvaPasswordDB(const QString& cartellaProgramma, const QString& password, QString* errore);
+    /// Stores one value under its key ("PasswordDB", "CodiceServizio", ...),
+    /// the file readable by its owner only from its first byte.
+    static bool salva(const QString& cartellaProgramma, const QString& chiave, const QString& valore,
+                      QString* errore);
 };
 
 /// The installation values of this process, loaded once at start-up.

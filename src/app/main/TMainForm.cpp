@@ -8,6 +8,7 @@
 #include "EseguiDialogo.h"
 #include "IconeAzioni.h"
 #include "ImpostazioniPostazione.h"
+#include "Installazione.h"
 #include "Messaggio.h"
 #include "RitornoRelativo.h"
 #include "Sessione.h"
@@ -304,6 +305,11 @@ void TMainForm::FormShow() {
     // Only somebody who got in may set the section up or hear about the journal.
     if (!OBMain->isEnabled())
         return;
+    if (s.LivelloOperatore == 0) {
+        const QString predefiniti = installazione().avvisoPredefiniti();
+        if (!predefiniti.isEmpty())
+            Messaggio(predefiniti, QStringLiteral("Donatori"), Pulsanti::Ok, Icona::Avviso);
+    }
     if (s.IdSezione == 0) {
         apriSchermata(QStringLiteral("frOpzioni"));
         mettiUtentiDavanti();

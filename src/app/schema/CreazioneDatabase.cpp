@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QUuid>
 
 namespace CreazioneDatabase {
@@ -51,7 +52,9 @@ bool eseguiScript(TDataMod& dataMod, const QString& risorsa, QString* errore) {
 bool aggiorna(TDataMod& dataMod, QString* errore, const std::function<void(const PassoEseguito&)>& suPasso) {
     const StatoSchema stato = LeggiStatoSchema(dataMod.DB());
     EsecutoreAggiornamento esecutore(dataMod.DB(), stato.livello, stato.pendenti);
-    esecutore.impostaCartellaLog(QDir::temp().filePath(QStringLiteral("luma-creazione-log")));
+    // Failures come back in the message; the log goes in a folder of this run only.
+    const QTemporaryDir cartellaLog;
+    esecutore.impostaCartellaLog(cartellaLog.path());
     esecutore.suPasso = suPasso;
     const EsitoAggiornamento esito = esecutore.esegui();
     if (esito.successo)

@@ -4,6 +4,7 @@
 #include "Sessione.h"
 
 #include <QList>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -20,14 +21,23 @@ struct PassoEseguito {
 struct EsitoAggiornamento {
     bool nessunoDaEseguire = false;
     bool successo = true;
+    /// The connection went away mid-run: the run stopped there.
+    bool connessionePersa = false;
+    QString erroreConnessione;
     QList<PassoEseguito> passi;
     QList<int> falliti() const;
 };
 
 /// Runs the built-in steps: first the pending ones, then every step above the
-/// database's level, each executed and committed on its own and marked "S"
-/// or "E" in TB_SYSSQL. A failed step does not stop the run. After a run
-/// without failures the schema version becomes the highest of the steps'.
+/// database's level, each marked "S" or "E" in TB_SYSSQL. A failed step does
+/// not stop the run. After a run without failures the schema version becomes
+/// the highest of the steps'.
+///
+/// One runner at a time works on a database: a second one waits for the
+/// first to end (suAttesa tells), then reads the state again and runs only
+/// what is still pending. Each step's data work, statement, mark and level
+/// commit together, so a run that dies leaves every step done and marked or
+/// not done at all; a step found already applied is marked done.
 class EsecutoreAggiornamento {
 public:
     EsecutoreAggiornamento(QSqlDatabase db, int livelloDB, QList<int> pendenti,
@@ -42,21 +52,29 @@ public:
 
     std::function<void(int percentuale)> suAvanzamento;
     std::function<void(const PassoEseguito&)> suPasso;
+    /// Called about twice a second while another runner holds the database.
+    std::function<void()> suAttesa;
+    /// Called inside each step's transaction, after its statement and before
+    /// its mark: lets the tests stop a run there (by throwing) as a crash would.
+    std::function<void(int numero)> primaDelSegno;
 
     EsitoAggiornamento esegui();
 
 private:
-    PassoEseguito eseguiPasso(int numero);
-    void marca(int numero, const QString& esito);
+    PassoEseguito eseguiPasso(int numero, bool aggiornaLivello);
+    bool applicaPasso(int numero, bool aggiornaLivello, QString* errore);
+    void segnaFallito(int numero);
+    bool connessioneViva() const;
     void avanza(int quota);
-    void aggiornaLivello();
     void aggiornaVersione();
     void assicuraRigaSysdb();
+    void rileggiStato();
     void registraErrore(const PassoEseguito& passo);
 
     QSqlDatabase m_db;
     int m_livelloDB;
     QList<int> m_pendenti;
+    QSet<int> m_eseguiti;
     int m_livelloAtteso;
     QString m_cartellaLog;
     int m_avanzamento = 0;

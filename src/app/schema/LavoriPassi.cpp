@@ -1,7 +1,6 @@
 #include "LavoriPassi.h"
 
 #include "ErroreSql.h"
-#include "EseguiSql.h"
 #include "Transazione.h"
 
 #include <QSqlQuery>
@@ -19,10 +18,6 @@ bool esegui(QSqlDatabase db, const QString& sql, QString* errore) {
     if (errore)
         *errore = TestoErrore(q.lastError());
     return false;
-}
-
-bool eseguiDdl(QSqlDatabase db, const QString& sql, QString* errore) {
-    return EseguiEConferma(db, sql, {}, errore);
 }
 
 bool leggiIntero(QSqlDatabase db, const QString& sql, qint64* valore, QString* errore) {
@@ -127,24 +122,26 @@ bool NumeraTraguardi(QSqlDatabase db, QString* errore) {
     }
     // Objects left by an earlier, interrupted attempt are kept, so a retry completes.
     // The column's default is 0, so the trigger takes 0 as "not given" too.
+    // They are made in the step's own transaction, which commits them together
+    // with the numbering and the step's mark.
     if (!esiste(db, QStringLiteral("SELECT 1 FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = ?"),
                 QStringLiteral("GEN_TB_TRAGUARDI_ID")) &&
-        !eseguiDdl(db, QStringLiteral("CREATE GENERATOR GEN_TB_TRAGUARDI_ID "), errore))
+        !esegui(db, QStringLiteral("CREATE GENERATOR GEN_TB_TRAGUARDI_ID "), errore))
         return false;
-    if (!eseguiDdl(db, QStringLiteral("SET GENERATOR GEN_TB_TRAGUARDI_ID TO %1").arg(descrizioni.size()),
-                   errore))
+    if (!esegui(db, QStringLiteral("SET GENERATOR GEN_TB_TRAGUARDI_ID TO %1").arg(descrizioni.size()),
+                errore))
         return false;
     if (!esiste(db, QStringLiteral("SELECT 1 FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = ?"),
                 QStringLiteral("TB_TRAGUARDI_BI")) &&
-        !eseguiDdl(db,
-                   QStringLiteral("CREATE TRIGGER TB_TRAGUARDI_BI FOR TB_TRAGUARDI \n"
-                                  "ACTIVE BEFORE INSERT POSITION 0 \n"
-                                  "AS \n"
-                                  "BEGIN \n"
-                                  "IF (NEW.ID_TRAGUARDO IS NULL OR NEW.ID_TRAGUARDO = 0) THEN \n"
-                                  "NEW.ID_TRAGUARDO = GEN_ID(GEN_TB_TRAGUARDI_ID,1); \n"
-                                  "END "),
-                   errore))
+        !esegui(db,
+                QStringLiteral("CREATE TRIGGER TB_TRAGUARDI_BI FOR TB_TRAGUARDI \n"
+                               "ACTIVE BEFORE INSERT POSITION 0 \n"
+                               "AS \n"
+                               "BEGIN \n"
+                               "IF (NEW.ID_TRAGUARDO IS NULL OR NEW.ID_TRAGUARDO = 0) THEN \n"
+                               "NEW.ID_TRAGUARDO = GEN_ID(GEN_TB_TRAGUARDI_ID,1); \n"
+                               "END "),
+                errore))
         return false;
     return true;
 }

@@ -4,7 +4,8 @@
 #include <QString>
 
 /// The data work some steps do while being prepared. Each runs in one
-/// transaction: it either completes or leaves the data as it was.
+/// transaction (or under a savepoint of the step's transaction): it either
+/// completes or leaves the data as it was.
 namespace LavoriPassi {
 
 /// Step 14: numbers the existing donations in date order.

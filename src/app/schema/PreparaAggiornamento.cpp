@@ -39,7 +39,22 @@ bool lavoroDelPasso(QSqlDatabase db, int numero, QString* errore) {
     }
 }
 
-bool riscriviRiga(QSqlDatabase db, int numero, const PassoAggiornamento& passo, QString* errore) {
+} // namespace
+
+bool PassoConLavoro(int numero) {
+    const PassoAggiornamento* passo = PassiAggiornamento::trova(numero);
+    const bool interrogazione =
+        passo && passo->istruzione().trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
+    return interrogazione || numero == 14 || numero == 18 || numero == 37 || numero == 50 || numero == 57;
+}
+
+bool RiscriviRigaPasso(QSqlDatabase db, int numero, QString* errore) {
+    const PassoAggiornamento* passo = PassiAggiornamento::trova(numero);
+    if (!passo) {
+        if (errore)
+            *errore = QStringLiteral("Passo di aggiornamento %1 sconosciuto.").arg(numero);
+        return false;
+    }
     QSqlQuery elimina(db);
     elimina.prepare(QStringLiteral("DELETE FROM TB_SYSSQL WHERE IDSQL = ?"));
     elimina.addBindValue(numero);
@@ -49,18 +64,16 @@ bool riscriviRiga(QSqlDatabase db, int numero, const PassoAggiornamento& passo, 
                        "(IDSQL,IDB_MAJOR,IDB_MINOR,IDB_RELEASE,STIPOSQL,SDESCRIZIONE,BESEGUITO) "
                        "VALUES (?, ?, ?, ?, 'DB', ?, 'N')"));
     inserisci.addBindValue(numero);
-    inserisci.addBindValue(passo.versione.major);
-    inserisci.addBindValue(passo.versione.minor);
-    inserisci.addBindValue(passo.versione.release);
-    inserisci.addBindValue(passo.descrizione);
+    inserisci.addBindValue(passo->versione.major);
+    inserisci.addBindValue(passo->versione.minor);
+    inserisci.addBindValue(passo->versione.release);
+    inserisci.addBindValue(passo->descrizione);
     if (elimina.exec() && inserisci.exec())
         return true;
     if (errore)
         *errore = TestoErrore(elimina.lastError().isValid() ? elimina.lastError() : inserisci.lastError());
     return false;
 }
-
-} // namespace
 
 EsitoPreparazione PreparaAggiornamento(QSqlDatabase db, int numero) {
     EsitoPreparazione esito;
@@ -71,7 +84,7 @@ EsitoPreparazione PreparaAggiornamento(QSqlDatabase db, int numero) {
     }
     QString erroreLavoro;
     const bool lavoroRiuscito = lavoroDelPasso(db, numero, &erroreLavoro);
-    if (!riscriviRiga(db, numero, *passo, &esito.errore))
+    if (!RiscriviRigaPasso(db, numero, &esito.errore))
         return esito;
     if (!lavoroRiuscito) {
         esito.errore = erroreLavoro;

@@ -21,5 +21,16 @@ struct EsitoPreparazione {
 /// Prepares one built-in step: does its data work (steps 14, 18, 50, 57),
 /// rewrites its TB_SYSSQL row as "N" and returns its statement. A failure of
 /// the data work comes back as not riuscita, with the row still written, so
-/// the runner can mark the step failed and go on.
+/// the runner can mark the step failed and go on. Everything happens in the
+/// caller's transaction, which also runs the statement and marks the step.
 EsitoPreparazione PreparaAggiornamento(QSqlDatabase db, int numero);
+
+/// True for the steps that go through the session's transaction: those with
+/// data work (14, 18, 50, 57), the one binding a value (37) and the queries,
+/// which have rows to give back. The others are plain statements the runner
+/// sends in a transaction of its own.
+bool PassoConLavoro(int numero);
+
+/// Rewrites the TB_SYSSQL row of a built-in step as "N" with its version and
+/// description. False, with the engine's text, for an unknown step or an error.
+bool RiscriviRigaPasso(QSqlDatabase db, int numero, QString* errore);

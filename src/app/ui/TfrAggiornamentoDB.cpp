@@ -108,13 +108,24 @@ void TfrAggiornamentoDB::timerTimer() {
         // Everything runs on this thread: let the bar repaint between steps.
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
+    const QString testoIniziale = lblAggiornaDB->text();
+    esecutore.suAttesa = [this] {
+        lblAggiornaDB->setText(
+            QStringLiteral("Aggiornamento DB in corso da un'altra postazione: attendere ....."));
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    esecutore.suPasso = [this, testoIniziale](const PassoEseguito&) {
+        lblAggiornaDB->setText(testoIniziale);
+    };
     m_inCorso = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const EsitoAggiornamento esito = esecutore.esegui();
     QApplication::restoreOverrideCursor();
     m_inCorso = false;
 
-    if (esito.nessunoDaEseguire)
+    if (esito.connessionePersa)
+        mostraEsito(QStringLiteral("Connessione al database persa: aggiornamento interrotto!"), kRosso);
+    else if (esito.nessunoDaEseguire)
         mostraEsito(QStringLiteral("Nessun Aggiornamento DB da eseguire!"), kVerde);
     else if (esito.successo)
         mostraEsito(QStringLiteral("Aggiornamento DB eseguito con successo!"), kVerde);

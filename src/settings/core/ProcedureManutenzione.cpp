@@ -2,6 +2,7 @@
 
 #include "EseguiSql.h"
 
+#include <QHash>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
@@ -45,7 +46,11 @@ bool ProcedureManutenzione::SvuotaDatabase() {
     const QList<Passo> passi{
         {QStringLiteral("Pulizia Tabella Donatori"),
          {QStringLiteral("Pulizia Tabella Donatori Terminata")},
-         {QStringLiteral("DELETE FROM TB_DONATORI"),
+         // Every per-donor table goes with the donors: new donors taking the
+         // card numbers again must not inherit awards, deliveries or intervals.
+         {QStringLiteral("DELETE FROM TB_DONATORI"), QStringLiteral("DELETE FROM TB_ABILITAZIONI"),
+          QStringLiteral("DELETE FROM TB_CONSEGNATI"), QStringLiteral("DELETE FROM TB_BENEMERENZE"),
+          QStringLiteral("DELETE FROM TB_INTERVALLI WHERE ITESSERA <> 0"),
           QStringLiteral("SET GENERATOR GEN_TB_DONATORI_ID TO 0")}},
         {QStringLiteral("Pulizia Tabella Donazioni"),
          {QStringLiteral("Pulizia Tabella Donazioni Terminata")},
@@ -64,15 +69,33 @@ bool ProcedureManutenzione::SvuotaDatabase() {
          {QStringLiteral("Pulizia Tabella Traguardi Terminata")},
          {QStringLiteral("DELETE FROM TB_TRAGUARDI")}},
     };
+    // All or nothing, in one transaction; each line is written as its work starts or ends.
+    QStringList istruzioni;
+    QHash<int, QStringList> righePrima;
+    QStringList righeInSospeso;
     for (const Passo& passo : passi) {
-        m_scrivi(passo.inizio);
+        righeInSospeso << passo.inizio;
         for (const QString& sql : passo.istruzioni) {
-            if (!esegui(sql))
-                return fine(false);
+            righePrima.insert(int(istruzioni.size()), righeInSospeso);
+            righeInSospeso.clear();
+            istruzioni << sql;
         }
-        for (const QString& riga : passo.fine)
-            m_scrivi(riga);
+        righeInSospeso << passo.fine;
     }
+    QString errore;
+    const bool riuscito = EseguiInTransazionePropria(
+        m_db, istruzioni,
+        [this, &righePrima](int indice) {
+            for (const QString& riga : righePrima.value(indice))
+                m_scrivi(riga);
+        },
+        &errore);
+    if (!riuscito) {
+        m_scrivi(QStringLiteral("Errore: ") + errore);
+        return fine(false);
+    }
+    for (const QString& riga : std::as_const(righeInSospeso))
+        m_scrivi(riga);
     return fine(true);
 }
 

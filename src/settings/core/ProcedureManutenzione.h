@@ -23,8 +23,10 @@ public:
     bool AggiungiCampiDocumenti();
     /// "Donatori: CI/PASSAPORTO": clears the second document of every donor.
     bool SvuotaSecondoDocumento();
-    /// "Svuotamento Database": donors, donations, labels, freed card numbers,
-    /// supporters and milestones deleted, their counters reset.
+    /// "Svuotamento Database": donors with every per-donor table (donations,
+    /// enablements, deliveries, awards, personalised intervals), labels, freed
+    /// card numbers, supporters and milestones deleted, their counters reset,
+    /// all in one transaction.
     bool SvuotaDatabase();
 
 private:
