@@ -5,6 +5,7 @@
 #include "ComandiInvio.h"
 #include "ComandiManutenzione.h"
 #include "ComandiSezioni.h"
+#include "ComandiSms.h"
 #include "ComandiStampa.h"
 #include "Installazione.h"
 
@@ -24,6 +25,7 @@ int main(int argc, char* argv[]) {
     }
     installazione() = Installazione::carica(QCoreApplication::applicationDirPath());
     QList<Comando> comandi = ComandiDb() + ComandiDemo() + ComandiGiornale() + ComandiImporta() +
-                             ComandiInvio() + ComandiManutenzione() + ComandiSezioni() + ComandiStampa();
+                             ComandiInvio() + ComandiManutenzione() + ComandiSezioni() + ComandiSms() +
+                             ComandiStampa();
     return EseguiRigaComando(comandi, app->arguments().mid(1), out, err);
 }

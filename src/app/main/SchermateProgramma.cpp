@@ -20,6 +20,7 @@
 #include "TfrTipoStampaNuoviDonatori.h"
 #include "TfrTipoStampaTraguardi.h"
 #include "TfrTraguardi.h"
+#include "TfrVerificaSMS.h"
 #include "TfrmImportaDati.h"
 #include "TfrmInvioDati.h"
 
@@ -45,6 +46,7 @@ void RegistraSchermate(TMainForm& mainForm) {
         return opzioni;
     });
     mainForm.registraSchermata(QStringLiteral("frDesigner"), [] { return new TfrDesigner; });
+    mainForm.registraSchermata(QStringLiteral("frVerificaSMS"), [] { return new TfrVerificaSMS; });
     mainForm.registraSchermata(QStringLiteral("frManutenzioneDB"), [] { return new TfrManutenzioneDB; });
     mainForm.registraSchermata(QStringLiteral("frmInvioDati"), [] { return new TfrmInvioDati; });
     mainForm.registraSchermata(QStringLiteral("frmImportaDati"),
