@@ -1,25 +1,15 @@
 #include "ComandiSms.h"
 
-#include "DepositoSegreti.h"
 #include "GatewaySms.h"
-#include "ImpostazioniPostazione.h"
-#include "Installazione.h"
 #include "RisposteSms.h"
 
 #include <QLocale>
 
 namespace {
 
-// The account as the options screen keeps it on this workstation.
-GatewaySms gateway() {
-    const auto varie = ImpostazioniPostazione::apri(ImpostazioniPostazione::kVarie);
-    return GatewaySms(installazione().indirizzoSMS, varie->value(QStringLiteral("UserSMS")).toString(),
-                      depositoSegreti().leggi(kSegretoPasswordSMS).value_or(QString()));
-}
-
 int credito(Contesto& c) {
     QString errore;
-    const std::optional<double> credito = gateway().credito(&errore);
+    const std::optional<double> credito = GatewaySms::DellaPostazione().credito(&errore);
     if (!credito) {
         c.err << errore << Qt::endl;
         return kFallito;
@@ -31,7 +21,8 @@ int credito(Contesto& c) {
 
 int storico(Contesto& c) {
     QString errore;
-    const std::optional<QStringList> righe = gateway().storico(QDateTime::currentDateTime(), &errore);
+    const std::optional<QStringList> righe =
+        GatewaySms::DellaPostazione().storico(QDateTime::currentDateTime(), &errore);
     if (!righe) {
         c.err << "IMPOSSIBILE SCARICARE LE STATISTICHE: " << errore << Qt::endl;
         return kFallito;

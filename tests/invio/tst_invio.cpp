@@ -1,5 +1,6 @@
 // Sending the journal to the provincial office, against a real FTP server on
 // loopback (pyftpdlib), plain and with TLS, and through "luma invio".
+#include "CertificatoDiProva.h"
 #include "ContoFtp.h"
 #include "DatabaseDiProva.h"
 #include "GiornaleEsportazioni.h"
@@ -273,22 +274,9 @@ private slots:
     // Explicit TLS when the server offers it, with its certificate checked:
     // a certificate that cannot be verified never falls back to clear text.
     void conTls() {
-        const QString chiave = m_lavoro.filePath("chiave.pem");
-        const QString certificato = m_lavoro.filePath("certificato.pem");
-        QProcess openssl;
-        openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", chiave, "-out",
-                                  certificato, "-days", "1", "-subj", "/CN=127.0.0.1", "-addext",
-                                  "subjectAltName=IP:127.0.0.1"});
-        QVERIFY(openssl.waitForFinished(30000) && openssl.exitCode() == 0);
-        const QString pem = m_lavoro.filePath("server.pem");
-        QFile uscita(pem);
-        QVERIFY(uscita.open(QIODevice::WriteOnly));
-        for (const QString& parte : {chiave, certificato}) {
-            QFile f(parte);
-            QVERIFY(f.open(QIODevice::ReadOnly));
-            uscita.write(f.readAll());
-        }
-        uscita.close();
+        QString certificato;
+        QString pem;
+        QVERIFY(CreaCertificatoDiProva(m_lavoro, &certificato, &pem));
         ServerFtp server({"--certificato", pem});
         QVERIFY2(server.pronto(), qPrintable(server.uscita()));
         const ContoFtp conto{"127.0.0.1", server.porta(), "luma", "segreta", "in"};

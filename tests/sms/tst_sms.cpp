@@ -1,5 +1,6 @@
 // The SMS gateway's answers and the sending loop, against a stand-in gateway
 // on loopback (HTTP and HTTPS) that the test starts.
+#include "CertificatoDiProva.h"
 #include "GatewayDiProva.h"
 #include "GatewaySms.h"
 #include "InvioSms.h"
@@ -134,22 +135,10 @@ private slots:
 
     void conHttps() {
         QTemporaryDir cartella;
-        const QString chiave = cartella.filePath("k.pem");
-        const QString certificato = cartella.filePath("c.pem");
-        QProcess openssl;
-        openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", chiave, "-out",
-                                  certificato, "-days", "1", "-subj", "/CN=127.0.0.1", "-addext",
-                                  "subjectAltName=IP:127.0.0.1"});
-        QVERIFY(openssl.waitForFinished(30000) && openssl.exitCode() == 0);
-        QFile pem(cartella.filePath("s.pem"));
-        QVERIFY(pem.open(QIODevice::WriteOnly));
-        for (const QString& parte : {chiave, certificato}) {
-            QFile f(parte);
-            QVERIFY(f.open(QIODevice::ReadOnly));
-            pem.write(f.readAll());
-        }
-        pem.close();
-        Gateway gateway({"--certificato", pem.fileName()});
+        QString certificato;
+        QString pem;
+        QVERIFY(CreaCertificatoDiProva(cartella, &certificato, &pem));
+        Gateway gateway({"--certificato", pem});
         QVERIFY(gateway.pronto());
         GatewaySms sms(gateway.indirizzo("https"), "prova", "segreta");
         QString errore;

@@ -1,5 +1,8 @@
 #include "GatewaySms.h"
 
+#include "DepositoSegreti.h"
+#include "ImpostazioniPostazione.h"
+#include "Installazione.h"
 #include "RisposteSms.h"
 
 #include <QEventLoop>
@@ -13,6 +16,12 @@
 
 GatewaySms::GatewaySms(QString indirizzo, QString utente, QString password)
     : m_indirizzo(std::move(indirizzo)), m_utente(std::move(utente)), m_password(std::move(password)) {}
+
+GatewaySms GatewaySms::DellaPostazione() {
+    const auto varie = ImpostazioniPostazione::apri(ImpostazioniPostazione::kVarie);
+    return GatewaySms(installazione().indirizzoSMS, varie->value(QStringLiteral("UserSMS")).toString(),
+                      depositoSegreti().leggi(kSegretoPasswordSMS).value_or(QString()));
+}
 
 QUrl GatewaySms::indirizzo(const QString& percorso, const QList<QPair<QString, QString>>& valori) const {
     QUrl url(m_indirizzo.trimmed());

@@ -15,6 +15,10 @@ class GatewaySms {
 public:
     GatewaySms(QString indirizzo, QString utente, QString password);
 
+    /// The gateway of the installation with the account this workstation
+    /// keeps (the options screen's user, the password in its secret store).
+    static GatewaySms DellaPostazione();
+
     /// Seconds allowed for each request.
     int limiteSecondi = 20;
 

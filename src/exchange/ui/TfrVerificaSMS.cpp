@@ -1,9 +1,6 @@
 #include "TfrVerificaSMS.h"
 
-#include "DepositoSegreti.h"
 #include "GatewaySms.h"
-#include "ImpostazioniPostazione.h"
-#include "Installazione.h"
 #include "Messaggio.h"
 #include "RisposteSms.h"
 #include "Sessione.h"
@@ -25,11 +22,7 @@ TfrVerificaSMS::TfrVerificaSMS(QWidget* parent) : QWidget(parent) {
     reVerifica->setLineWrapMode(QPlainTextEdit::NoWrap);
     reVerifica->setFont(QFont(QStringLiteral("DejaVu Sans Mono"), font().pointSize()));
     connect(butVerifica, &QPushButton::clicked, this, &TfrVerificaSMS::verifica);
-    gateway = [] {
-        const auto varie = ImpostazioniPostazione::apri(ImpostazioniPostazione::kVarie);
-        return GatewaySms(installazione().indirizzoSMS, varie->value(QStringLiteral("UserSMS")).toString(),
-                          depositoSegreti().leggi(kSegretoPasswordSMS).value_or(QString()));
-    };
+    gateway = [] { return GatewaySms::DellaPostazione(); };
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(butVerifica, 0, Qt::AlignLeft);
     layout->addWidget(reVerifica);
