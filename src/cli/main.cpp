@@ -4,6 +4,7 @@
 #include "ComandiImporta.h"
 #include "ComandiInvio.h"
 #include "ComandiManutenzione.h"
+#include "ComandiSelezione.h"
 #include "ComandiSezioni.h"
 #include "ComandiSms.h"
 #include "ComandiStampa.h"
@@ -25,7 +26,7 @@ int main(int argc, char* argv[]) {
     }
     installazione() = Installazione::carica(QCoreApplication::applicationDirPath());
     QList<Comando> comandi = ComandiDb() + ComandiDemo() + ComandiGiornale() + ComandiImporta() +
-                             ComandiInvio() + ComandiManutenzione() + ComandiSezioni() + ComandiSms() +
-                             ComandiStampa();
+                             ComandiInvio() + ComandiManutenzione() + ComandiSelezione() + ComandiSezioni() +
+                             ComandiSms() + ComandiStampa();
     return EseguiRigaComando(comandi, app->arguments().mid(1), out, err);
 }

@@ -178,6 +178,29 @@ private slots:
         QCOMPARE(righe.righe.size(), 2);
     }
 
+    void rigaDiComando() {
+        const QString csv =
+            QDir::temp().filePath("luma-selezione-%1.csv").arg(QCoreApplication::applicationPid());
+        EsitoLuma esito = EseguiLumaSu(
+            *m_db, {"selezione", "--disponibilita", "--tipo", "D", "--stati", "A", "--csv", csv});
+        QVERIFY2(esito.codice == 0, qPrintable(esito.err));
+        QVERIFY(esito.out.contains("Disponibili: 2"));
+        QFile file(csv);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> righe = file.readAll().split('\n');
+        QCOMPARE(righe.first().trimmed(),
+                 QByteArray("SCITTA,SCOGNOME,SNOME,SIN,SINDIRIZZO,SCAP,SPROVINCIA,ITESSERA,"
+                            "SFAMIGLIA,IDSGRUPPO,SRH,STELEFONO,STELEFONO2,STELEFONO3,SEMAIL,"
+                            "DDATAULTIMA,DSOLLECITO,iGiorni,sTipoUltima"));
+        QCOMPARE(righe.size(), 6); // header, four donors, the last line's end
+        QVERIFY(righe.at(1).contains(m_oggi.addDays(-60).toString(Qt::ISODate).toLatin1()) ||
+                righe.join().contains(m_oggi.addDays(-60).toString(Qt::ISODate).toLatin1()));
+        file.remove();
+        esito = EseguiLumaSu(*m_db, {"selezione", "--disponibilita", "--csv", csv});
+        QCOMPARE(esito.codice, 2);
+        QVERIFY(esito.err.contains("Scegliere il tipo di Donazione"));
+    }
+
     // The whole selection in one statement gives what the rules give one
     // donor at a time.
     void comeRigaPerRiga_data() {

@@ -1,0 +1,193 @@
+#include "ComandiSelezione.h"
+
+#include "ParametriDaRiga.h"
+#include "SelezioneDonatori.h"
+#include "TDataMod.h"
+
+#include <QFile>
+#include <QHash>
+#include <QSaveFile>
+
+#include <algorithm>
+
+namespace {
+
+using S = SelezioneDonatori;
+
+struct UsoErrato {
+    QString messaggio;
+};
+
+QDate data(const Contesto& c, const QString& nome, const QDate& predefinita) {
+    if (!c.ha(nome))
+        return predefinita;
+    for (const QString& formato : {QStringLiteral("yyyy-MM-dd"), QStringLiteral("dd/MM/yyyy")}) {
+        const QDate letta = QDate::fromString(c.valore(nome), formato);
+        if (letta.isValid())
+            return letta;
+    }
+    throw UsoErrato{QStringLiteral("Data non valida per --%1: \"%2\"").arg(nome, c.valore(nome))};
+}
+
+int intero(const Contesto& c, const QString& nome, int predefinito) {
+    if (!c.ha(nome))
+        return predefinito;
+    bool ok = false;
+    const int letto = c.valore(nome).toInt(&ok);
+    if (!ok || letto < 0 || letto > 36500)
+        throw UsoErrato{QStringLiteral("Valore non valido per --%1: \"%2\"").arg(nome, c.valore(nome))};
+    return letto;
+}
+
+template <typename E>
+E scelta(const Contesto& c, const QString& nome, const QHash<QString, E>& valori, E predefinito) {
+    if (!c.ha(nome))
+        return predefinito;
+    const auto trovato = valori.constFind(c.valore(nome));
+    if (trovato == valori.cend())
+        throw UsoErrato{
+            QStringLiteral("--%1 vuole uno tra: %2").arg(nome, QStringList(valori.keys()).join(", "))};
+    return trovato.value();
+}
+
+S::Criteri criteri(const Contesto& c) {
+    S::Criteri k;
+    k.modo = c.ha(QStringLiteral("disponibilita")) ? S::Modo::Disponibilita : S::Modo::Selezione;
+    k.tipo = scelta<S::Tipo>(c, QStringLiteral("tipo-donatori"),
+                             {{"tutti", S::Tipo::Tutti},
+                              {"donatori", S::Tipo::Donatori},
+                              {"pensionati", S::Tipo::Pensionati},
+                              {"simpatizzanti", S::Tipo::Simpatizzanti}},
+                             S::Tipo::Donatori);
+    if (c.ha(QStringLiteral("stati")))
+        k.stati = c.valore(QStringLiteral("stati")).toUpper().remove(QLatin1Char(','));
+    k.citta = c.valore(QStringLiteral("citta"));
+    k.ordine = scelta<S::Ordine>(c, QStringLiteral("ordine"),
+                                 {{"citta-indirizzo", S::Ordine::CittaIndirizzo},
+                                  {"citta-donatore", S::Ordine::CittaDonatore},
+                                  {"donatore", S::Ordine::Donatore},
+                                  {"ultima", S::Ordine::UltimaDonazione}},
+                                 S::Ordine::Donatore);
+    if (k.modo == S::Modo::Disponibilita) {
+        k.tipo = S::Tipo::Donatori;
+        k.tipoDonazione = c.valore(QStringLiteral("tipo")).trimmed().toUpper();
+        if (k.tipoDonazione.isEmpty())
+            throw UsoErrato{QStringLiteral("Scegliere il tipo di Donazione (--tipo)")};
+        k.allaData = data(c, QStringLiteral("alla-data"), QDate::currentDate());
+        k.gruppoSanguigno = c.valore(QStringLiteral("gruppo")).trimmed().toUpper();
+        k.rh = c.valore(QStringLiteral("rh")).trimmed();
+        k.etaMassima = intero(c, QStringLiteral("eta-max"), 0);
+        k.nonSollecitatiDal = data(c, QStringLiteral("non-sollecitati-dal"), QDate());
+        k.giorniSenzaDonare = intero(c, QStringLiteral("giorni"), -1);
+    }
+    return k;
+}
+
+// RFC 4180: a field with a comma, a quote or a line break goes in quotes.
+QString campoCsv(const QVariant& valore) {
+    QString testo = valore.metaType().id() == QMetaType::QDate ? valore.toDate().toString(Qt::ISODate)
+                                                               : valore.toString();
+    if (testo.contains(QLatin1Char(',')) || testo.contains(QLatin1Char('"')) ||
+        testo.contains(QLatin1Char('\n')) || testo.contains(QLatin1Char('\r')))
+        testo =
+            QLatin1Char('"') + testo.replace(QLatin1String("\""), QLatin1String("\"\"")) + QLatin1Char('"');
+    return testo;
+}
+
+bool scriviCsv(const QString& percorso, const RigheDati& righe, QString* errore) {
+    QSaveFile file(percorso);
+    if (!file.open(QIODevice::WriteOnly)) {
+        *errore = file.errorString();
+        return false;
+    }
+    QString testo = righe.campi.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+    for (const QVariantList& riga : righe.righe) {
+        QStringList campi;
+        for (const QVariant& valore : riga)
+            campi << campoCsv(valore);
+        testo += campi.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+    }
+    file.write(testo.toUtf8());
+    if (!file.commit()) {
+        *errore = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+int seleziona(Contesto& c) {
+    S::Criteri k;
+    try {
+        k = criteri(c);
+    } catch (const UsoErrato& errore) {
+        c.err << errore.messaggio << Qt::endl;
+        return kUsoErrato;
+    }
+    const QString csv = c.valore(QStringLiteral("csv"));
+    if (csv.isEmpty() && !c.ha(QStringLiteral("memorizza-sollecito"))) {
+        c.err << "Indicare un'uscita: --csv FILE (o --memorizza-sollecito)." << Qt::endl;
+        return kUsoErrato;
+    }
+    TDataMod dataMod(QStringLiteral("cli"));
+    if (!dataMod.Connetti(ParametriDaRiga(c))) {
+        c.err << dataMod.errore() << Qt::endl;
+        return kFallito;
+    }
+    RigheDati righe;
+    QString errore;
+    if (!S::Seleziona(dataMod.DB(), k, &righe, &errore)) {
+        c.err << errore << Qt::endl;
+        return kFallito;
+    }
+    if (righe.righe.isEmpty()) {
+        c.err << "Nessun Donatore Selezionato!" << Qt::endl;
+        return kFallito;
+    }
+    if (!csv.isEmpty() && !scriviCsv(csv, righe, &errore)) {
+        c.err << "Impossibile scrivere " << csv << ": " << errore << Qt::endl;
+        return kFallito;
+    }
+    c.out << "Selezionati: " << righe.righe.size() << Qt::endl;
+    if (k.modo != S::Modo::Disponibilita)
+        return kRiuscito;
+    const int giorni = righe.indice(QStringLiteral("iGiorni"));
+    const auto disponibili =
+        std::count_if(righe.righe.cbegin(), righe.righe.cend(),
+                      [giorni](const QVariantList& r) { return r.value(giorni).toInt() >= 0; });
+    c.out << "Disponibili: " << disponibili << Qt::endl;
+    if (c.ha(QStringLiteral("memorizza-sollecito"))) {
+        const int sollecitati = S::MemorizzaSollecito(dataMod.DB(), righe, QDate::currentDate(), &errore);
+        if (sollecitati < 0) {
+            c.err << errore << Qt::endl;
+            return kFallito;
+        }
+        c.out << "Operazione Terminata. Sollecitati " << sollecitati << " donatori" << Qt::endl;
+    }
+    return kRiuscito;
+}
+
+} // namespace
+
+QList<Comando> ComandiSelezione() {
+    const auto o = [](const char* nome, bool valore, const char* aiuto) {
+        return OpzioneComando{QLatin1String(nome), valore, QString::fromUtf8(aiuto)};
+    };
+    return {
+        {{QStringLiteral("selezione")},
+         QStringLiteral(
+             "donatori, pensionati o simpatizzanti come la stampa Indirizzi/Disponibilità, in CSV"),
+         {o("disponibilita", false, "donatori disponibili a un tipo di donazione a una data"),
+          o("tipo", true, "tipo di donazione (con --disponibilita)"),
+          o("alla-data", true, "data della disponibilità (oggi se manca)"),
+          o("gruppo", true, "gruppo sanguigno"), o("rh", true, "+ o -"),
+          o("eta-max", true, "età massima in anni compiuti"),
+          o("non-sollecitati-dal", true, "non sollecitati da quella data"),
+          o("giorni", true, "che non donano da almeno N giorni"),
+          o("tipo-donatori", true, "tutti, donatori, pensionati o simpatizzanti"),
+          o("stati", true, "stati, per esempio A,E (Attivi, Esami)"), o("citta", true, "solo una città"),
+          o("ordine", true, "citta-indirizzo, citta-donatore, donatore o ultima"),
+          o("csv", true, "file CSV da scrivere (UTF-8, virgole, date AAAA-MM-GG)"),
+          o("memorizza-sollecito", false, "memorizza oggi come data di sollecito dei disponibili")},
+         seleziona},
+    };
+}
