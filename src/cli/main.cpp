@@ -1,5 +1,6 @@
 #include "ComandiDb.h"
 #include "ComandiDemo.h"
+#include "ComandiDonatori.h"
 #include "ComandiGiornale.h"
 #include "ComandiImporta.h"
 #include "ComandiSezioni.h"
@@ -15,6 +16,7 @@ int main(int argc, char* argv[]) {
     installazione() = Installazione::carica(QCoreApplication::applicationDirPath());
     QTextStream out(stdout);
     QTextStream err(stderr);
-    QList<Comando> comandi = ComandiDb() + ComandiDemo() + ComandiGiornale() + ComandiImporta() + ComandiSezioni() + ComandiStampa();
+    QList<Comando> comandi = ComandiDb() + ComandiDemo() + ComandiDonatori() + ComandiGiornale() +
+                             ComandiImporta() + ComandiSezioni() + ComandiStampa();
     return EseguiRigaComando(comandi, app->arguments().mid(1), out, err);
 }
