@@ -204,10 +204,13 @@ bool TabellaDati::Post() {
         return false;
     const QSqlRecord salvato = record(m_riga);
     const int riga = m_riga;
+    const std::optional<bool> scrittaDalloSchermo = m_eventi ? m_eventi->ScriviRiga(this) : std::nullopt;
+    if (scrittaDalloSchermo && !*scrittaDalloSchermo)
+        return false;
     bool scritta = false;
     {
         Interno interno(m_interno);
-        scritta = submitAll();
+        scritta = scrittaDalloSchermo ? (revertAll(), select()) : submitAll();
     }
     if (!scritta) {
         errore(testoErroreScrittura(TestoErrore(lastError())));
@@ -253,10 +256,16 @@ bool TabellaDati::Delete() {
     if (m_eventi && !m_eventi->BeforeDelete(this))
         return false;
     const int riga = m_riga;
+    const std::optional<bool> cancellataDalloSchermo = m_eventi ? m_eventi->CancellaRiga(this) : std::nullopt;
+    if (cancellataDalloSchermo && !*cancellataDalloSchermo)
+        return false;
     QString testo;
     {
         Interno interno(m_interno);
-        if (!removeRow(riga) || !submitAll()) {
+        if (cancellataDalloSchermo) {
+            if (!select())
+                testo = TestoErrore(lastError());
+        } else if (!removeRow(riga) || !submitAll()) {
             testo = TestoErrore(lastError());
             revertAll();
         }
