@@ -36,7 +36,7 @@ QDate ArchivioDonatori::oggi() const {
     return m_contesto.oggi.isValid() ? m_contesto.oggi : QDate::currentDate();
 }
 
-Rifiuto ArchivioDonatori::NonTrovato(int tessera) {
+RifiutoDonatore ArchivioDonatori::NonTrovato(int tessera) {
     return {QStringLiteral("Nessun donatore con n° Tessera %1").arg(tessera), QStringLiteral("Donatori"),
             CampoDonatore::Tessera};
 }

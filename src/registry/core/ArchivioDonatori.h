@@ -59,7 +59,7 @@ public:
     int NumeroDonatore(int tessera);
 
     /// The refusal for an action on a card number no donor holds.
-    static Rifiuto NonTrovato(int tessera);
+    static RifiutoDonatore NonTrovato(int tessera);
 
 private:
     QDate oggi() const;

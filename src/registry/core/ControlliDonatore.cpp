@@ -15,45 +15,45 @@ QString testo(const QVariantMap& valori, const char* colonna) {
 
 } // namespace
 
-Rifiuto SenzaTessera() {
+RifiutoDonatore SenzaTessera() {
     return {QStringLiteral("Impossibile Proseguire senza aver inserito il n° Tessera"), kDonatori,
             CampoDonatore::Tessera};
 }
 
-Rifiuto TesseraDuplicata() {
+RifiutoDonatore TesseraDuplicata() {
     return {QStringLiteral("N° Tessera duplicata: impossibile proseguire!"),
             QStringLiteral("Tessera Duplicata"), CampoDonatore::Tessera};
 }
 
-Rifiuto TesseraGiaUtilizzata() {
+RifiutoDonatore TesseraGiaUtilizzata() {
     return {QStringLiteral("ATTENZIONE! N° TESSERA già utilizzato."), kDonatori, CampoDonatore::Tessera};
 }
 
-std::optional<Rifiuto> ControllaSalvataggio(const QVariantMap& valori, Archivio archivio) {
+std::optional<RifiutoDonatore> ControllaSalvataggio(const QVariantMap& valori, Archivio archivio) {
     if (valori.value(QStringLiteral("ITESSERA")).toInt() <= 0)
         return SenzaTessera();
     if (testo(valori, "SCOGNOME").isEmpty())
-        return Rifiuto{QStringLiteral("Impossibile Proseguire senza aver inserito il Cognome"), kDonatori,
+        return RifiutoDonatore{QStringLiteral("Impossibile Proseguire senza aver inserito il Cognome"), kDonatori,
                        CampoDonatore::Cognome};
     const QString sesso = testo(valori, "SSESSO");
     if (sesso != QLatin1String("M") && sesso != QLatin1String("F"))
-        return Rifiuto{QStringLiteral("Specificare Sesso Donatore"), kDonatori, CampoDonatore::Cognome};
+        return RifiutoDonatore{QStringLiteral("Specificare Sesso Donatore"), kDonatori, CampoDonatore::Cognome};
     if (archivio == Archivio::Donatori && !valori.value(QStringLiteral("DNATO_IL")).toDate().isValid())
-        return Rifiuto{QStringLiteral("Specificare Data di nascita del Donatore"), kDonatori,
+        return RifiutoDonatore{QStringLiteral("Specificare Data di nascita del Donatore"), kDonatori,
                        CampoDonatore::Cognome};
     if (!testo(valori, "IDSGRUPPO").isEmpty() && testo(valori, "SRH").isEmpty())
-        return Rifiuto{QStringLiteral("Specificare Il Fattore RH"), QStringLiteral("Gruppo Sanguigno"),
+        return RifiutoDonatore{QStringLiteral("Specificare Il Fattore RH"), QStringLiteral("Gruppo Sanguigno"),
                        CampoDonatore::Cognome};
     return std::nullopt;
 }
 
-std::optional<Rifiuto> ControllaTelefono(const QString& colonna, const QString& numero) {
+std::optional<RifiutoDonatore> ControllaTelefono(const QString& colonna, const QString& numero) {
     if (colonna == QLatin1String("STELEFONO") && !numero.startsWith(QLatin1Char('0')))
-        return Rifiuto{
+        return RifiutoDonatore{
             QStringLiteral("ATTENZIONE: il numero inserito potrebbe non riferirsi ad un numero fisso!"),
             QStringLiteral("Telefono")};
     if (colonna == QLatin1String("STELEFONO2") && !numero.startsWith(QLatin1Char('3')))
-        return Rifiuto{
+        return RifiutoDonatore{
             QStringLiteral(
                 "ATTENZIONE: il numero inserito potrebbe non riferirsi ad un numero di cellulare!"),
             QStringLiteral("Cellulare")};

@@ -12,7 +12,7 @@ enum class CampoDonatore { Nessuno, Tessera, Cognome };
 
 /// Why a donor cannot be written as he stands: the operator's message, its
 /// caption and icon, and where the focus goes.
-struct Rifiuto {
+struct RifiutoDonatore {
     QString testo;
     QString titolo;
     CampoDonatore campo = CampoDonatore::Nessuno;
@@ -28,20 +28,20 @@ enum class Archivio { Donatori, Pensionati };
 namespace ControlliDonatore {
 
 /// Refusal of a record without card number.
-Rifiuto SenzaTessera();
+RifiutoDonatore SenzaTessera();
 
 /// Refusal of a card number another donor holds (field validation).
-Rifiuto TesseraDuplicata();
+RifiutoDonatore TesseraDuplicata();
 
 /// Refusal of a changed card number already in use (leaving the field).
-Rifiuto TesseraGiaUtilizzata();
+RifiutoDonatore TesseraGiaUtilizzata();
 
 /// The first save check the record fails, in the order card number,
 /// surname, sex, birth date (donor archive only), Rh of a given group.
-std::optional<Rifiuto> ControllaSalvataggio(const QVariantMap& valori, Archivio archivio);
+std::optional<RifiutoDonatore> ControllaSalvataggio(const QVariantMap& valori, Archivio archivio);
 
 /// The warning on leaving "Telefono :" (landline) or "Cellulare :" (mobile):
 /// a landline begins with 0, a mobile with 3. Warnings change nothing.
-std::optional<Rifiuto> ControllaTelefono(const QString& colonna, const QString& numero);
+std::optional<RifiutoDonatore> ControllaTelefono(const QString& colonna, const QString& numero);
 
 } // namespace ControlliDonatore

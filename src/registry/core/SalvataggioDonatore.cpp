@@ -52,7 +52,7 @@ EsitoSalvataggio SalvataggioDonatore::Salva(const RichiestaSalvataggio& richiest
         Transazione transazione(m_db);
         if (!transazione.attiva()) {
             esito.rifiuto =
-                Rifiuto{QStringLiteral("Salvataggio non riuscito: ") + TestoErrore(transazione.errore()),
+                RifiutoDonatore{QStringLiteral("Salvataggio non riuscito: ") + TestoErrore(transazione.errore()),
                         QStringLiteral("Donatori")};
             return esito;
         }
@@ -67,7 +67,7 @@ EsitoSalvataggio SalvataggioDonatore::Salva(const RichiestaSalvataggio& richiest
         if (richiesta.inserimento && tessere.Esiste(esito.tessera))
             return conflitto(esito.tessera);
         esito.rifiuto =
-            Rifiuto{QStringLiteral("Salvataggio del donatore non riuscito: nulla è stato scritto."),
+            RifiutoDonatore{QStringLiteral("Salvataggio del donatore non riuscito: nulla è stato scritto."),
                     QStringLiteral("Donatori")};
         esito.rifiuto->testo += QLatin1Char('\n') + errore;
         return esito;
@@ -80,7 +80,7 @@ EsitoSalvataggio SalvataggioDonatore::conflitto(int tessera) {
     EsitoSalvataggio esito;
     esito.tessera = tessera;
     esito.tesseraProposta = TessereDonatori(m_db).Proponi(m_recupero).tessera;
-    esito.rifiuto = Rifiuto{QStringLiteral("Il n° Tessera %1 è stato appena assegnato ad un altro donatore "
+    esito.rifiuto = RifiutoDonatore{QStringLiteral("Il n° Tessera %1 è stato appena assegnato ad un altro donatore "
                                            "(forse da un'altra postazione). Proposto il n° Tessera %2: "
                                            "salvare di nuovo per confermarlo.")
                                 .arg(tessera)

@@ -35,7 +35,7 @@ struct RichiestaSalvataggio {
 /// How a save ended.
 struct EsitoSalvataggio {
     bool salvato = false;
-    std::optional<Rifiuto> rifiuto; ///< a check refused the record; nothing written
+    std::optional<RifiutoDonatore> rifiuto; ///< a check refused the record; nothing written
     int tesseraProposta = 0;        ///< another workstation took the number: the next free one
     int tessera = 0;                ///< the card number saved
 };
