@@ -284,14 +284,21 @@ bool TabellaDati::Delete() {
 }
 
 bool TabellaDati::Locate(const QString& campo, const QVariant& valore, bool inizioTesto) {
-    if (fieldIndex(campo) < 0)
+    const int colonna = fieldIndex(campo);
+    if (colonna < 0)
         return false;
+    // One cell per row, not the whole record: the donor register scans tens
+    // of thousands of rows while the operator types.
     const QString testo = valore.toString();
-    const int trovata = cerca([&](const QSqlRecord& r) {
-        const QVariant v = r.value(campo);
-        return inizioTesto ? v.toString().startsWith(testo, Qt::CaseInsensitive) : v == valore;
-    });
-    return trovata >= 0 && vaiA(trovata);
+    for (int i = 0;; ++i) {
+        while (i >= rowCount() && canFetchMore())
+            fetchMore();
+        if (i >= rowCount())
+            return false;
+        const QVariant v = index(i, colonna).data(Qt::EditRole);
+        if (inizioTesto ? v.toString().startsWith(testo, Qt::CaseInsensitive) : v == valore)
+            return vaiA(i);
+    }
 }
 
 bool TabellaDati::setData(const QModelIndex& indice, const QVariant& valore, int ruolo) {
