@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QtTest>
 
 class TstMascheraDonatori : public QObject {
@@ -52,6 +53,7 @@ private slots:
         for (const char* tabella : {"TB_DONATORI", "TB_DONAZIONI", "TB_ABILITAZIONI", "TB_RECUP_TESS",
                                     "TB_BENEMERENZE", "TB_ESPORTAZIONI"})
             QVERIFY(m_db->esegui(QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabella))));
+        QVERIFY(m_db->esegui(QStringLiteral("DELETE FROM TB_INTERVALLI WHERE ITESSERA <> 0")));
         QVERIFY(m_db->esegui(QStringLiteral("SET GENERATOR GEN_TB_DONATORI_ID TO 0")));
         sessione().RecuperoTessere = true;
     }
@@ -216,6 +218,34 @@ private slots:
         cellulare->setText(QStringLiteral("335 1234567"));
         Q_EMIT cellulare->editingFinished();
         QCOMPARE(risposte.testi().size(), 1);
+    }
+
+    void intervalliPersonalizzati() {
+        donatore(5, QStringLiteral("Conti"), QStringLiteral("A"));
+        const int generali = conta(QStringLiteral("SELECT COUNT(*) FROM TB_INTERVALLI WHERE ITESSERA = 0"));
+        RisponditoreProva risposte;
+        TfrDonatori s(QStringLiteral("D"), nullptr, m_db->db());
+        s.show();
+        QCOMPARE(s.btPersonalizza->text(), QStringLiteral("Personalizza"));
+        QCOMPARE(s.grdIntervalli->rowCount(), generali);
+        QCOMPARE(s.grdIntervalli->item(0, 0)->background().color(), QColor(255, 255, 128));
+        s.btPersonalizza->click();
+        QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM TB_INTERVALLI WHERE ITESSERA = 5")), generali);
+        QCOMPARE(s.btPersonalizza->text(), QStringLiteral("Default"));
+        QCOMPARE(s.grdIntervalli->item(0, 0)->background().color(), QColor(Qt::white));
+        QVERIFY(!(s.grdIntervalli->item(0, 2)->flags() & Qt::ItemIsEditable));
+        QVERIFY(s.tbSysForm->Edit());
+        s.grdIntervalli->item(0, 2)->setText(QStringLiteral("120"));
+        QCOMPARE(conta(QStringLiteral("SELECT MAX(IGIORNI) FROM TB_INTERVALLI WHERE ITESSERA = 5")), 120);
+        s.Annulla();
+        risposte.accoda(Risposta::No);
+        s.btPersonalizza->click();
+        QCOMPARE(risposte.testi().last(), QStringLiteral("Confermi ripristino Intervalli di Default?"));
+        QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM TB_INTERVALLI WHERE ITESSERA = 5")), generali);
+        risposte.accoda(Risposta::Yes);
+        s.btPersonalizza->click();
+        QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM TB_INTERVALLI WHERE ITESSERA = 5")), 0);
+        QCOMPARE(s.btPersonalizza->text(), QStringLiteral("Personalizza"));
     }
 
     void ricercaIncrementale() {

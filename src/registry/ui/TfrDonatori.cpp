@@ -310,11 +310,7 @@ QWidget* TfrDonatori::creaDettagli() {
     grdAbilitazioni->setObjectName(QStringLiteral("grdAbilitazioni"));
     pcDettagli->addTab(grdAbilitazioni, QStringLiteral("Abilitazioni"));
 
-    auto* intervalli = new QWidget;
-    auto* i = new QVBoxLayout(intervalli);
-    i->addWidget(new QLabel(QStringLiteral(
-        "Per creare un nuovo Intervallo utilizzare il menù \"Tabelle/Intervallo Donazioni\"")));
-    i->addStretch();
+    QWidget* intervalli = creaIntervalli();
     pcDettagli->addTab(intervalli, QStringLiteral("Intervalli"));
     if (m_archivio == Archivio::Pensionati) {
         for (QWidget* scheda : {tsDonazioni, static_cast<QWidget*>(grdAbilitazioni), intervalli})
@@ -474,6 +470,8 @@ void TfrDonatori::aggiornaScheda() {
                           q.value(2).toString().trimmed() == QLatin1String("S"), q.value(3).toDate()});
     }
     dbgBenemerenze->carica(righe);
+    if (m_archivio == Archivio::Donatori)
+        caricaIntervalli();
     const bool vuole =
         valori.value(QStringLiteral("BBENEMERENZE")).toString().trimmed() != QLatin1String("N");
     dbckVuoleBenemerenze->setChecked(vuole);
@@ -539,6 +537,8 @@ void TfrDonatori::tbSysFormAfterEdit() {
     m_donatoreCambiato = false;
     m_tesseraIniziale = tessera();
     m_tesseraRecuperata = 0;
+    if (m_archivio == Archivio::Donatori)
+        caricaIntervalli();
 }
 
 void TfrDonatori::tbSysFormNewRecord() {

@@ -14,6 +14,7 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+class QTableWidget;
 class QTextEdit;
 class QTimer;
 
@@ -48,6 +49,8 @@ public:
     /// The tab the donations grid goes into.
     QWidget* tsDonazioni;
     GrigliaSpunte* grdAbilitazioni;
+    QTableWidget* grdIntervalli;
+    QPushButton* btPersonalizza;
     GrigliaSpunte* dbgBenemerenze;
     QCheckBox* dbckVuoleBenemerenze;
     QTextEdit* edNote;
@@ -89,6 +92,10 @@ private:
     void cerca(const QString& colonna, const QString& testo);
     void sposta();
     void cambiaGruppo();
+    QWidget* creaIntervalli();
+    void caricaIntervalli();
+    void personalizzaClick();
+    void intervalloCambiato(int riga, int colonna);
     void valoreCambiato(const QModelIndex& primo, const QModelIndex& ultimo);
     void mostraRifiuto(const RifiutoDonatore& rifiuto);
 
