@@ -3,14 +3,17 @@
 // the row in edit, renumbering, the unverified donor, the state selector,
 // the archive moves, delete and the telephone warnings.
 #include "DatabaseDiProva.h"
+#include "EseguiDialogo.h"
 #include "GrigliaSpunte.h"
 #include "RisponditoreProva.h"
 #include "Sessione.h"
+#include "TfrConsegnati.h"
 #include "TfrDonatori.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -246,6 +249,36 @@ private slots:
         s.btPersonalizza->click();
         QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM TB_INTERVALLI WHERE ITESSERA = 5")), 0);
         QCOMPARE(s.btPersonalizza->text(), QStringLiteral("Personalizza"));
+    }
+
+    // Each tick is written at once with today's date and the operator.
+    void consegnati() {
+        donatore(5, QStringLiteral("Conti"), QStringLiteral("A"));
+        QVERIFY(m_db->esegui(QStringLiteral("DELETE FROM TB_CONSEGNATI")));
+        QVERIFY(m_db->esegui(
+            QStringLiteral("INSERT INTO TB_CONSEGNE (ICONSEGNA, SDESCRIZIONE) VALUES (1, 'Borsa')")));
+        QVERIFY(m_db->esegui(
+            QStringLiteral("INSERT INTO TB_CONSEGNATI VALUES (5, 1, 'N', '2020-01-01', 'anna')")));
+        RisponditoreProva risposte;
+        TfrDonatori s(QStringLiteral("D"), nullptr, m_db->db());
+        s.show();
+        QVERIFY(s.btConsegnati->isEnabled());
+        QString titolo;
+        ImpostaEsecutoreDialoghi([&titolo](QDialog& dialogo) {
+            auto* consegnati = qobject_cast<TfrConsegnati*>(&dialogo);
+            titolo = consegnati->findChild<QLabel*>(QStringLiteral("pnSysDbForm"))->text();
+            consegnati->Griglia->item(0, 2)->setCheckState(Qt::Checked);
+            return int(QDialog::Rejected);
+        });
+        s.btConsegnati->click();
+        ImpostaEsecutoreDialoghi({});
+        QCOMPARE(titolo, QStringLiteral("Consegne a 5 - Conti"));
+        QCOMPARE(testo(QStringLiteral("SELECT BCONSEGNATO || SOPERATORE FROM TB_CONSEGNATI")),
+                 QStringLiteral("Smario"));
+        QCOMPARE(m_db->valore(QStringLiteral("SELECT DDATA FROM TB_CONSEGNATI")).toDate(),
+                 QDate::currentDate());
+        QVERIFY(m_db->esegui(QStringLiteral("DELETE FROM TB_CONSEGNATI")));
+        QVERIFY(m_db->esegui(QStringLiteral("DELETE FROM TB_CONSEGNE")));
     }
 
     void ricercaIncrementale() {

@@ -5,13 +5,16 @@
 #include "EseguiDialogo.h"
 #include "GrigliaSpunte.h"
 #include "GruppoDonatore.h"
+#include "Installazione.h"
 #include "Messaggio.h"
 #include "SalvataggioDonatore.h"
 #include "Sessione.h"
 #include "StatoDonatore.h"
 #include "TessereDonatori.h"
+#include "TfrConsegnati.h"
 #include "TfrmCambiaGruppoSezione.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -370,8 +373,14 @@ QWidget* TfrDonatori::creaPersonali() {
     ++riga;
     btConsegnati = new QPushButton(QStringLiteral("Consegnati"));
     btConsegnati->setObjectName(QStringLiteral("btConsegnati"));
-    btConsegnati->setEnabled(false);
+    connect(btConsegnati, &QPushButton::clicked, this, &TfrDonatori::consegnatiClick);
     g->addWidget(btConsegnati, riga, 3);
+    btEspWeb = new QPushButton(QStringLiteral("Esp. Web"));
+    btEspWeb->setObjectName(QStringLiteral("btEspWeb"));
+    btEspWeb->setVisible(!sessione().OperatoreCorrente.isEmpty() &&
+                         sessione().OperatoreCorrente == installazione().operatoreServizio);
+    connect(btEspWeb, &QPushButton::clicked, this, &TfrDonatori::espWebClick);
+    g->addWidget(btEspWeb, riga, 1);
     g->setRowStretch(riga + 1, 1);
     // On a small screen the personal data scroll rather than squeeze.
     auto* scorrimento = new QScrollArea;
@@ -518,6 +527,7 @@ void TfrDonatori::adattaAlloStato() {
     butSposta->setEnabled(!modifica && tbSysForm->riga() >= 0);
     butCambiaGruppoSezione->setEnabled(!modifica && tbSysForm->riga() >= 0);
     btModificaNote->setEnabled(false);
+    btConsegnati->setEnabled(tbSysForm->riga() >= 0 && tbSysForm->stato() != TabellaDati::Stato::Inserimento);
     for (const char* colonna : {"IDONAZIONI_INI", "IINDDONAZIONI"})
         campi.value(QLatin1String(colonna))->setEnabled(modifica);
     if (!modifica && !solaConsultazione())
@@ -774,4 +784,22 @@ void TfrDonatori::cambiaGruppo() {
     }
     tbSysForm->Aggiorna();
     aggiornaScheda();
+}
+
+void TfrDonatori::consegnatiClick() {
+    if (tbSysForm->riga() < 0 || tbSysForm->stato() == TabellaDati::Stato::Inserimento)
+        return;
+    const QString nominativo =
+        (tbSysForm->valore(QStringLiteral("SCOGNOME")).toString().trimmed() + QLatin1Char(' ') +
+         tbSysForm->valore(QStringLiteral("SNOME")).toString().trimmed())
+            .trimmed();
+    TfrConsegnati dialogo(db(), tessera(), nominativo, this);
+    EseguiDialogo(dialogo);
+}
+
+// Announces the whole register to the provincial office at once.
+void TfrDonatori::espWebClick() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    GiornaleEsportazioni(db(), contesto()).EsportaTuttiIDonatori();
+    QApplication::restoreOverrideCursor();
 }

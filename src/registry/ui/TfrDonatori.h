@@ -44,6 +44,8 @@ public:
     QPushButton* butEsami;
     QPushButton* btConsegnati;
     QPushButton* btModificaNote;
+    /// "Esp. Web", for the service operator only.
+    QPushButton* btEspWeb;
     QTabWidget* pcDettagli;
     QTabWidget* pcPersonali;
     /// The tab the donations grid goes into.
@@ -92,6 +94,8 @@ private:
     void cerca(const QString& colonna, const QString& testo);
     void sposta();
     void cambiaGruppo();
+    void consegnatiClick();
+    void espWebClick();
     QWidget* creaIntervalli();
     void caricaIntervalli();
     void personalizzaClick();
