@@ -13,6 +13,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -279,6 +280,28 @@ private slots:
                  QDate::currentDate());
         QVERIFY(m_db->esegui(QStringLiteral("DELETE FROM TB_CONSEGNATI")));
         QVERIFY(m_db->esegui(QStringLiteral("DELETE FROM TB_CONSEGNE")));
+    }
+
+    // Sub-group 1 is chosen by description and stored as its code; the
+    // group line beside "Gruppo :" follows.
+    void gruppoSanguigno() {
+        donatore(5, QStringLiteral("Conti"), QStringLiteral("A"));
+        QVERIFY(m_db->esegui(QStringLiteral("UPDATE TB_DONATORI SET IDSGRUPPO = 'A', SRH = '+'")));
+        QVERIFY(m_db->esegui(
+            QStringLiteral("INSERT INTO TB_SOTTOGRUPPI1 (ISOTTOGRUPPO1, SDESCRIZIONE, IPOSIZIONE) "
+                           "VALUES (90, 'Kp+', 2)")));
+        RisponditoreProva risposte;
+        TfrDonatori s(QStringLiteral("D"), nullptr, m_db->db());
+        s.show();
+        QCOMPARE(s.edStaGruppo->text(), QStringLiteral("A Rh +    "));
+        auto* posizione2 = qobject_cast<QComboBox*>(s.campi.value(QStringLiteral("IDSOTTOGR1_2")));
+        QVERIFY(posizione2->findText(QStringLiteral("Kp+")) > 0);
+        QVERIFY(s.tbSysForm->Edit());
+        posizione2->setCurrentIndex(posizione2->findText(QStringLiteral("Kp+")));
+        QVERIFY(s.Salva());
+        QCOMPARE(conta(QStringLiteral("SELECT IDSOTTOGR1_2 FROM TB_DONATORI")), 90);
+        QCOMPARE(s.edStaGruppo->text(), QStringLiteral("A Rh + Kp+   "));
+        QVERIFY(m_db->esegui(QStringLiteral("DELETE FROM TB_SOTTOGRUPPI1 WHERE ISOTTOGRUPPO1 = 90")));
     }
 
     void ricercaIncrementale() {

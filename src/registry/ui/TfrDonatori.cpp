@@ -8,6 +8,7 @@
 #include "Installazione.h"
 #include "Messaggio.h"
 #include "SalvataggioDonatore.h"
+#include "SceltaCodice.h"
 #include "Sessione.h"
 #include "StatoDonatore.h"
 #include "TessereDonatori.h"
@@ -295,11 +296,38 @@ QWidget* TfrDonatori::creaDettagli() {
     g->addWidget(scelta(QStringLiteral("IDSGRUPPO"), gruppi), 0, 1);
     g->addWidget(new QLabel(QStringLiteral("Rh")), 0, 2);
     g->addWidget(scelta(QStringLiteral("SRH"), {QString(), QStringLiteral("+"), QStringLiteral("-")}), 0, 3);
-    for (int i = 2; i <= 4; ++i) {
-        g->addWidget(new QLabel(QStringLiteral("SottoGruppo %1").arg(i)), i - 1, 0);
-        g->addWidget(campo(QStringLiteral("SSOTTOGR%1").arg(i), i == 2 ? 12 : 15), i - 1, 1, 1, 3);
+    // Sub-group 1: one value per position, each from the rows of that position.
+    g->addWidget(new QLabel(QStringLiteral("SottoGruppo 1")), 1, 0);
+    auto* posizioni = new QHBoxLayout;
+    for (int posizione = 1; posizione <= 5; ++posizione) {
+        const QString colonna = QStringLiteral("IDSOTTOGR1_%1").arg(posizione);
+        auto* elenco = new SceltaCodice;
+        elenco->setObjectName(colonna);
+        q.prepare(
+            QStringLiteral("SELECT ISOTTOGRUPPO1, SDESCRIZIONE FROM TB_SOTTOGRUPPI1 WHERE IPOSIZIONE = ? "
+                           "ORDER BY SDESCRIZIONE"));
+        q.addBindValue(posizione);
+        if (q.exec()) {
+            while (q.next())
+                elenco->aggiungi(q.value(0).toInt(), q.value(1).toString().trimmed());
+        }
+        collegaCampo(elenco, colonna);
+        campi.insert(colonna, elenco);
+        posizioni->addWidget(elenco);
     }
-    g->setRowStretch(4, 1);
+    g->addLayout(posizioni, 1, 1, 1, 3);
+    g->addWidget(new QLabel(QStringLiteral("SottoGruppo 2")), 2, 0);
+    g->addWidget(campo(QStringLiteral("SSOTTOGR2"), 12), 2, 1, 1, 3);
+    for (int i = 3; i <= 4; ++i) {
+        QStringList valori{QString()};
+        if (q.exec(QStringLiteral("SELECT SSOTTOGRUPPO%1 FROM TB_SOTTOGRUPPI%1 ORDER BY 1").arg(i))) {
+            while (q.next())
+                valori << q.value(0).toString().trimmed();
+        }
+        g->addWidget(new QLabel(QStringLiteral("SottoGruppo %1").arg(i)), i, 0);
+        g->addWidget(scelta(QStringLiteral("SSOTTOGR%1").arg(i), valori), i, 1, 1, 3);
+    }
+    g->setRowStretch(5, 1);
     pcDettagli->addTab(gruppo, QStringLiteral("Gruppo Sanguigno"));
 
     tsDonazioni = new QWidget;
