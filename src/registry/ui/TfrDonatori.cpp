@@ -367,6 +367,7 @@ QWidget* TfrDonatori::creaPersonali() {
     int riga = 0;
     const auto coppia = [&](const QString& etichetta, QWidget* casella, int colonna) {
         g->addWidget(new QLabel(etichetta), riga, colonna, Qt::AlignRight);
+        casella->setMinimumWidth(90);
         g->addWidget(casella, riga, colonna + 1);
     };
     coppia(QStringLiteral("Sesso"),
