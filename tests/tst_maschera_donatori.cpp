@@ -17,8 +17,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTextEdit>
 #include <QtTest>
 
 class TstMascheraDonatori : public QObject {
@@ -302,6 +304,30 @@ private slots:
         QCOMPARE(conta(QStringLiteral("SELECT IDSOTTOGR1_2 FROM TB_DONATORI")), 90);
         QCOMPARE(s.edStaGruppo->text(), QStringLiteral("A Rh + Kp+   "));
         QVERIFY(m_db->esegui(QStringLiteral("DELETE FROM TB_SOTTOGRUPPI1 WHERE ISOTTOGRUPPO1 = 90")));
+    }
+
+    void noteDelVecchioProgramma_data() {
+        QTest::addColumn<QByteArray>("note");
+        QTest::addColumn<QString>("testo");
+        QTest::newRow("rtf") << QByteArray("{\\rtf1\\ansi {\\b Allergico} alla penicillina, citt\\'e0}")
+                             << QString::fromUtf8("Allergico alla penicillina, città");
+        QTest::newRow("html") << QByteArray("<html><body><p><b>Ciao</b> à</p></body></html>")
+                              << QString::fromUtf8("Ciao à");
+        QTest::newRow("testo") << QByteArray("Solo testo") << "Solo testo";
+    }
+    void noteDelVecchioProgramma() {
+        QFETCH(QByteArray, note);
+        QFETCH(QString, testo);
+        donatore(5, QStringLiteral("Conti"), QStringLiteral("A"));
+        QSqlQuery q(m_db->db());
+        q.prepare(QStringLiteral("UPDATE TB_DONATORI SET MNOTE = ?"));
+        q.addBindValue(note);
+        QVERIFY(q.exec());
+        RisponditoreProva risposte;
+        TfrDonatori s(QStringLiteral("D"), nullptr, m_db->db());
+        s.show();
+        QCOMPARE(s.edNote->toPlainText(), testo);
+        QVERIFY(s.edNote->isReadOnly());
     }
 
     void ricercaIncrementale() {

@@ -12,6 +12,7 @@
 #include "Sessione.h"
 #include "StatoDonatore.h"
 #include "TessereDonatori.h"
+#include "TestoRtf.h"
 #include "TfrConsegnati.h"
 #include "TfrmCambiaGruppoSezione.h"
 
@@ -476,10 +477,14 @@ void TfrDonatori::aggiornaScheda() {
     edStaGruppo->setText(
         GruppoDonatore::StaGruppo(valori, GruppoDonatore::StaStGruppo1(valori, descrizioni)));
     edTotale->setText(valori.value(QStringLiteral("IDONAZIONI_TOT")).toString());
+    // Notes come back as UTF-8 bytes: RTF from the old program, HTML or plain text from us.
     const QVariant note = valori.value(QStringLiteral("MNOTE"));
-    const QString testoNote =
-        note.typeId() == QMetaType::QByteArray ? QString::fromUtf8(note.toByteArray()) : note.toString();
-    if (Qt::mightBeRichText(testoNote))
+    const QByteArray byteNote =
+        note.typeId() == QMetaType::QByteArray ? note.toByteArray() : note.toString().toUtf8();
+    const QString testoNote = QString::fromUtf8(byteNote);
+    if (TestoRtf::ERtf(byteNote))
+        edNote->setHtml(TestoRtf::InHtml(byteNote));
+    else if (Qt::mightBeRichText(testoNote))
         edNote->setHtml(testoNote);
     else
         edNote->setPlainText(testoNote);
