@@ -1,5 +1,6 @@
 #include "ComandiDb.h"
 #include "ComandiDemo.h"
+#include "ComandiDonatori.h"
 #include "ComandiGiornale.h"
 #include "ComandiImporta.h"
 #include "ComandiInvio.h"
@@ -25,7 +26,7 @@ int main(int argc, char* argv[]) {
         return kFallito;
     }
     installazione() = Installazione::carica(QCoreApplication::applicationDirPath());
-    QList<Comando> comandi = ComandiDb() + ComandiDemo() + ComandiGiornale() + ComandiImporta() +
+    QList<Comando> comandi = ComandiDb() + ComandiDemo() + ComandiDonatori() + ComandiGiornale() + ComandiImporta() +
                              ComandiInvio() + ComandiManutenzione() + ComandiSelezione() + ComandiSezioni() +
                              ComandiSms() + ComandiStampa();
     return EseguiRigaComando(comandi, app->arguments().mid(1), out, err);

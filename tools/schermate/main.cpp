@@ -16,6 +16,7 @@
 #include "TMainForm.h"
 #include "TPasswordDlg.h"
 #include "TfrAggiornamentoDB.h"
+#include "TfrSysDBForm.h"
 #include "TraduzioniQt.h"
 
 #include <QApplication>
@@ -70,6 +71,18 @@ void datiDimostrativi(QSqlDatabase db) {
             QStringLiteral("INSERT INTO TB_DONATORI (ITESSERA, ICODICE, SCOGNOME, SNOME, SSESSO, IDSGRUPPO, "
                            "SRH, IDSTATO, IDGRUPPOSEZIONE) VALUES (?, ?, ?, 'Anna', 'F', 'A', '+', 'A', 0)"),
             {i + 1, i + 1, cognomi.at(i)});
+    // A pensioner and a donor still to verify, for the two archives and the grey header.
+    esegui(db, QStringLiteral("INSERT INTO TB_DONATORI (ITESSERA, ICODICE, SCOGNOME, SNOME, SSESSO, IDSTATO, "
+                              "IDGRUPPOSEZIONE) VALUES (20, 20, 'Galli', 'Pietro', 'M', 'P', 0)"));
+    esegui(db, QStringLiteral(
+                   "INSERT INTO TB_DONATORI (ITESSERA, ICODICE, SCOGNOME, SNOME, SSESSO, IDSTATO, "
+                   "BVERIFICATO, IDGRUPPOSEZIONE) VALUES (21, 21, 'Conti', 'Marco', 'M', 'A', 'N', 0)"));
+    esegui(db,
+           QStringLiteral("INSERT INTO TB_ABILITAZIONI (ITESSERA, IDTIPODONAZ, BABILITATO) SELECT ITESSERA, "
+                          "'D', 'S' FROM TB_DONATORI"));
+    esegui(db,
+           QStringLiteral("INSERT INTO TB_ABILITAZIONI (ITESSERA, IDTIPODONAZ, BABILITATO) SELECT ITESSERA, "
+                          "'P', 'N' FROM TB_DONATORI"));
 }
 
 } // namespace
@@ -152,6 +165,24 @@ int main(int argc, char* argv[]) {
             continue;
         QApplication::processEvents();
         fotografa(&mainForm, nome);
+        mainForm.areaFinestre()->closeAllSubWindows();
+        QApplication::processEvents();
+    }
+
+    // The donor register in both archives, browsing and editing.
+    for (const auto& [modo, nome] : {std::pair{"P", "frDonatori-pensionati"}, {"D", "frDonatori-modifica"}}) {
+        mainForm.apriDonatori(QLatin1String(modo));
+        QApplication::processEvents();
+        if (auto* donatori =
+                qobject_cast<TfrSysDBForm*>(mainForm.schermataAperta(QStringLiteral("frDonatori")))) {
+            if (QLatin1String(modo) == QLatin1String("D")) {
+                donatori->tbSysForm->First();
+                donatori->tbSysForm->Edit();
+            }
+            QApplication::processEvents();
+            fotografa(&mainForm, QLatin1String(nome));
+            donatori->Annulla();
+        }
         mainForm.areaFinestre()->closeAllSubWindows();
         QApplication::processEvents();
     }

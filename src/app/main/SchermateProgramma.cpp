@@ -4,6 +4,7 @@
 #include "TMainForm.h"
 #include "TfrConsegne.h"
 #include "TfrDesigner.h"
+#include "TfrDonatori.h"
 #include "TfrElencoValori.h"
 #include "TfrGruppi.h"
 #include "TfrIntervalli.h"
@@ -36,6 +37,8 @@ void RegistraSchermate(TMainForm& mainForm) {
     mainForm.registraSchermata(QStringLiteral("frStGruppi4"), [] { return new TfrStGruppi4; });
     mainForm.registraSchermata(QStringLiteral("frTraguardi"), [] { return new TfrTraguardi; });
     mainForm.registraSchermata(QStringLiteral("frConsegne"), [] { return new TfrConsegne; });
+    mainForm.registraSchermata(QStringLiteral("frDonatori"),
+                               [&mainForm] { return new TfrDonatori(mainForm.modoArchivio()); });
     mainForm.registraSchermata(QStringLiteral("frSimpatizzanti"), [] { return new TfrSimpatizzanti; });
     mainForm.registraSchermata(QStringLiteral("frNucleiFamigl"), [] { return new TfrNucleiFamigl; });
     mainForm.registraSchermata(QStringLiteral("frOpzioni"), [&mainForm] {

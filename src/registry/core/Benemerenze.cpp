@@ -13,6 +13,10 @@ const QString kInserisci =
 } // namespace
 
 bool CreaBenemerenze(QSqlDatabase db, int tessera, int traguardo, QString* errore) {
+    return EseguiTutteONessuna(db, IstruzioniDonatore(tessera, traguardo), errore);
+}
+
+QList<IstruzioneSql> IstruzioniDonatore(int tessera, int traguardo) {
     const bool uno = traguardo != 0;
     const QVariantList valori = uno ? QVariantList{tessera, traguardo} : QVariantList{tessera};
     const IstruzioneSql elimina{QStringLiteral("DELETE FROM TB_BENEMERENZE WHERE ITESSERA = ?") +
@@ -23,7 +27,7 @@ bool CreaBenemerenze(QSqlDatabase db, int tessera, int traguardo, QString* error
                                                      "SDESCTRAGUARDO FROM TB_TRAGUARDI") +
                                       (uno ? QStringLiteral(" WHERE ID_TRAGUARDO = ?") : QString()),
                                   valori};
-    return EseguiTutteONessuna(db, {elimina, inserisci}, errore);
+    return {elimina, inserisci};
 }
 
 bool CreaBenemerenzePerTutti(QSqlDatabase db, int traguardo, QString* errore) {

@@ -15,6 +15,10 @@ namespace Benemerenze {
 /// one transaction, so a failure leaves the donor's rows as they were.
 bool CreaBenemerenze(QSqlDatabase db, int tessera, int traguardo, QString* errore);
 
+/// The statements of CreaBenemerenze, for a caller that runs them inside a
+/// larger unit of work of its own (the donor's save).
+QList<IstruzioneSql> IstruzioniDonatore(int tessera, int traguardo);
+
 /// The same for every donor at once, in one set-based pass.
 bool CreaBenemerenzePerTutti(QSqlDatabase db, int traguardo, QString* errore);
 

@@ -26,8 +26,16 @@ public:
     virtual void NewRecord(TabellaDati*) {}
     virtual void AfterInsert(TabellaDati*) {}
     virtual std::optional<Rifiuto> BeforePost(TabellaDati*) { return std::nullopt; }
+    /// A screen whose rules write the row themselves, with its related rows in
+    /// one unit of work, answers whether they wrote it (false: refused, and the
+    /// operator already told); the table then rereads instead of writing.
+    /// No answer: the table writes the row.
+    virtual std::optional<bool> ScriviRiga(TabellaDati*) { return std::nullopt; }
     virtual void AfterPost(TabellaDati*) {}
     virtual void AfterCancel(TabellaDati*) {}
     virtual bool BeforeDelete(TabellaDati*) { return true; }
+    /// The same for a delete: whether the screen's rules deleted the row;
+    /// no answer, the table deletes it.
+    virtual std::optional<bool> CancellaRiga(TabellaDati*) { return std::nullopt; }
     virtual void AfterDelete(TabellaDati*) {}
 };

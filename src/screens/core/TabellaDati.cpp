@@ -204,10 +204,13 @@ bool TabellaDati::Post() {
         return false;
     const QSqlRecord salvato = record(m_riga);
     const int riga = m_riga;
+    const std::optional<bool> scrittaDalloSchermo = m_eventi ? m_eventi->ScriviRiga(this) : std::nullopt;
+    if (scrittaDalloSchermo && !*scrittaDalloSchermo)
+        return false;
     bool scritta = false;
     {
         Interno interno(m_interno);
-        scritta = submitAll();
+        scritta = scrittaDalloSchermo ? (revertAll(), select()) : submitAll();
     }
     if (!scritta) {
         errore(testoErroreScrittura(TestoErrore(lastError())));
@@ -253,10 +256,16 @@ bool TabellaDati::Delete() {
     if (m_eventi && !m_eventi->BeforeDelete(this))
         return false;
     const int riga = m_riga;
+    const std::optional<bool> cancellataDalloSchermo = m_eventi ? m_eventi->CancellaRiga(this) : std::nullopt;
+    if (cancellataDalloSchermo && !*cancellataDalloSchermo)
+        return false;
     QString testo;
     {
         Interno interno(m_interno);
-        if (!removeRow(riga) || !submitAll()) {
+        if (cancellataDalloSchermo) {
+            if (!select())
+                testo = TestoErrore(lastError());
+        } else if (!removeRow(riga) || !submitAll()) {
             testo = TestoErrore(lastError());
             revertAll();
         }
@@ -275,14 +284,21 @@ bool TabellaDati::Delete() {
 }
 
 bool TabellaDati::Locate(const QString& campo, const QVariant& valore, bool inizioTesto) {
-    if (fieldIndex(campo) < 0)
+    const int colonna = fieldIndex(campo);
+    if (colonna < 0)
         return false;
+    // One cell per row, not the whole record: the donor register scans tens
+    // of thousands of rows while the operator types.
     const QString testo = valore.toString();
-    const int trovata = cerca([&](const QSqlRecord& r) {
-        const QVariant v = r.value(campo);
-        return inizioTesto ? v.toString().startsWith(testo, Qt::CaseInsensitive) : v == valore;
-    });
-    return trovata >= 0 && vaiA(trovata);
+    for (int i = 0;; ++i) {
+        while (i >= rowCount() && canFetchMore())
+            fetchMore();
+        if (i >= rowCount())
+            return false;
+        const QVariant v = index(i, colonna).data(Qt::EditRole);
+        if (inizioTesto ? v.toString().startsWith(testo, Qt::CaseInsensitive) : v == valore)
+            return vaiA(i);
+    }
 }
 
 bool TabellaDati::setData(const QModelIndex& indice, const QVariant& valore, int ruolo) {

@@ -127,6 +127,10 @@ public:
     virtual void tbSysFormAfterPost();
     virtual void tbSysFormAfterCancel();
     virtual bool tbSysFormBeforeDelete();
+    /// A screen whose rules write or delete the row themselves answers
+    /// whether they did; the base answers nothing and the table does it.
+    virtual std::optional<bool> tbSysFormScriviRiga() { return std::nullopt; }
+    virtual std::optional<bool> tbSysFormCancellaRiga() { return std::nullopt; }
     virtual void FiltroInitDialog();
     virtual void DBNavFilterDialogUpdateState();
     virtual void btAnnullaFilroClick();
@@ -180,6 +184,8 @@ private:
     void AfterPost(TabellaDati*) override { tbSysFormAfterPost(); }
     void AfterCancel(TabellaDati*) override { tbSysFormAfterCancel(); }
     bool BeforeDelete(TabellaDati*) override { return tbSysFormBeforeDelete(); }
+    std::optional<bool> ScriviRiga(TabellaDati*) override { return tbSysFormScriviRiga(); }
+    std::optional<bool> CancellaRiga(TabellaDati*) override { return tbSysFormCancellaRiga(); }
 
     void premuto(NavigatoreDB::Pulsante pulsante);
     void adattaCampi();

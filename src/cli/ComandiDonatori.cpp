@@ -1,0 +1,374 @@
+#include "ComandiDonatori.h"
+
+#include "ArchivioDonatori.h"
+#include "ControlliDonatore.h"
+#include "GruppoDonatore.h"
+#include "ImpostazioniPostazione.h"
+#include "ParametriDaRiga.h"
+#include "SalvataggioDonatore.h"
+#include "StatoDonatore.h"
+#include "TDataMod.h"
+#include "TessereDonatori.h"
+
+#include <QDate>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVariant>
+
+namespace {
+
+// The delivery rows the command line gives name this operator.
+const QString kOperatore = QStringLiteral("luma");
+
+const QMap<QString, QString> kStati = {
+    {QStringLiteral("A"), QStringLiteral("Attivo")},   {QStringLiteral("E"), QStringLiteral("Esami")},
+    {QStringLiteral("S"), QStringLiteral("Sospeso")},  {QStringLiteral("C"), QStringLiteral("Candidato")},
+    {QStringLiteral("I"), QStringLiteral("Inattivo")}, {QStringLiteral("X"), QStringLiteral("Ex")},
+    {QStringLiteral("D"), QStringLiteral("Deceduto")}, {QStringLiteral("P"), QStringLiteral("Pensionato")}};
+
+int rifiuta(Contesto& c, const QString& testo) {
+    c.err << testo << Qt::endl;
+    return kFallito;
+}
+
+int usoErrato(Contesto& c, const QString& testo) {
+    c.err << testo << Qt::endl << "Vedere: luma --help" << Qt::endl;
+    return kUsoErrato;
+}
+
+bool numero(Contesto& c, const QString& nome, int* valore) {
+    bool ok = false;
+    *valore = c.valore(nome).trimmed().toInt(&ok);
+    if (ok && *valore > 0)
+        return true;
+    usoErrato(c, QStringLiteral("--%1 vuole un numero intero maggiore di 0.").arg(nome));
+    return false;
+}
+
+bool tessera(Contesto& c, int* valore) {
+    if (c.ha(QStringLiteral("tessera")))
+        return numero(c, QStringLiteral("tessera"), valore);
+    usoErrato(c, QStringLiteral("Indicare il donatore con --tessera N."));
+    return false;
+}
+
+// Exactly one of two flags.
+bool unoDeiDue(Contesto& c, const QString& primo, const QString& secondo, bool* sceltoPrimo) {
+    if (c.ha(primo) == c.ha(secondo)) {
+        usoErrato(c, QStringLiteral("Indicare --%1 oppure --%2.").arg(primo, secondo));
+        return false;
+    }
+    *sceltoPrimo = c.ha(primo);
+    return true;
+}
+
+QDate data(const QString& testo) {
+    const QDate iso = QDate::fromString(testo.trimmed(), Qt::ISODate);
+    return iso.isValid() ? iso : QDate::fromString(testo.trimmed(), QStringLiteral("dd/MM/yyyy"));
+}
+
+// The section as the login reads it: the first section record, 0 when the
+// section is not set up yet; the command line works for no group.
+ContestoGiornale contesto(QSqlDatabase db) {
+    QSqlQuery q(db);
+    const int sezione = q.exec(QStringLiteral("SELECT FIRST 1 IDSEZIONE FROM TB_AZIENDA")) && q.next()
+                            ? q.value(0).toInt()
+                            : 0;
+    return {sezione, 0, {}};
+}
+
+QVariantMap letto(QSqlDatabase db, int numeroTessera) {
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT * FROM TB_DONATORI WHERE ITESSERA = ?"));
+    q.addBindValue(numeroTessera);
+    QVariantMap valori;
+    if (q.exec() && q.next()) {
+        const QSqlRecord record = q.record();
+        for (int i = 0; i < record.count(); ++i)
+            valori.insert(record.fieldName(i), q.value(i));
+    }
+    return valori;
+}
+
+bool connetti(Contesto& c, TDataMod& dataMod) {
+    if (dataMod.Connetti(ParametriDaRiga(c)))
+        return true;
+    c.err << dataMod.errore() << Qt::endl;
+    return false;
+}
+
+int aggiungi(Contesto& c) {
+    RichiestaSalvataggio richiesta;
+    richiesta.archivio = c.ha(QStringLiteral("pensionato")) ? Archivio::Pensionati : Archivio::Donatori;
+    richiesta.donatoreCambiato = true;
+    QVariantMap& v = richiesta.valori;
+    v.insert(QStringLiteral("SCOGNOME"), c.valore(QStringLiteral("cognome")).trimmed());
+    v.insert(QStringLiteral("SNOME"), c.valore(QStringLiteral("nome")).trimmed());
+    v.insert(QStringLiteral("SSESSO"), c.valore(QStringLiteral("sesso")).trimmed().toUpper());
+    if (c.ha(QStringLiteral("nato-il"))) {
+        const QDate nascita = data(c.valore(QStringLiteral("nato-il")));
+        if (!nascita.isValid())
+            return usoErrato(c, QStringLiteral("--nato-il vuole una data AAAA-MM-GG oppure gg/mm/aaaa."));
+        v.insert(QStringLiteral("DNATO_IL"), nascita);
+    }
+    int codice = 0;
+    if (c.ha(QStringLiteral("codice"))) {
+        if (!numero(c, QStringLiteral("codice"), &codice))
+            return kUsoErrato;
+        v.insert(QStringLiteral("ICODICE"), codice);
+    }
+    const QString rh = c.valore(QStringLiteral("rh")).trimmed();
+    if (c.ha(QStringLiteral("rh")) && rh != QLatin1String("+") && rh != QLatin1String("-"))
+        return usoErrato(c, QStringLiteral("--rh vuole + oppure -."));
+    v.insert(QStringLiteral("SRH"), rh);
+    const QString gruppo = c.valore(QStringLiteral("gruppo")).trimmed().toUpper();
+    v.insert(QStringLiteral("IDSGRUPPO"), gruppo);
+    int scelta = 0;
+    if (c.ha(QStringLiteral("tessera")) && !numero(c, QStringLiteral("tessera"), &scelta))
+        return kUsoErrato;
+
+    TDataMod dataMod(QStringLiteral("cli"));
+    if (!connetti(c, dataMod))
+        return kFallito;
+    QSqlDatabase db = dataMod.DB();
+    if (!gruppo.isEmpty()) {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("SELECT 1 FROM TB_GRUPPI WHERE SGRUPPO = ?"));
+        q.addBindValue(gruppo);
+        if (!q.exec() || !q.next())
+            return rifiuta(c, QStringLiteral("Gruppo sanguigno sconosciuto: %1").arg(gruppo));
+    }
+    const bool recupero = ImpostazioniPostazione::apri(ImpostazioniPostazione::kVarie)
+                              ->value(QStringLiteral("RecupTessere"), true)
+                              .toBool();
+    TessereDonatori tessere(db);
+    if (scelta > 0) {
+        if (tessere.Esiste(scelta))
+            return rifiuta(c, ControlliDonatore::TesseraDuplicata().testo);
+        richiesta.tesseraRecuperata = tessere.Recuperabile(scelta) ? scelta : 0;
+    } else {
+        const PropostaTessera proposta = tessere.Proponi(recupero);
+        if (proposta.tessera <= 0)
+            return rifiuta(c, QStringLiteral("Nessun n° Tessera disponibile: ") + proposta.errore);
+        scelta = proposta.tessera;
+        richiesta.tesseraRecuperata = proposta.recuperata;
+        if (proposta.recuperata > 0)
+            c.err << "Recuperato n° Tessera [" << proposta.recuperata << "]" << Qt::endl;
+    }
+    v.insert(QStringLiteral("ITESSERA"), scelta);
+    richiesta.tesseraIniziale = scelta;
+
+    const EsitoSalvataggio esito =
+        SalvataggioDonatore(db, contesto(db), kOperatore, recupero).Salva(richiesta);
+    if (!esito.salvato) {
+        QString errore;
+        ArchivioDonatori(db, contesto(db)).AnnullaInserimento(scelta, &errore);
+        return rifiuta(c, esito.rifiuto ? esito.rifiuto->testo : QString());
+    }
+    c.out << esito.tessera << Qt::endl;
+    return kRiuscito;
+}
+
+void riga(Contesto& c, const QString& etichetta, const QString& valore) {
+    c.out << etichetta.leftJustified(20) << valore << Qt::endl;
+}
+
+QString testoData(const QVariant& valore) {
+    return valore.toDate().isValid() ? valore.toDate().toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+int mostra(Contesto& c) {
+    int numeroTessera = 0;
+    if (!tessera(c, &numeroTessera))
+        return kUsoErrato;
+    TDataMod dataMod(QStringLiteral("cli"));
+    if (!connetti(c, dataMod))
+        return kFallito;
+    QSqlDatabase db = dataMod.DB();
+    const QVariantMap v = letto(db, numeroTessera);
+    if (v.isEmpty())
+        return rifiuta(c, ArchivioDonatori::NonTrovato(numeroTessera).testo);
+
+    QMap<int, QString> descrizioni;
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("SELECT ISOTTOGRUPPO1, SDESCRIZIONE FROM TB_SOTTOGRUPPI1"))) {
+        while (q.next())
+            descrizioni.insert(q.value(0).toInt(), q.value(1).toString());
+    }
+    const auto testo = [&v](const char* colonna) {
+        return v.value(QLatin1String(colonna)).toString().trimmed();
+    };
+    const QString stato = testo("IDSTATO");
+    riga(c, QStringLiteral("Tessera :"), testo("ITESSERA"));
+    riga(c, QStringLiteral("Codice :"), testo("ICODICE"));
+    riga(c, QStringLiteral("Cognome :"), testo("SCOGNOME"));
+    riga(c, QStringLiteral("Nome :"), testo("SNOME"));
+    riga(c, QStringLiteral("Sesso :"), testo("SSESSO"));
+    riga(c, QStringLiteral("Nato il :"), testoData(v.value(QStringLiteral("DNATO_IL"))));
+    riga(c, QStringLiteral("Gruppo :"),
+         GruppoDonatore::StaGruppo(v, GruppoDonatore::StaStGruppo1(v, descrizioni)).trimmed());
+    riga(c, QStringLiteral("Stato :"), (stato + QLatin1Char(' ') + kStati.value(stato)).trimmed());
+    riga(c, QStringLiteral("Data stato :"), testoData(v.value(QStringLiteral("DSTATODATA"))));
+    riga(c, QStringLiteral("Verificato :"),
+         StatoDonatore::Modificabile(v.value(QStringLiteral("BVERIFICATO"))) ? QStringLiteral("sì")
+                                                                             : QStringLiteral("no"));
+    riga(c, QStringLiteral("Iniziali :"), QString::number(v.value(QStringLiteral("IDONAZIONI_INI")).toInt()));
+    riga(c, QStringLiteral("Totale Donazioni :"),
+         QString::number(v.value(QStringLiteral("IDONAZIONI_TOT")).toInt()));
+
+    QStringList abilitato;
+    q.prepare(QStringLiteral("SELECT T.SDESCRIZIONE FROM TB_ABILITAZIONI A JOIN TB_TIPODONAZIONI T "
+                             "ON T.IDTIPODONAZ = A.IDTIPODONAZ WHERE A.ITESSERA = ? AND A.BABILITATO = 'S' "
+                             "ORDER BY T.SDESCRIZIONE"));
+    q.addBindValue(numeroTessera);
+    if (q.exec()) {
+        while (q.next())
+            abilitato << q.value(0).toString().trimmed();
+    }
+    riga(c, QStringLiteral("Abilitato :"), abilitato.join(QStringLiteral(", ")));
+    return kRiuscito;
+}
+
+int rinumera(Contesto& c) {
+    int vecchia = 0;
+    int nuova = 0;
+    if (!tessera(c, &vecchia))
+        return kUsoErrato;
+    if (!c.ha(QStringLiteral("nuova")))
+        return usoErrato(c, QStringLiteral("Indicare il nuovo numero con --nuova M."));
+    if (!numero(c, QStringLiteral("nuova"), &nuova))
+        return kUsoErrato;
+    TDataMod dataMod(QStringLiteral("cli"));
+    if (!connetti(c, dataMod))
+        return kFallito;
+    QSqlDatabase db = dataMod.DB();
+    RichiestaSalvataggio richiesta;
+    richiesta.inserimento = false;
+    richiesta.valori = letto(db, vecchia);
+    if (richiesta.valori.isEmpty())
+        return rifiuta(c, ArchivioDonatori::NonTrovato(vecchia).testo);
+    if (!StatoDonatore::Modificabile(richiesta.valori.value(QStringLiteral("BVERIFICATO"))))
+        return rifiuta(c, QStringLiteral("Donatore non verificato: impossibile modificarlo prima di "
+                                         "spuntare \"Verificato\"."));
+    richiesta.archivio =
+        richiesta.valori.value(QStringLiteral("IDSTATO")).toString().trimmed() == QLatin1String("P")
+            ? Archivio::Pensionati
+            : Archivio::Donatori;
+    richiesta.tesseraIniziale = vecchia;
+    richiesta.valori.insert(QStringLiteral("ITESSERA"), nuova);
+    TessereDonatori tessere(db);
+    richiesta.tesseraRecuperata = tessere.Recuperabile(nuova) ? nuova : 0;
+    const bool recupero = ImpostazioniPostazione::apri(ImpostazioniPostazione::kVarie)
+                              ->value(QStringLiteral("RecupTessere"), true)
+                              .toBool();
+    const EsitoSalvataggio esito =
+        SalvataggioDonatore(db, contesto(db), kOperatore, recupero).Salva(richiesta);
+    if (!esito.salvato)
+        return rifiuta(c, esito.rifiuto ? esito.rifiuto->testo : QString());
+    c.out << "Tessera " << vecchia << " -> " << nuova << Qt::endl;
+    return kRiuscito;
+}
+
+int elimina(Contesto& c) {
+    int numeroTessera = 0;
+    if (!tessera(c, &numeroTessera))
+        return kUsoErrato;
+    TDataMod dataMod(QStringLiteral("cli"));
+    if (!connetti(c, dataMod))
+        return kFallito;
+    QString errore;
+    if (!ArchivioDonatori(dataMod.DB(), contesto(dataMod.DB())).Elimina(numeroTessera, &errore))
+        return rifiuta(c, errore);
+    c.out << "Donatore n° Tessera " << numeroTessera << " eliminato." << Qt::endl;
+    return kRiuscito;
+}
+
+int verifica(Contesto& c) {
+    int numeroTessera = 0;
+    bool si = false;
+    if (!tessera(c, &numeroTessera) || !unoDeiDue(c, QStringLiteral("si"), QStringLiteral("no"), &si))
+        return kUsoErrato;
+    TDataMod dataMod(QStringLiteral("cli"));
+    if (!connetti(c, dataMod))
+        return kFallito;
+    QString errore;
+    if (!ArchivioDonatori(dataMod.DB(), contesto(dataMod.DB())).Verifica(numeroTessera, si, &errore))
+        return rifiuta(c, errore);
+    c.out << "Donatore n° Tessera " << numeroTessera << (si ? " verificato." : " non verificato.")
+          << Qt::endl;
+    return kRiuscito;
+}
+
+int sposta(Contesto& c) {
+    int numeroTessera = 0;
+    bool pensionati = false;
+    if (!tessera(c, &numeroTessera) ||
+        !unoDeiDue(c, QStringLiteral("pensionati"), QStringLiteral("donatori"), &pensionati))
+        return kUsoErrato;
+    TDataMod dataMod(QStringLiteral("cli"));
+    if (!connetti(c, dataMod))
+        return kFallito;
+    QSqlDatabase db = dataMod.DB();
+    const QVariantMap v = letto(db, numeroTessera);
+    if (v.isEmpty())
+        return rifiuta(c, ArchivioDonatori::NonTrovato(numeroTessera).testo);
+    const bool giaPensionato = v.value(QStringLiteral("IDSTATO")).toString().trimmed() == QLatin1String("P");
+    if (giaPensionato == pensionati)
+        return rifiuta(c, pensionati ? QStringLiteral("Il donatore è già nell'archivio PENSIONATI.")
+                                     : QStringLiteral("Il donatore è già nell'archivio DONATORI."));
+    QString errore;
+    if (!ArchivioDonatori(db, contesto(db))
+             .Sposta(numeroTessera, pensionati ? Archivio::Pensionati : Archivio::Donatori, &errore))
+        return rifiuta(c, errore);
+    c.out << "Donatore n° Tessera " << numeroTessera << " spostato nell'archivio "
+          << (pensionati ? "PENSIONATI." : "DONATORI.") << Qt::endl;
+    return kRiuscito;
+}
+
+OpzioneComando opzioneTessera() {
+    return {QStringLiteral("tessera"), true, QStringLiteral("n° Tessera del donatore")};
+}
+
+} // namespace
+
+QList<Comando> ComandiDonatori() {
+    const QString donatori = QStringLiteral("donatori");
+    return {
+        {{donatori, QStringLiteral("aggiungi")},
+         QStringLiteral("aggiunge un donatore con le regole della scheda e stampa il n° Tessera dato"),
+         {{QStringLiteral("cognome"), true, QStringLiteral("cognome (obbligatorio)")},
+          {QStringLiteral("sesso"), true, QStringLiteral("M oppure F")},
+          {QStringLiteral("nome"), true, QStringLiteral("nome")},
+          {QStringLiteral("nato-il"), true, QStringLiteral("data di nascita, AAAA-MM-GG oppure gg/mm/aaaa")},
+          {QStringLiteral("tessera"), true, QStringLiteral("n° Tessera (predefinito: il prossimo libero)")},
+          {QStringLiteral("codice"), true, QStringLiteral("codice donatore")},
+          {QStringLiteral("gruppo"), true, QStringLiteral("gruppo sanguigno")},
+          {QStringLiteral("rh"), true, QStringLiteral("fattore Rh, + oppure -")},
+          {QStringLiteral("pensionato"), false, QStringLiteral("nell'archivio Pensionati")}},
+         aggiungi},
+        {{donatori, QStringLiteral("mostra")},
+         QStringLiteral("mostra dati, stato, totali e abilitazioni di un donatore"),
+         {opzioneTessera()},
+         mostra},
+        {{donatori, QStringLiteral("rinumera")},
+         QStringLiteral("cambia il n° Tessera di un donatore, con tutte le sue righe"),
+         {opzioneTessera(), {QStringLiteral("nuova"), true, QStringLiteral("nuovo n° Tessera")}},
+         rinumera},
+        {{donatori, QStringLiteral("elimina")},
+         QStringLiteral("elimina un donatore"),
+         {opzioneTessera()},
+         elimina},
+        {{donatori, QStringLiteral("verifica")},
+         QStringLiteral("segna un donatore come verificato o no"),
+         {opzioneTessera(),
+          {QStringLiteral("si"), false, QStringLiteral("verificato")},
+          {QStringLiteral("no"), false, QStringLiteral("non verificato")}},
+         verifica},
+        {{donatori, QStringLiteral("sposta")},
+         QStringLiteral("sposta un donatore tra gli archivi Donatori e Pensionati"),
+         {opzioneTessera(),
+          {QStringLiteral("pensionati"), false, QStringLiteral("nell'archivio Pensionati")},
+          {QStringLiteral("donatori"), false, QStringLiteral("nell'archivio Donatori")}},
+         sposta},
+    };
+}

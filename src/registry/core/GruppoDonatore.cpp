@@ -1,0 +1,40 @@
+#include "GruppoDonatore.h"
+
+#include <QVariant>
+
+namespace GruppoDonatore {
+
+namespace {
+
+QString testo(const QVariantMap& valori, const QString& colonna) {
+    return valori.value(colonna).toString().trimmed();
+}
+
+} // namespace
+
+QString StaStGruppo1(const QVariantMap& valori, const QMap<int, QString>& descrizioni) {
+    QString risultato;
+    for (int posizione = 1; posizione <= 5; ++posizione) {
+        const QVariant valore = valori.value(QStringLiteral("IDSOTTOGR1_%1").arg(posizione));
+        if (!valore.isNull() && !valore.toString().isEmpty())
+            risultato += descrizioni.value(valore.toInt()).trimmed();
+    }
+    return risultato;
+}
+
+QString StaGruppo(const QVariantMap& valori, const QString& staStGruppo1) {
+    const QString gruppo = testo(valori, QStringLiteral("IDSGRUPPO"));
+    if (gruppo.isEmpty())
+        return {};
+    QString risultato = gruppo;
+    const QString rh = testo(valori, QStringLiteral("SRH"));
+    if (!rh.isEmpty())
+        risultato += QStringLiteral(" Rh ") + rh;
+    for (const QString& parte :
+         {staStGruppo1, testo(valori, QStringLiteral("SSOTTOGR2")),
+          testo(valori, QStringLiteral("SSOTTOGR3")), testo(valori, QStringLiteral("SSOTTOGR4"))})
+        risultato += QLatin1Char(' ') + parte;
+    return risultato;
+}
+
+} // namespace GruppoDonatore

@@ -1,0 +1,271 @@
+#include "SalvataggioDonatore.h"
+
+#include "Benemerenze.h"
+#include "ErroreSql.h"
+#include "StatoDonatore.h"
+#include "TessereDonatori.h"
+#include "Transazione.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+
+// Kept by the database (totals, donor number) or by the state selector
+// (the state date of an edit): a save never writes them back.
+const QStringList kSoloDatabase = {QStringLiteral("INUMDONATORE"), QStringLiteral("IDONAZIONI_NEW"),
+                                   QStringLiteral("IDONAZIONI_TOT")};
+
+// Every table that holds rows under a donor's card number besides the donor
+// himself; personalised intervals only, the general ones carry 0.
+const QStringList kRigheDelDonatore = {QStringLiteral("TB_ABILITAZIONI"), QStringLiteral("TB_DONAZIONI"),
+                                       QStringLiteral("TB_BENEMERENZE"), QStringLiteral("TB_CONSEGNATI"),
+                                       QStringLiteral("TB_INTERVALLI")};
+
+} // namespace
+
+SalvataggioDonatore::SalvataggioDonatore(QSqlDatabase db, const ContestoGiornale& contesto,
+                                         const QString& operatore, bool recupero)
+    : m_db(db), m_contesto(contesto), m_operatore(operatore), m_recupero(recupero) {}
+
+QDate SalvataggioDonatore::oggi() const {
+    return m_contesto.oggi.isValid() ? m_contesto.oggi : QDate::currentDate();
+}
+
+EsitoSalvataggio SalvataggioDonatore::Salva(const RichiestaSalvataggio& richiesta) {
+    EsitoSalvataggio esito;
+    esito.tessera = richiesta.valori.value(QStringLiteral("ITESSERA")).toInt();
+    if ((esito.rifiuto = ControlliDonatore::ControllaSalvataggio(richiesta.valori, richiesta.archivio)))
+        return esito;
+
+    TessereDonatori tessere(m_db);
+    const bool rinumerato = !richiesta.inserimento && esito.tessera != richiesta.tesseraIniziale;
+    if (rinumerato && tessere.Esiste(esito.tessera)) {
+        esito.rifiuto = ControlliDonatore::TesseraGiaUtilizzata();
+        return esito;
+    }
+    if (richiesta.inserimento && tessere.Esiste(esito.tessera))
+        return conflitto(esito.tessera);
+
+    QString errore;
+    {
+        Transazione transazione(m_db);
+        if (!transazione.attiva()) {
+            esito.rifiuto =
+                RifiutoDonatore{QStringLiteral("Salvataggio non riuscito: ") + TestoErrore(transazione.errore()),
+                        QStringLiteral("Donatori")};
+            return esito;
+        }
+        if (scrivi(richiesta, &errore) && transazione.conferma()) {
+            esito.salvato = true;
+        } else if (errore.isEmpty()) {
+            errore = TestoErrore(transazione.errore());
+        }
+    }
+    if (!esito.salvato) {
+        // Another workstation saved a donor under the same number meanwhile.
+        if (richiesta.inserimento && tessere.Esiste(esito.tessera))
+            return conflitto(esito.tessera);
+        esito.rifiuto =
+            RifiutoDonatore{QStringLiteral("Salvataggio del donatore non riuscito: nulla è stato scritto."),
+                    QStringLiteral("Donatori")};
+        esito.rifiuto->testo += QLatin1Char('\n') + errore;
+        return esito;
+    }
+    tessere.RipristinaNTessera();
+    return esito;
+}
+
+EsitoSalvataggio SalvataggioDonatore::conflitto(int tessera) {
+    EsitoSalvataggio esito;
+    esito.tessera = tessera;
+    esito.tesseraProposta = TessereDonatori(m_db).Proponi(m_recupero).tessera;
+    esito.rifiuto = RifiutoDonatore{QStringLiteral("Il n° Tessera %1 è stato appena assegnato ad un altro donatore "
+                                           "(forse da un'altra postazione). Proposto il n° Tessera %2: "
+                                           "salvare di nuovo per confermarlo.")
+                                .arg(tessera)
+                                .arg(esito.tesseraProposta),
+                            QStringLiteral("Tessera Duplicata"), CampoDonatore::Tessera};
+    return esito;
+}
+
+bool SalvataggioDonatore::scrivi(const RichiestaSalvataggio& richiesta, QString* errore) {
+    const int tessera = richiesta.valori.value(QStringLiteral("ITESSERA")).toInt();
+    const bool invariato = !richiesta.inserimento && tessera == richiesta.tesseraIniziale;
+    if (!invariato && !liberaNumero(tessera, errore))
+        return false;
+    if (!scriviRiga(richiesta, errore))
+        return false;
+    if (richiesta.inserimento && !abilita(tessera, richiesta, errore))
+        return false;
+    if (!richiesta.inserimento && !invariato && !rinumera(richiesta.tesseraIniziale, tessera, errore))
+        return false;
+    if (!richiesta.inserimento && !richiesta.abilitazioni.isEmpty() && !abilita(tessera, richiesta, errore))
+        return false;
+    if (!benemerenze(tessera, richiesta.benemerenze, errore) || !consegne(tessera, errore))
+        return false;
+
+    GiornaleEsportazioni giornale(m_db, m_contesto);
+    const QString stato = richiesta.valori.value(QStringLiteral("IDSTATO")).toString().trimmed();
+    // A new donor's exams or suspension entry can only follow his row.
+    if (richiesta.inserimento && StatoDonatore::LasciaVoce(stato) &&
+        !StatoDonatore::ScriviVoceOdierna(m_db, giornale, tessera, stato, oggi(), errore))
+        return false;
+    if (richiesta.donatoreCambiato) {
+        QSqlQuery q(m_db);
+        q.prepare(QStringLiteral("SELECT INUMDONATORE FROM TB_DONATORI WHERE ITESSERA = ?"));
+        q.addBindValue(tessera);
+        if (!q.exec() || !q.next()) {
+            *errore = TestoErrore(q.lastError());
+            return false;
+        }
+        giornale.RegistraEsportazione(TipoRiga::Donatore, q.value(0).toInt(),
+                                      richiesta.inserimento ? Operazione::Inserimento : Operazione::Modifica);
+    }
+    return true;
+}
+
+// Whatever is still stored under a number new to the register goes:
+// donations each with their journal row, written before they disappear.
+bool SalvataggioDonatore::liberaNumero(int tessera, QString* errore) {
+    QSqlQuery q(m_db);
+    q.prepare(
+        QStringLiteral("SELECT INUMDONAZIONE FROM TB_DONAZIONI WHERE ITESSERA = ? ORDER BY INUMDONAZIONE"));
+    q.addBindValue(tessera);
+    if (!q.exec()) {
+        *errore = TestoErrore(q.lastError());
+        return false;
+    }
+    QList<int> donazioni;
+    while (q.next())
+        donazioni << q.value(0).toInt();
+    GiornaleEsportazioni giornale(m_db, m_contesto);
+    for (int donazione : donazioni)
+        giornale.RegistraEsportazione(TipoRiga::Donazione, donazione, Operazione::Cancellazione);
+    for (const QString& tabella : kRigheDelDonatore + QStringList{QStringLiteral("TB_RECUP_TESS")}) {
+        if (!esegui(QStringLiteral("DELETE FROM %1 WHERE ITESSERA = ?").arg(tabella), {tessera}, errore))
+            return false;
+    }
+    return true;
+}
+
+bool SalvataggioDonatore::scriviRiga(const RichiestaSalvataggio& richiesta, QString* errore) {
+    QVariantMap valori = richiesta.valori;
+    if (richiesta.inserimento) {
+        if (valori.value(QStringLiteral("IDSTATO")).toString().trimmed().isEmpty())
+            valori.insert(QStringLiteral("IDSTATO"), richiesta.archivio == Archivio::Pensionati
+                                                         ? QStringLiteral("P")
+                                                         : QStringLiteral("C"));
+        if (!valori.contains(QStringLiteral("IDGRUPPOSEZIONE")))
+            valori.insert(QStringLiteral("IDGRUPPOSEZIONE"), m_contesto.idGruppo);
+        valori.insert(QStringLiteral("BERRESPORT"), QStringLiteral("N"));
+    } else {
+        valori.remove(QStringLiteral("DSTATODATA"));
+    }
+    const QSqlRecord tabella = m_db.record(QStringLiteral("TB_DONATORI"));
+    QStringList colonne;
+    QVariantList parametri;
+    for (auto it = valori.cbegin(); it != valori.cend(); ++it) {
+        if (tabella.indexOf(it.key()) < 0 || kSoloDatabase.contains(it.key()))
+            continue;
+        colonne << it.key();
+        parametri << it.value();
+    }
+    if (richiesta.inserimento) {
+        const QString segnaposti =
+            QStringList(colonne.size(), QStringLiteral("?")).join(QStringLiteral(", "));
+        return esegui(QStringLiteral("INSERT INTO TB_DONATORI (%1) VALUES (%2)")
+                          .arg(colonne.join(QStringLiteral(", ")), segnaposti),
+                      parametri, errore);
+    }
+    parametri << richiesta.tesseraIniziale;
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("UPDATE TB_DONATORI SET %1 = ? WHERE ITESSERA = ?")
+                  .arg(colonne.join(QStringLiteral(" = ?, "))));
+    for (const QVariant& valore : parametri)
+        q.addBindValue(valore);
+    if (!q.exec()) {
+        *errore = TestoErrore(q.lastError());
+        return false;
+    }
+    if (q.numRowsAffected() > 0)
+        return true;
+    *errore =
+        QStringLiteral("Il donatore n° Tessera %1 non è più nel registro.").arg(richiesta.tesseraIniziale);
+    return false;
+}
+
+bool SalvataggioDonatore::abilita(int tessera, const RichiestaSalvataggio& richiesta, QString* errore) {
+    if (richiesta.inserimento &&
+        (!esegui(QStringLiteral(
+                     "INSERT INTO TB_ABILITAZIONI (ITESSERA, IDTIPODONAZ, BABILITATO) SELECT "
+                     "CAST(? AS INTEGER), IDTIPODONAZ, 'N' FROM TB_TIPODONAZIONI WHERE BINCREMENTA = 'S'"),
+                 {tessera}, errore) ||
+         !esegui(QStringLiteral(
+                     "UPDATE TB_ABILITAZIONI SET BABILITATO = 'S' WHERE ITESSERA = ? AND IDTIPODONAZ = 'D'"),
+                 {tessera}, errore)))
+        return false;
+    for (auto it = richiesta.abilitazioni.cbegin(); it != richiesta.abilitazioni.cend(); ++it) {
+        if (!esegui(QStringLiteral(
+                        "UPDATE TB_ABILITAZIONI SET BABILITATO = ? WHERE ITESSERA = ? AND IDTIPODONAZ = ?"),
+                    {it.value() ? QStringLiteral("S") : QStringLiteral("N"), tessera, it.key()}, errore))
+            return false;
+    }
+    return true;
+}
+
+// Every row of the donor follows him; the old number becomes free once.
+bool SalvataggioDonatore::rinumera(int vecchia, int nuova, QString* errore) {
+    for (const QString& tabella : kRigheDelDonatore) {
+        if (!esegui(QStringLiteral("UPDATE %1 SET ITESSERA = ? WHERE ITESSERA = ?").arg(tabella),
+                    {nuova, vecchia}, errore))
+            return false;
+    }
+    return esegui(
+        QStringLiteral("INSERT INTO TB_RECUP_TESS (ITESSERA) SELECT CAST(? AS INTEGER) FROM RDB$DATABASE "
+                       "WHERE NOT EXISTS (SELECT 1 FROM TB_RECUP_TESS WHERE ITESSERA = ?)"),
+        {vecchia, vecchia}, errore);
+}
+
+// A donor without award rows gets one per milestone; rows he has keep their
+// hand-over state, and the grid's changes go with the save.
+bool SalvataggioDonatore::benemerenze(int tessera, const QList<ConsegnaBenemerenza>& cambiate,
+                                      QString* errore) {
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("SELECT 1 FROM TB_BENEMERENZE WHERE ITESSERA = ?"));
+    q.addBindValue(tessera);
+    if (!q.exec()) {
+        *errore = TestoErrore(q.lastError());
+        return false;
+    }
+    if (!q.next()) {
+        for (const IstruzioneSql& istruzione : Benemerenze::IstruzioniDonatore(tessera, 0)) {
+            if (!esegui(istruzione.sql, istruzione.valori, errore))
+                return false;
+        }
+    }
+    for (const ConsegnaBenemerenza& riga : cambiate) {
+        const QVariant data = riga.consegnata && riga.data.isValid() ? QVariant(riga.data) : QVariant();
+        if (!esegui(
+                QStringLiteral("UPDATE TB_BENEMERENZE SET BCONSEGNATA = ?, DCONSEGNA = ? "
+                               "WHERE ITESSERA = ? AND IDTRAGUARDO = ?"),
+                {riga.consegnata ? QStringLiteral("S") : QStringLiteral("N"), data, tessera, riga.traguardo},
+                errore))
+            return false;
+    }
+    return true;
+}
+
+// One row, not delivered, for every delivery the donor has none of yet.
+bool SalvataggioDonatore::consegne(int tessera, QString* errore) {
+    return esegui(QStringLiteral(
+                      "INSERT INTO TB_CONSEGNATI (ITESSERA, ICONSEGNA, BCONSEGNATO, DDATA, SOPERATORE) "
+                      "SELECT CAST(? AS INTEGER), C.ICONSEGNA, 'N', CAST(? AS DATE), CAST(? AS VARCHAR(100)) "
+                      "FROM TB_CONSEGNE C WHERE NOT EXISTS (SELECT 1 FROM TB_CONSEGNATI X "
+                      "WHERE X.ITESSERA = ? AND X.ICONSEGNA = C.ICONSEGNA)"),
+                  {tessera, oggi(), m_operatore, tessera}, errore);
+}
+
+bool SalvataggioDonatore::esegui(const QString& sql, const QVariantList& valori, QString* errore) {
+    return EseguiConValori(m_db, sql, valori, errore);
+}

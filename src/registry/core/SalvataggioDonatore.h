@@ -1,0 +1,75 @@
+#pragma once
+
+#include "ControlliDonatore.h"
+#include "GiornaleEsportazioni.h"
+
+#include <QDate>
+#include <QList>
+#include <QMap>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantMap>
+
+#include <optional>
+
+/// A change of the awards grid waiting for the donor's save.
+struct ConsegnaBenemerenza {
+    int traguardo = 0; ///< IDTRAGUARDO
+    bool consegnata = false;
+    QDate data; ///< DCONSEGNA; empty when not handed over
+};
+
+/// What the operator asks to save: the record as it stands on the screen and
+/// the working values of the screen.
+struct RichiestaSalvataggio {
+    bool inserimento = true;
+    Archivio archivio = Archivio::Donatori;
+    QVariantMap valori;      ///< columns of TB_DONATORI by name, ITESSERA included
+    int tesseraIniziale = 0; ///< card number when the edit or insert began
+    int tesseraRecuperata = 0;
+    bool donatoreCambiato = false;    ///< state, sex, birth date, group or Rh changed: a journal row goes out
+    QMap<QString, bool> abilitazioni; ///< enablement by donation type, changed in the grid
+    QList<ConsegnaBenemerenza> benemerenze; ///< award rows changed in the grid
+};
+
+/// How a save ended.
+struct EsitoSalvataggio {
+    bool salvato = false;
+    std::optional<RifiutoDonatore> rifiuto; ///< a check refused the record; nothing written
+    int tesseraProposta = 0;        ///< another workstation took the number: the next free one
+    int tessera = 0;                ///< the card number saved
+};
+
+/// Saves a donor with every row that goes with him, in one transaction: the
+/// clean-up of whatever a new number still holds, the donor row, enablement,
+/// renumbering of every per-donor row, award and delivery rows and the journal
+/// rows. A failure at any point writes nothing; the journal's own failures
+/// stay marks on the rows, as everywhere.
+class SalvataggioDonatore {
+public:
+    /// operatore names the delivery rows; recupero is the workstation's
+    /// "RecupTessere", used for the number proposed after a clash.
+    SalvataggioDonatore(QSqlDatabase db, const ContestoGiornale& contesto, const QString& operatore,
+                        bool recupero);
+
+    /// Runs the checks, then saves. On a refusal or a failure nothing is
+    /// written and the caller keeps the record in edit.
+    EsitoSalvataggio Salva(const RichiestaSalvataggio& richiesta);
+
+private:
+    QDate oggi() const;
+    bool scrivi(const RichiestaSalvataggio& richiesta, QString* errore);
+    bool liberaNumero(int tessera, QString* errore);
+    bool scriviRiga(const RichiestaSalvataggio& richiesta, QString* errore);
+    bool abilita(int tessera, const RichiestaSalvataggio& richiesta, QString* errore);
+    bool rinumera(int vecchia, int nuova, QString* errore);
+    bool benemerenze(int tessera, const QList<ConsegnaBenemerenza>& cambiate, QString* errore);
+    bool consegne(int tessera, QString* errore);
+    bool esegui(const QString& sql, const QVariantList& valori, QString* errore);
+    EsitoSalvataggio conflitto(int tessera);
+
+    QSqlDatabase m_db;
+    ContestoGiornale m_contesto;
+    QString m_operatore;
+    bool m_recupero;
+};

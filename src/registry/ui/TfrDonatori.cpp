@@ -1,0 +1,839 @@
+#include "TfrDonatori.h"
+
+#include "ArchivioDonatori.h"
+#include "CampoData.h"
+#include "EseguiDialogo.h"
+#include "GrigliaSpunte.h"
+#include "GruppoDonatore.h"
+#include "Installazione.h"
+#include "Messaggio.h"
+#include "SalvataggioDonatore.h"
+#include "SceltaCodice.h"
+#include "Sessione.h"
+#include "StatoDonatore.h"
+#include "TessereDonatori.h"
+#include "TestoRtf.h"
+#include "TfrConsegnati.h"
+#include "TfrmCambiaGruppoSezione.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+struct StatoMostrato {
+    QString lettera;
+    QString didascalia;
+    QColor colore;
+};
+
+// The seven states of the selector, in its order, with the header's colour.
+const QList<StatoMostrato> kStati = {
+    {QStringLiteral("A"), QStringLiteral("Attivo"), QColor(0, 255, 0)},
+    {QStringLiteral("E"), QStringLiteral("Esami"), QColor(255, 128, 64)},
+    {QStringLiteral("S"), QStringLiteral("Sospeso"), QColor(255, 0, 0)},
+    {QStringLiteral("C"), QStringLiteral("Candidato"), QColor(255, 255, 0)},
+    {QStringLiteral("I"), QStringLiteral("Inattivo"), QColor(0, 0, 255)},
+    {QStringLiteral("X"), QStringLiteral("Ex"), QColor(202, 0, 0)},
+    {QStringLiteral("D"), QStringLiteral("Deceduto"), QColor(202, 0, 202)},
+};
+const QColor kNonVerificato(128, 128, 128);
+
+// Changing one of these is news for the provincial office.
+const QStringList kColonneDelGiornale = {QStringLiteral("IDSTATO"), QStringLiteral("SSESSO"),
+                                         QStringLiteral("DNATO_IL"), QStringLiteral("IDSGRUPPO"),
+                                         QStringLiteral("SRH")};
+
+QVariantMap valoriDi(const QSqlRecord& record) {
+    QVariantMap valori;
+    for (int i = 0; i < record.count(); ++i)
+        valori.insert(record.fieldName(i), record.value(i));
+    return valori;
+}
+
+// Clears a search box when the operator leaves it.
+class SvuotaAllUscita : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override {
+        if (evento->type() == QEvent::FocusOut)
+            static_cast<QLineEdit*>(oggetto)->clear();
+        return QObject::eventFilter(oggetto, evento);
+    }
+};
+
+} // namespace
+
+TfrDonatori::TfrDonatori(const QString& modoArchivio, QWidget* parent, QSqlDatabase db)
+    : TfrSysDBForm(QStringLiteral("frDonatori"), parent, db),
+      m_archivio(modoArchivio == QLatin1String("P") ? Archivio::Pensionati : Archivio::Donatori) {
+    const bool pensionati = m_archivio == Archivio::Pensionati;
+    setWindowTitle(pensionati ? QStringLiteral("Scheda Pensionato") : QStringLiteral("Scheda Donatore"));
+    pnSysDbForm->setText(pensionati ? QStringLiteral("PENSIONATI") : QStringLiteral("DONATORI"));
+    tbSysForm->setTable(QStringLiteral("TB_DONATORI"));
+    QString filtro;
+    if (sessione().IdGruppoSezione != 0)
+        filtro = QStringLiteral("IDGRUPPOSEZIONE = %1 AND ").arg(sessione().IdGruppoSezione);
+    filtro += pensionati ? QStringLiteral("IDSTATO = 'P'") : QStringLiteral("IDSTATO <> 'P'");
+    tbSysForm->setFilter(filtro);
+    impostaOrdini({{QStringLiteral("Tessera"), QStringLiteral("ITESSERA")},
+                   {QStringLiteral("Codice"), QStringLiteral("ICODICE")},
+                   {QStringLiteral("Nominativo"), QStringLiteral("SCOGNOME")},
+                   {QStringLiteral("Gruppo Sanguigno"), QStringLiteral("IDSGRUPPO")}});
+    QList<CampoMaschera> filtrabili;
+    for (const auto& [colonna, etichetta] : {std::pair{"ITESSERA", "Tessera"},
+                                             {"ICODICE", "Codice"},
+                                             {"IDSGRUPPO", "Gruppo"},
+                                             {"IDSTATO", "Stato"},
+                                             {"IINDDONAZIONI", "Donaz./Anno"},
+                                             {"SCAP", "C.A.P."},
+                                             {"SCITTA", "Città"},
+                                             {"SCOGNOME", "Cognome"},
+                                             {"SIN", "In"},
+                                             {"SINDIRIZZO", "Indirizzo"},
+                                             {"SNOME", "Nome"},
+                                             {"SPROFESSIONE", "Professione"},
+                                             {"SPROVINCIA", "Prov."},
+                                             {"SRH", "Rh"},
+                                             {"SSESSO", "Sesso"}})
+        filtrabili.append({QLatin1String(colonna), QLatin1String(etichetta)});
+    impostaCampi(filtrabili);
+
+    layoutCorpo()->addWidget(creaTestata());
+    layoutCorpo()->addWidget(creaPannelloDonatore());
+    auto* sotto = new QHBoxLayout;
+    sotto->addWidget(creaDettagli(), 1);
+    sotto->addWidget(creaPersonali(), 1);
+    layoutCorpo()->addLayout(sotto, 1);
+
+    connect(tbSysForm, &TabellaDati::rigaCambiata, this, &TfrDonatori::aggiornaScheda);
+    connect(tbSysForm, &TabellaDati::statoCambiato, this, &TfrDonatori::adattaAlloStato);
+    connect(tbSysForm, &QAbstractItemModel::dataChanged, this, &TfrDonatori::valoreCambiato);
+    resize(1100, 720);
+}
+
+QLineEdit* TfrDonatori::campo(const QString& colonna, int lunghezza) {
+    auto* casella = new QLineEdit;
+    casella->setObjectName(colonna);
+    if (lunghezza > 0)
+        casella->setMaxLength(lunghezza);
+    // Room for a surname or an address; numbers and codes need less.
+    casella->setMinimumWidth(lunghezza >= 30 ? 170 : 80);
+    collegaCampo(casella, colonna);
+    campi.insert(colonna, casella);
+    return casella;
+}
+
+CampoData* TfrDonatori::campoData(const QString& colonna) {
+    auto* casella = new CampoData;
+    casella->setObjectName(colonna);
+    casella->setMinimumWidth(95);
+    casella->setMaximumWidth(110);
+    collegaCampo(casella, colonna);
+    campi.insert(colonna, casella);
+    return casella;
+}
+
+QComboBox* TfrDonatori::scelta(const QString& colonna, const QStringList& valori, bool modificabile) {
+    auto* elenco = new QComboBox;
+    elenco->setObjectName(colonna);
+    elenco->setEditable(modificabile);
+    elenco->addItems(valori);
+    collegaCampo(elenco, colonna);
+    campi.insert(colonna, elenco);
+    return elenco;
+}
+
+QWidget* TfrDonatori::creaTestata() {
+    pnStato = new QWidget;
+    pnStato->setObjectName(QStringLiteral("pnStato"));
+    pnStato->setAutoFillBackground(true);
+    auto* riga = new QHBoxLayout(pnStato);
+    riga->setContentsMargins(6, 2, 6, 2);
+    auto* selettore = new QWidget;
+    selettore->setObjectName(QStringLiteral("dbrgStato"));
+    auto* griglia = new QGridLayout(selettore);
+    griglia->setContentsMargins(0, 0, 0, 0);
+    griglia->setVerticalSpacing(0);
+    dbrgStato = new QButtonGroup(this);
+    for (int i = 0; i < kStati.size(); ++i) {
+        auto* voce = new QRadioButton(kStati.at(i).didascalia);
+        dbrgStato->addButton(voce, i);
+        griglia->addWidget(voce, i / 4, i % 4);
+    }
+    connect(dbrgStato, &QButtonGroup::idClicked, this, &TfrDonatori::statoScelto);
+    selettore->setVisible(m_archivio == Archivio::Donatori);
+    riga->addWidget(selettore);
+    cbVerificato = new QCheckBox(QStringLiteral("Verificato"));
+    cbVerificato->installEventFilter(this);
+    connect(cbVerificato, &QCheckBox::clicked, this, &TfrDonatori::verificatoCliccato);
+    riga->addWidget(cbVerificato);
+    riga->addStretch();
+    return pnStato;
+}
+
+QWidget* TfrDonatori::creaPannelloDonatore() {
+    auto* pannello = new QGroupBox(QStringLiteral("Donatore :"));
+    auto* g = new QGridLayout(pannello);
+    const auto etichetta = [g](const QString& testo, int r, int c) {
+        g->addWidget(new QLabel(testo), r, c, Qt::AlignRight);
+    };
+    etichetta(QStringLiteral("Codice :"), 0, 0);
+    g->addWidget(campo(QStringLiteral("ICODICE"), 0), 0, 1);
+    etichetta(QStringLiteral("Tessera :"), 0, 2);
+    QLineEdit* tessera = campo(QStringLiteral("ITESSERA"), 0);
+    connect(tessera, &QLineEdit::editingFinished, this, &TfrDonatori::tesseraLasciata);
+    g->addWidget(tessera, 0, 3);
+    etichetta(QStringLiteral("Cognome :"), 1, 0);
+    g->addWidget(campo(QStringLiteral("SCOGNOME"), 30), 1, 1);
+    etichetta(QStringLiteral("In :"), 1, 2);
+    g->addWidget(campo(QStringLiteral("SIN"), 30), 1, 3);
+    etichetta(QStringLiteral("Nome :"), 2, 0);
+    g->addWidget(campo(QStringLiteral("SNOME"), 30), 2, 1);
+    etichetta(QStringLiteral("Gruppo :"), 2, 2);
+    edStaGruppo = new QLineEdit;
+    edStaGruppo->setObjectName(QStringLiteral("StaGruppo"));
+    edStaGruppo->setReadOnly(true);
+    edStaGruppo->setMinimumWidth(170);
+    g->addWidget(edStaGruppo, 2, 3);
+    etichetta(QStringLiteral("Data Iscrizione :"), 3, 0);
+    g->addWidget(campoData(QStringLiteral("DISCRIZIONE")), 3, 1);
+    etichetta(QStringLiteral("Sede Iscrizione :"), 3, 2);
+    g->addWidget(campo(QStringLiteral("SSEDEISCRIZIONE"), 100), 3, 3);
+    etichetta(QStringLiteral("Totale Donazioni :"), 4, 0);
+    edTotale = new QLineEdit;
+    edTotale->setObjectName(QStringLiteral("IDONAZIONI_TOT"));
+    edTotale->setReadOnly(true);
+    edTotale->setMaximumWidth(80);
+    g->addWidget(edTotale, 4, 1);
+
+    auto* ricerca = new QGroupBox(QStringLiteral("Ricerca"));
+    auto* r = new QGridLayout(ricerca);
+    ISCodice = new QLineEdit;
+    ISTessera = new QLineEdit;
+    isCognome = new QLineEdit;
+    auto* svuota = new SvuotaAllUscita(this);
+    m_pausaCodice = new QTimer(this);
+    m_pausaTessera = new QTimer(this);
+    for (auto [casella, nome, pausa, colonna] : {std::tuple{ISCodice, "ISCodice", m_pausaCodice, "ICODICE"},
+                                                 {ISTessera, "ISTessera", m_pausaTessera, "ITESSERA"}}) {
+        casella->setObjectName(QLatin1String(nome));
+        casella->installEventFilter(svuota);
+        pausa->setSingleShot(true);
+        pausa->setInterval(1000);
+        connect(casella, &QLineEdit::textEdited, pausa, qOverload<>(&QTimer::start));
+        connect(pausa, &QTimer::timeout, this,
+                [this, casella, c = QString::fromLatin1(colonna)] { cerca(c, casella->text()); });
+    }
+    isCognome->setObjectName(QStringLiteral("isCognome"));
+    isCognome->installEventFilter(svuota);
+    connect(isCognome, &QLineEdit::textEdited, this,
+            [this](const QString& testo) { cerca(QStringLiteral("SCOGNOME"), testo); });
+    r->addWidget(new QLabel(QStringLiteral("Codice")), 0, 0);
+    r->addWidget(ISCodice, 1, 0);
+    r->addWidget(new QLabel(QStringLiteral("Tessera")), 0, 1);
+    r->addWidget(ISTessera, 1, 1);
+    r->addWidget(new QLabel(QStringLiteral("Cognome")), 0, 2);
+    r->addWidget(isCognome, 1, 2);
+    g->addWidget(ricerca, 0, 4, 3, 1);
+
+    auto* pulsanti = new QHBoxLayout;
+    butSposta = new QPushButton(m_archivio == Archivio::Donatori ? QStringLiteral("-> Pensionati")
+                                                                 : QStringLiteral("-> Donatori"));
+    butSposta->setObjectName(QStringLiteral("butSposta"));
+    connect(butSposta, &QPushButton::clicked, this, &TfrDonatori::sposta);
+    butCambiaGruppoSezione = new QPushButton(QStringLiteral("-> Gruppo Sez."));
+    butCambiaGruppoSezione->setObjectName(QStringLiteral("butCambiaGruppoSezione"));
+    butCambiaGruppoSezione->setVisible(sessione().IdGruppoSezione != 0);
+    connect(butCambiaGruppoSezione, &QPushButton::clicked, this, &TfrDonatori::cambiaGruppo);
+    butPermesso = new QPushButton(QStringLiteral("Permesso"));
+    butDonazione = new QPushButton(QStringLiteral("Foglio Donazione"));
+    butEsami = new QPushButton(QStringLiteral("Foglio Esami"));
+    pulsanti->addWidget(butSposta);
+    pulsanti->addWidget(butCambiaGruppoSezione);
+    for (QPushButton* stampa : {butPermesso, butDonazione, butEsami}) {
+        // The donor's sheets arrive with their prints.
+        stampa->setEnabled(false);
+        stampa->setVisible(m_archivio == Archivio::Donatori);
+        pulsanti->addWidget(stampa);
+    }
+    g->addLayout(pulsanti, 3, 4, 2, 1);
+    return pannello;
+}
+
+QWidget* TfrDonatori::creaDettagli() {
+    auto* contenitore = new QGroupBox(QStringLiteral("Dettagli"));
+    auto* layout = new QVBoxLayout(contenitore);
+    pcDettagli = new QTabWidget;
+    pcDettagli->setObjectName(QStringLiteral("pcDettagli"));
+
+    auto* gruppo = new QWidget;
+    auto* g = new QGridLayout(gruppo);
+    QStringList gruppi{QString()};
+    QSqlQuery q(db());
+    if (q.exec(QStringLiteral("SELECT SGRUPPO FROM TB_GRUPPI ORDER BY SGRUPPO"))) {
+        while (q.next())
+            gruppi << q.value(0).toString().trimmed();
+    }
+    g->addWidget(new QLabel(QStringLiteral("Gruppo")), 0, 0);
+    g->addWidget(scelta(QStringLiteral("IDSGRUPPO"), gruppi), 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("Rh")), 0, 2);
+    g->addWidget(scelta(QStringLiteral("SRH"), {QString(), QStringLiteral("+"), QStringLiteral("-")}), 0, 3);
+    // Sub-group 1: one value per position, each from the rows of that position.
+    g->addWidget(new QLabel(QStringLiteral("SottoGruppo 1")), 1, 0);
+    auto* posizioni = new QHBoxLayout;
+    for (int posizione = 1; posizione <= 5; ++posizione) {
+        const QString colonna = QStringLiteral("IDSOTTOGR1_%1").arg(posizione);
+        auto* elenco = new SceltaCodice;
+        elenco->setObjectName(colonna);
+        q.prepare(
+            QStringLiteral("SELECT ISOTTOGRUPPO1, SDESCRIZIONE FROM TB_SOTTOGRUPPI1 WHERE IPOSIZIONE = ? "
+                           "ORDER BY SDESCRIZIONE"));
+        q.addBindValue(posizione);
+        if (q.exec()) {
+            while (q.next())
+                elenco->aggiungi(q.value(0).toInt(), q.value(1).toString().trimmed());
+        }
+        collegaCampo(elenco, colonna);
+        campi.insert(colonna, elenco);
+        posizioni->addWidget(elenco);
+    }
+    g->addLayout(posizioni, 1, 1, 1, 3);
+    g->addWidget(new QLabel(QStringLiteral("SottoGruppo 2")), 2, 0);
+    g->addWidget(campo(QStringLiteral("SSOTTOGR2"), 12), 2, 1, 1, 3);
+    for (int i = 3; i <= 4; ++i) {
+        QStringList valori{QString()};
+        if (q.exec(QStringLiteral("SELECT SSOTTOGRUPPO%1 FROM TB_SOTTOGRUPPI%1 ORDER BY 1").arg(i))) {
+            while (q.next())
+                valori << q.value(0).toString().trimmed();
+        }
+        g->addWidget(new QLabel(QStringLiteral("SottoGruppo %1").arg(i)), i, 0);
+        g->addWidget(scelta(QStringLiteral("SSOTTOGR%1").arg(i), valori), i, 1, 1, 3);
+    }
+    g->setRowStretch(5, 1);
+    pcDettagli->addTab(gruppo, QStringLiteral("Gruppo Sanguigno"));
+
+    tsDonazioni = new QWidget;
+    tsDonazioni->setObjectName(QStringLiteral("tsDonazioni"));
+    auto* donazioni = new QVBoxLayout(tsDonazioni);
+    donazioni->addWidget(new QLabel(QStringLiteral("Le donazioni del donatore.")));
+    donazioni->addStretch();
+    pcDettagli->addTab(tsDonazioni, QStringLiteral("Donazioni"));
+
+    grdAbilitazioni = new GrigliaSpunte({QStringLiteral("Tipo Donazione"), QStringLiteral("Abilitato")});
+    grdAbilitazioni->setObjectName(QStringLiteral("grdAbilitazioni"));
+    pcDettagli->addTab(grdAbilitazioni, QStringLiteral("Abilitazioni"));
+
+    QWidget* intervalli = creaIntervalli();
+    pcDettagli->addTab(intervalli, QStringLiteral("Intervalli"));
+    if (m_archivio == Archivio::Pensionati) {
+        for (QWidget* scheda : {tsDonazioni, static_cast<QWidget*>(grdAbilitazioni), intervalli})
+            pcDettagli->removeTab(pcDettagli->indexOf(scheda));
+    } else {
+        pcDettagli->setCurrentWidget(tsDonazioni);
+    }
+    layout->addWidget(pcDettagli);
+
+    auto* sollecito = new QHBoxLayout;
+    sollecito->addWidget(new QLabel(QStringLiteral("Data Ultimo Sollecito")));
+    sollecito->addWidget(campoData(QStringLiteral("DSOLLECITO")));
+    sollecito->addStretch();
+    layout->addLayout(sollecito);
+    return contenitore;
+}
+
+QWidget* TfrDonatori::creaPersonali() {
+    pcPersonali = new QTabWidget;
+    pcPersonali->setObjectName(QStringLiteral("pcPersonali"));
+    auto* dati = new QWidget;
+    auto* g = new QGridLayout(dati);
+    int riga = 0;
+    const auto coppia = [&](const QString& etichetta, QWidget* casella, int colonna) {
+        g->addWidget(new QLabel(etichetta), riga, colonna, Qt::AlignRight);
+        casella->setMinimumWidth(90);
+        g->addWidget(casella, riga, colonna + 1);
+    };
+    coppia(QStringLiteral("Sesso"),
+           scelta(QStringLiteral("SSESSO"), {QString(), QStringLiteral("M"), QStringLiteral("F")}), 0);
+    coppia(QStringLiteral("Nato il :"), campoData(QStringLiteral("DNATO_IL")), 2);
+    ++riga;
+    coppia(QStringLiteral("A :"), campo(QStringLiteral("SNATO_A"), 30), 0);
+    coppia(QStringLiteral("Cod. Fisc. :"), campo(QStringLiteral("SCODFISC"), 30), 2);
+    ++riga;
+    coppia(QStringLiteral("Indirizzo :"), campo(QStringLiteral("SINDIRIZZO"), 100), 0);
+    coppia(QStringLiteral("C.A.P. :"), campo(QStringLiteral("SCAP"), 5), 2);
+    ++riga;
+    coppia(QStringLiteral("Città :"), campo(QStringLiteral("SCITTA"), 100), 0);
+    coppia(QStringLiteral("Prov. :"), campo(QStringLiteral("SPROVINCIA"), 2), 2);
+    ++riga;
+    for (const auto& [colonna, etichetta, col] :
+         {std::tuple{"STELEFONO", "Telefono :", 0}, {"STELEFONO2", "Cellulare :", 2}}) {
+        QLineEdit* telefono = campo(QLatin1String(colonna), 15);
+        connect(telefono, &QLineEdit::editingFinished, this,
+                [this, c = QString::fromLatin1(colonna)] { telefonoLasciato(c); });
+        coppia(QLatin1String(etichetta), telefono, col);
+    }
+    ++riga;
+    coppia(QStringLiteral("Altro :"), campo(QStringLiteral("STELEFONO3"), 15), 0);
+    coppia(QStringLiteral("E-Mail :"), campo(QStringLiteral("SEMAIL"), 100), 2);
+    ++riga;
+    coppia(QStringLiteral("Professione :"), campo(QStringLiteral("SPROFESSIONE"), 100), 0);
+    coppia(QStringLiteral("Libr. Sanitario :"), campo(QStringLiteral("SLIBR_SANITARIO"), 30), 2);
+    ++riga;
+    coppia(QStringLiteral("Iniziali :"), campo(QStringLiteral("IDONAZIONI_INI"), 0), 0);
+    coppia(QStringLiteral("Donaz./Anno :"), campo(QStringLiteral("IINDDONAZIONI"), 0), 2);
+    ++riga;
+    btConsegnati = new QPushButton(QStringLiteral("Consegnati"));
+    btConsegnati->setObjectName(QStringLiteral("btConsegnati"));
+    connect(btConsegnati, &QPushButton::clicked, this, &TfrDonatori::consegnatiClick);
+    g->addWidget(btConsegnati, riga, 3);
+    btEspWeb = new QPushButton(QStringLiteral("Esp. Web"));
+    btEspWeb->setObjectName(QStringLiteral("btEspWeb"));
+    btEspWeb->setVisible(!sessione().OperatoreCorrente.isEmpty() &&
+                         sessione().OperatoreCorrente == installazione().operatoreServizio);
+    connect(btEspWeb, &QPushButton::clicked, this, &TfrDonatori::espWebClick);
+    g->addWidget(btEspWeb, riga, 1);
+    g->setRowStretch(riga + 1, 1);
+    // On a small screen the personal data scroll rather than squeeze.
+    auto* scorrimento = new QScrollArea;
+    scorrimento->setWidget(dati);
+    scorrimento->setWidgetResizable(true);
+    scorrimento->setFrameShape(QFrame::NoFrame);
+    pcPersonali->addTab(scorrimento, QStringLiteral("Dati Personali"));
+
+    auto* note = new QWidget;
+    auto* n = new QVBoxLayout(note);
+    edNote = new QTextEdit;
+    edNote->setObjectName(QStringLiteral("MNOTE"));
+    edNote->setReadOnly(true);
+    n->addWidget(edNote);
+    btModificaNote = new QPushButton(QStringLiteral("Modifica Note"));
+    btModificaNote->setEnabled(false);
+    n->addWidget(btModificaNote, 0, Qt::AlignRight);
+    pcPersonali->addTab(note, QStringLiteral("Note"));
+
+    auto* benemerenze = new QWidget;
+    auto* b = new QVBoxLayout(benemerenze);
+    dbckVuoleBenemerenze = new QCheckBox(QStringLiteral("Vuole ricevere benemerenze"));
+    dbckVuoleBenemerenze->setObjectName(QStringLiteral("dbckVuoleBenemerenze"));
+    connect(dbckVuoleBenemerenze, &QCheckBox::clicked, this, [this](bool spuntato) {
+        tbSysForm->impostaValore(QStringLiteral("BBENEMERENZE"),
+                                 spuntato ? QStringLiteral("S") : QStringLiteral("N"));
+        dbgBenemerenze->titoliAttenuati(!spuntato);
+    });
+    dbgBenemerenze = new GrigliaSpunte(
+        {QStringLiteral("Benemerenza"), QStringLiteral("Consegnata"), QStringLiteral("Data Consegna")});
+    dbgBenemerenze->setObjectName(QStringLiteral("dbgBenemerenze"));
+    b->addWidget(dbgBenemerenze);
+    b->addWidget(dbckVuoleBenemerenze);
+    pcPersonali->addTab(benemerenze, QStringLiteral("Benemerenze"));
+    return pcPersonali;
+}
+
+ContestoGiornale TfrDonatori::contesto() const {
+    return ContestoGiornale::dallaSessione();
+}
+
+int TfrDonatori::tessera() const {
+    return tbSysForm->valore(QStringLiteral("ITESSERA")).toInt();
+}
+
+void TfrDonatori::FormShow() {
+    TfrSysDBForm::FormShow();
+    tbSysForm->Last();
+    pcPersonali->setCurrentIndex(0);
+    aggiornaScheda();
+    adattaAlloStato();
+}
+
+// After every move: the computed group, the tabs of the donor, the header.
+void TfrDonatori::aggiornaScheda() {
+    m_aggiornando = true;
+    const QVariantMap valori = valoriDi(tbSysForm->record(qMax(tbSysForm->riga(), 0)));
+    QMap<int, QString> descrizioni;
+    QSqlQuery q(db());
+    if (q.exec(QStringLiteral("SELECT ISOTTOGRUPPO1, SDESCRIZIONE FROM TB_SOTTOGRUPPI1"))) {
+        while (q.next())
+            descrizioni.insert(q.value(0).toInt(), q.value(1).toString());
+    }
+    edStaGruppo->setText(
+        GruppoDonatore::StaGruppo(valori, GruppoDonatore::StaStGruppo1(valori, descrizioni)));
+    edTotale->setText(valori.value(QStringLiteral("IDONAZIONI_TOT")).toString());
+    // Notes come back as UTF-8 bytes: RTF from the old program, HTML or plain text from us.
+    const QVariant note = valori.value(QStringLiteral("MNOTE"));
+    const QByteArray byteNote =
+        note.typeId() == QMetaType::QByteArray ? note.toByteArray() : note.toString().toUtf8();
+    const QString testoNote = QString::fromUtf8(byteNote);
+    if (TestoRtf::ERtf(byteNote))
+        edNote->setHtml(TestoRtf::InHtml(byteNote));
+    else if (Qt::mightBeRichText(testoNote))
+        edNote->setHtml(testoNote);
+    else
+        edNote->setPlainText(testoNote);
+
+    const int numero = tessera();
+    QList<GrigliaSpunte::Riga> righe;
+    q.prepare(QStringLiteral("SELECT A.IDTIPODONAZ, T.SDESCRIZIONE, A.BABILITATO FROM TB_ABILITAZIONI A "
+                             "JOIN TB_TIPODONAZIONI T ON T.IDTIPODONAZ = A.IDTIPODONAZ WHERE A.ITESSERA = ? "
+                             "ORDER BY T.SDESCRIZIONE"));
+    q.addBindValue(numero);
+    if (q.exec()) {
+        while (q.next())
+            righe.append({q.value(0).toString().trimmed(),
+                          q.value(1).toString().trimmed(),
+                          q.value(2).toString().trimmed() == QLatin1String("S"),
+                          {}});
+    }
+    grdAbilitazioni->carica(righe);
+    righe.clear();
+    q.prepare(QStringLiteral("SELECT IDTRAGUARDO, SBENEMERENZA, BCONSEGNATA, DCONSEGNA FROM TB_BENEMERENZE "
+                             "WHERE ITESSERA = ? ORDER BY SBENEMERENZA"));
+    q.addBindValue(numero);
+    if (q.exec()) {
+        while (q.next())
+            righe.append({q.value(0), q.value(1).toString().trimmed(),
+                          q.value(2).toString().trimmed() == QLatin1String("S"), q.value(3).toDate()});
+    }
+    dbgBenemerenze->carica(righe);
+    if (m_archivio == Archivio::Donatori)
+        caricaIntervalli();
+    const bool vuole =
+        valori.value(QStringLiteral("BBENEMERENZE")).toString().trimmed() != QLatin1String("N");
+    dbckVuoleBenemerenze->setChecked(vuole);
+    dbgBenemerenze->titoliAttenuati(!vuole);
+    cbVerificato->setChecked(valori.value(QStringLiteral("BVERIFICATO")).toString().trimmed() ==
+                             QLatin1String("S"));
+    const QString stato = valori.value(QStringLiteral("IDSTATO")).toString().trimmed();
+    dbrgStato->setExclusive(false);
+    for (int i = 0; i < kStati.size(); ++i)
+        dbrgStato->button(i)->setChecked(kStati.at(i).lettera == stato);
+    dbrgStato->setExclusive(true);
+    coloraTestata();
+    adattaAlloStato();
+    m_aggiornando = false;
+}
+
+void TfrDonatori::coloraTestata() {
+    QPalette tavolozza = pnStato->palette();
+    const QString stato = tbSysForm->valore(QStringLiteral("IDSTATO")).toString().trimmed();
+    QColor colore(0, 255, 0);
+    for (const StatoMostrato& s : kStati) {
+        if (s.lettera == stato)
+            colore = s.colore;
+    }
+    if (stato == QLatin1String("P"))
+        colore = palette().color(QPalette::Window);
+    if (!StatoDonatore::Modificabile(tbSysForm->valore(QStringLiteral("BVERIFICATO"))))
+        colore = kNonVerificato;
+    tavolozza.setColor(QPalette::Window, colore);
+    pnStato->setPalette(tavolozza);
+}
+
+// What the operator may do depends on the table's state and, while browsing,
+// on the donor being verified (AbilitaPerVerifica).
+void TfrDonatori::adattaAlloStato() {
+    const bool modifica = tbSysForm->inModifica();
+    for (QLineEdit* casella : {ISCodice, ISTessera, isCognome})
+        casella->setEnabled(!modifica);
+    for (QAbstractButton* voce : dbrgStato->buttons())
+        voce->setEnabled(modifica);
+    dbckVuoleBenemerenze->setEnabled(modifica);
+    grdAbilitazioni->impostaModificabile(modifica);
+    dbgBenemerenze->impostaModificabile(modifica);
+    butSposta->setEnabled(!modifica && tbSysForm->riga() >= 0);
+    butCambiaGruppoSezione->setEnabled(!modifica && tbSysForm->riga() >= 0);
+    btModificaNote->setEnabled(false);
+    btConsegnati->setEnabled(tbSysForm->riga() >= 0 && tbSysForm->stato() != TabellaDati::Stato::Inserimento);
+    for (const char* colonna : {"IDONAZIONI_INI", "IINDDONAZIONI"})
+        campi.value(QLatin1String(colonna))->setEnabled(modifica);
+    if (!modifica && !solaConsultazione())
+        DBNav->pulsante(NavigatoreDB::Modifica)
+            ->setEnabled(tbSysForm->riga() >= 0 &&
+                         StatoDonatore::Modificabile(tbSysForm->valore(QStringLiteral("BVERIFICATO"))));
+}
+
+bool TfrDonatori::tbSysFormBeforeEdit() {
+    if (!TfrSysDBForm::tbSysFormBeforeEdit())
+        return false;
+    return m_perVerifica || StatoDonatore::Modificabile(tbSysForm->valore(QStringLiteral("BVERIFICATO")));
+}
+
+void TfrDonatori::tbSysFormAfterEdit() {
+    TfrSysDBForm::tbSysFormAfterEdit();
+    m_donatoreCambiato = false;
+    m_tesseraIniziale = tessera();
+    m_tesseraRecuperata = 0;
+    if (m_archivio == Archivio::Donatori)
+        caricaIntervalli();
+}
+
+void TfrDonatori::tbSysFormNewRecord() {
+    TfrSysDBForm::tbSysFormNewRecord();
+    const PropostaTessera proposta = TessereDonatori(db()).Proponi(sessione().RecuperoTessere);
+    m_tesseraRecuperata = proposta.recuperata;
+    tbSysForm->impostaValore(QStringLiteral("ITESSERA"), proposta.tessera);
+    tbSysForm->impostaValore(QStringLiteral("SRH"), QString());
+    tbSysForm->impostaValore(QStringLiteral("IDGRUPPOSEZIONE"), sessione().IdGruppoSezione);
+    tbSysForm->impostaValore(QStringLiteral("BERRESPORT"), QStringLiteral("N"));
+    tbSysForm->impostaValore(QStringLiteral("BBENEMERENZE"), QStringLiteral("S"));
+    tbSysForm->impostaValore(QStringLiteral("IDSTATO"),
+                             m_archivio == Archivio::Pensionati ? QStringLiteral("P") : QStringLiteral("C"));
+    m_tesseraIniziale = proposta.tessera;
+    if (proposta.recuperata > 0)
+        Messaggio(QStringLiteral("Recuperato n° Tessera [%1]").arg(proposta.recuperata),
+                  QStringLiteral("ATTENZIONE!"), Pulsanti::Ok, Icona::Errore);
+}
+
+void TfrDonatori::tbSysFormAfterInsert() {
+    TfrSysDBForm::tbSysFormAfterInsert();
+    m_donatoreCambiato = true;
+    aggiornaScheda();
+}
+
+void TfrDonatori::valoreCambiato(const QModelIndex& primo, const QModelIndex& ultimo) {
+    if (!tbSysForm->inModifica())
+        return;
+    for (int colonna = primo.column(); colonna <= ultimo.column(); ++colonna) {
+        if (kColonneDelGiornale.contains(tbSysForm->record().fieldName(colonna)))
+            m_donatoreCambiato = true;
+    }
+}
+
+void TfrDonatori::mostraRifiuto(const RifiutoDonatore& rifiuto) {
+    Messaggio(rifiuto.testo, rifiuto.titolo, Pulsanti::Ok, rifiuto.icona);
+    QWidget* fuoco = rifiuto.campo == CampoDonatore::Tessera   ? campi.value(QStringLiteral("ITESSERA"))
+                     : rifiuto.campo == CampoDonatore::Cognome ? campi.value(QStringLiteral("SCOGNOME"))
+                                                               : nullptr;
+    if (fuoco)
+        fuoco->setFocus();
+}
+
+std::optional<bool> TfrDonatori::tbSysFormScriviRiga() {
+    RichiestaSalvataggio richiesta;
+    richiesta.inserimento = tbSysForm->stato() == TabellaDati::Stato::Inserimento;
+    richiesta.archivio = m_archivio;
+    richiesta.valori = valoriDi(tbSysForm->record(tbSysForm->riga()));
+    richiesta.tesseraIniziale = m_tesseraIniziale;
+    richiesta.tesseraRecuperata = m_tesseraRecuperata;
+    richiesta.donatoreCambiato = m_donatoreCambiato;
+    for (const GrigliaSpunte::Riga& riga : grdAbilitazioni->cambiate())
+        richiesta.abilitazioni.insert(riga.chiave.toString(), riga.spuntata);
+    for (const GrigliaSpunte::Riga& riga : dbgBenemerenze->cambiate())
+        richiesta.benemerenze.append({riga.chiave.toInt(), riga.spuntata, riga.data});
+    const EsitoSalvataggio esito =
+        SalvataggioDonatore(db(), contesto(), sessione().OperatoreCorrente, sessione().RecuperoTessere)
+            .Salva(richiesta);
+    if (esito.salvato) {
+        m_operazione = richiesta.inserimento ? Operazione::Inserimento : Operazione::Modifica;
+        return true;
+    }
+    if (esito.tesseraProposta > 0) {
+        tbSysForm->impostaValore(QStringLiteral("ITESSERA"), esito.tesseraProposta);
+        m_tesseraRecuperata =
+            TessereDonatori(db()).Recuperabile(esito.tesseraProposta) ? esito.tesseraProposta : 0;
+        m_tesseraIniziale = esito.tesseraProposta;
+    }
+    if (esito.rifiuto)
+        mostraRifiuto(*esito.rifiuto);
+    return false;
+}
+
+void TfrDonatori::tbSysFormAfterPost() {
+    TfrSysDBForm::tbSysFormAfterPost();
+    m_donatoreCambiato = false;
+    m_perVerifica = false;
+    aggiornaScheda();
+}
+
+void TfrDonatori::Annulla() {
+    if (tbSysForm->inModifica() && tessera() <= 0) {
+        mostraRifiuto(ControlliDonatore::SenzaTessera());
+        return;
+    }
+    if (tbSysForm->stato() == TabellaDati::Stato::Inserimento) {
+        QString errore;
+        ArchivioDonatori(db(), contesto()).AnnullaInserimento(tessera(), &errore);
+    }
+    TfrSysDBForm::Annulla();
+}
+
+void TfrDonatori::tbSysFormAfterCancel() {
+    TfrSysDBForm::tbSysFormAfterCancel();
+    m_donatoreCambiato = false;
+    m_perVerifica = false;
+    aggiornaScheda();
+}
+
+std::optional<bool> TfrDonatori::tbSysFormCancellaRiga() {
+    QString errore;
+    if (ArchivioDonatori(db(), contesto()).Elimina(tessera(), &errore)) {
+        m_operazione = Operazione::Cancellazione;
+        return true;
+    }
+    MessaggioConDettagli(QStringLiteral("Eliminazione del donatore non riuscita: nulla è stato cancellato."),
+                         windowTitle(), errore);
+    return false;
+}
+
+void TfrDonatori::tesseraLasciata() {
+    if (!tbSysForm->inModifica())
+        return;
+    auto* casella = static_cast<QLineEdit*>(campi.value(QStringLiteral("ITESSERA")));
+    const int scritta = casella->text().trimmed().toInt();
+    if (scritta <= 0) {
+        mostraRifiuto(ControlliDonatore::SenzaTessera());
+        return;
+    }
+    if (m_tesseraIniziale == 0 || scritta == m_tesseraIniziale)
+        return;
+    TessereDonatori tessere(db());
+    if (tessere.Esiste(scritta)) {
+        casella->setText(QString::number(m_tesseraIniziale));
+        tbSysForm->impostaValore(QStringLiteral("ITESSERA"), m_tesseraIniziale);
+        mostraRifiuto(ControlliDonatore::TesseraGiaUtilizzata());
+        return;
+    }
+    if (tessere.Recuperabile(scritta))
+        m_tesseraRecuperata = scritta;
+}
+
+void TfrDonatori::telefonoLasciato(const QString& colonna) {
+    if (!tbSysForm->inModifica())
+        return;
+    const auto* casella = static_cast<QLineEdit*>(campi.value(colonna));
+    if (const auto avviso = ControlliDonatore::ControllaTelefono(colonna, casella->text().trimmed()))
+        Messaggio(avviso->testo, avviso->titolo, Pulsanti::Ok, Icona::Errore);
+}
+
+void TfrDonatori::cerca(const QString& colonna, const QString& testo) {
+    if (testo.trimmed().isEmpty() || tbSysForm->inModifica())
+        return;
+    if (colonna == QLatin1String("SCOGNOME"))
+        tbSysForm->Locate(colonna, testo, true);
+    else
+        tbSysForm->Locate(colonna, testo.trimmed().toInt());
+}
+
+void TfrDonatori::statoScelto(int indice) {
+    if (m_aggiornando || !tbSysForm->inModifica() || indice < 0 || indice >= kStati.size())
+        return;
+    const QString stato = kStati.at(indice).lettera;
+    tbSysForm->impostaValore(QStringLiteral("IDSTATO"), stato);
+    m_donatoreCambiato = true;
+    // A stored donor gets his exams or suspension entry and the state date
+    // now; a new one with his save.
+    if (tbSysForm->stato() == TabellaDati::Stato::Modifica) {
+        QString errore;
+        if (!ArchivioDonatori(db(), contesto()).CambiaStatoInModifica(tessera(), stato, &errore))
+            MessaggioConDettagli(QStringLiteral("Registrazione dello stato non riuscita."), windowTitle(),
+                                 errore);
+    }
+    coloraTestata();
+}
+
+void TfrDonatori::verificatoCliccato(bool spuntato) {
+    if (tbSysForm->riga() < 0 || solaConsultazione()) {
+        cbVerificato->setChecked(!spuntato);
+        return;
+    }
+    if (!tbSysForm->inModifica()) {
+        m_perVerifica = true;
+        if (!tbSysForm->Edit()) {
+            m_perVerifica = false;
+            cbVerificato->setChecked(!spuntato);
+            return;
+        }
+    }
+    tbSysForm->impostaValore(QStringLiteral("BVERIFICATO"),
+                             spuntato ? QStringLiteral("S") : QStringLiteral("N"));
+    if (tbSysForm->stato() == TabellaDati::Stato::Modifica)
+        ArchivioDonatori(db(), contesto()).RegistraVerifica(tessera(), spuntato);
+    m_operazione = spuntato ? Operazione::Inserimento : Operazione::Cancellazione;
+    coloraTestata();
+}
+
+// "Verificato" saves the donor as soon as the mouse leaves it.
+bool TfrDonatori::eventFilter(QObject* oggetto, QEvent* evento) {
+    if (oggetto == cbVerificato && evento->type() == QEvent::Leave && tbSysForm->inModifica())
+        Salva();
+    return TfrSysDBForm::eventFilter(oggetto, evento);
+}
+
+void TfrDonatori::sposta() {
+    if (tbSysForm->inModifica() || tbSysForm->riga() < 0)
+        return;
+    const bool inPensione = m_archivio == Archivio::Donatori;
+    const QString domanda =
+        inPensione
+            ? QStringLiteral(
+                  "ATTENZIONE! La procedura sposterà il DONATORE nell'archivio PENSIONATI: procedere?")
+            : QStringLiteral(
+                  "ATTENZIONE! La procedura sposterà il PENSIONATO nell'archivio DONATORI: procedere?");
+    if (Messaggio(domanda, windowTitle(), Pulsanti::YesNo, Icona::Domanda) != Risposta::Yes)
+        return;
+    QString errore;
+    if (!ArchivioDonatori(db(), contesto())
+             .Sposta(tessera(), inPensione ? Archivio::Pensionati : Archivio::Donatori, &errore)) {
+        MessaggioConDettagli(QStringLiteral("Spostamento non riuscito: il donatore è rimasto dov'era."),
+                             windowTitle(), errore);
+        return;
+    }
+    m_operazione = inPensione ? Operazione::Cancellazione : Operazione::Inserimento;
+    tbSysForm->Aggiorna();
+    aggiornaScheda();
+}
+
+void TfrDonatori::cambiaGruppo() {
+    if (tbSysForm->inModifica() || tbSysForm->riga() < 0)
+        return;
+    ArchivioDonatori archivio(db(), contesto());
+    TfrmCambiaGruppoSezione dialogo(archivio.GruppiSezione(sessione().IdSezione, sessione().IdGruppoSezione),
+                                    this);
+    if (EseguiDialogo(dialogo) != QDialog::Accepted || dialogo.gruppoScelto() == 0)
+        return;
+    QString errore;
+    if (!archivio.CambiaGruppo(tessera(), dialogo.gruppoScelto(), m_operazione, &errore)) {
+        MessaggioConDettagli(
+            QStringLiteral("Spostamento non riuscito: il donatore è rimasto nel suo gruppo."), windowTitle(),
+            errore);
+        return;
+    }
+    tbSysForm->Aggiorna();
+    aggiornaScheda();
+}
+
+void TfrDonatori::consegnatiClick() {
+    if (tbSysForm->riga() < 0 || tbSysForm->stato() == TabellaDati::Stato::Inserimento)
+        return;
+    const QString nominativo =
+        (tbSysForm->valore(QStringLiteral("SCOGNOME")).toString().trimmed() + QLatin1Char(' ') +
+         tbSysForm->valore(QStringLiteral("SNOME")).toString().trimmed())
+            .trimmed();
+    TfrConsegnati dialogo(db(), tessera(), nominativo, this);
+    EseguiDialogo(dialogo);
+}
+
+// Announces the whole register to the provincial office at once.
+void TfrDonatori::espWebClick() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    GiornaleEsportazioni(db(), contesto()).EsportaTuttiIDonatori();
+    QApplication::restoreOverrideCursor();
+}

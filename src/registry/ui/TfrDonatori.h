@@ -1,0 +1,115 @@
+#pragma once
+
+#include "ControlliDonatore.h"
+#include "GiornaleEsportazioni.h"
+#include "TfrSysDBForm.h"
+
+#include <QMap>
+
+class CampoData;
+class GrigliaSpunte;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QTableWidget;
+class QTextEdit;
+class QTimer;
+
+/// "Scheda Donatore" / "Scheda Pensionato": the donor register, one donor at
+/// a time, in the archive chosen when it opens ("D" donors, "P" pensioners).
+/// The rules live in the registry core; this screen shows the donor, collects
+/// the operator's changes and shows the rules' messages.
+class TfrDonatori : public TfrSysDBForm {
+    Q_OBJECT
+public:
+    explicit TfrDonatori(const QString& modoArchivio, QWidget* parent = nullptr, QSqlDatabase db = {});
+
+    Archivio archivio() const { return m_archivio; }
+
+    QWidget* pnStato;
+    QButtonGroup* dbrgStato;
+    QCheckBox* cbVerificato;
+    QLineEdit* ISCodice;
+    QLineEdit* ISTessera;
+    QLineEdit* isCognome;
+    QLineEdit* edStaGruppo;
+    QLineEdit* edTotale;
+    QPushButton* butSposta;
+    QPushButton* butCambiaGruppoSezione;
+    QPushButton* butPermesso;
+    QPushButton* butDonazione;
+    QPushButton* butEsami;
+    QPushButton* btConsegnati;
+    QPushButton* btModificaNote;
+    /// "Esp. Web", for the service operator only.
+    QPushButton* btEspWeb;
+    QTabWidget* pcDettagli;
+    QTabWidget* pcPersonali;
+    /// The tab the donations grid goes into.
+    QWidget* tsDonazioni;
+    GrigliaSpunte* grdAbilitazioni;
+    QTableWidget* grdIntervalli;
+    QPushButton* btPersonalizza;
+    GrigliaSpunte* dbgBenemerenze;
+    QCheckBox* dbckVuoleBenemerenze;
+    QTextEdit* edNote;
+    /// The bound fields by column.
+    QMap<QString, QWidget*> campi;
+
+    void FormShow() override;
+    void Annulla() override;
+    bool tbSysFormBeforeEdit() override;
+    void tbSysFormAfterEdit() override;
+    void tbSysFormNewRecord() override;
+    void tbSysFormAfterInsert() override;
+    std::optional<bool> tbSysFormScriviRiga() override;
+    void tbSysFormAfterPost() override;
+    void tbSysFormAfterCancel() override;
+    std::optional<bool> tbSysFormCancellaRiga() override;
+
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
+
+private:
+    QWidget* creaTestata();
+    QWidget* creaPannelloDonatore();
+    QWidget* creaDettagli();
+    QWidget* creaPersonali();
+    QLineEdit* campo(const QString& colonna, int lunghezza);
+    CampoData* campoData(const QString& colonna);
+    QComboBox* scelta(const QString& colonna, const QStringList& valori, bool modificabile = false);
+
+    ContestoGiornale contesto() const;
+    int tessera() const;
+    void aggiornaScheda();
+    void adattaAlloStato();
+    void coloraTestata();
+    void statoScelto(int indice);
+    void verificatoCliccato(bool spuntato);
+    void tesseraLasciata();
+    void telefonoLasciato(const QString& colonna);
+    void cerca(const QString& colonna, const QString& testo);
+    void sposta();
+    void cambiaGruppo();
+    void consegnatiClick();
+    void espWebClick();
+    QWidget* creaIntervalli();
+    void caricaIntervalli();
+    void personalizzaClick();
+    void intervalloCambiato(int riga, int colonna);
+    void valoreCambiato(const QModelIndex& primo, const QModelIndex& ultimo);
+    void mostraRifiuto(const RifiutoDonatore& rifiuto);
+
+    Archivio m_archivio;
+    QTimer* m_pausaCodice;
+    QTimer* m_pausaTessera;
+    int m_tesseraIniziale = 0;
+    int m_tesseraRecuperata = 0;
+    bool m_donatoreCambiato = false;
+    bool m_perVerifica = false;
+    bool m_aggiornando = false;
+    Operazione m_operazione = Operazione::Inserimento;
+};

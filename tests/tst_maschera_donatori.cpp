@@ -1,0 +1,349 @@
+// The donor screen as the operator uses it, drawn offscreen on a real
+// database: a new donor with a reclaimed number, a refused save that keeps
+// the row in edit, renumbering, the unverified donor, the state selector,
+// the archive moves, delete and the telephone warnings.
+#include "DatabaseDiProva.h"
+#include "EseguiDialogo.h"
+#include "GrigliaSpunte.h"
+#include "RisponditoreProva.h"
+#include "Sessione.h"
+#include "TfrConsegnati.h"
+#include "TfrDonatori.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QtTest>
+
+class TstMascheraDonatori : public QObject {
+    Q_OBJECT
+    std::unique_ptr<DatabaseDiProva> m_db;
+
+    int conta(const QString& sql) { return m_db->valore(sql).toInt(); }
+    QString testo(const QString& sql) { return m_db->valore(sql).toString().trimmed(); }
+    void donatore(int tessera, const QString& cognome, const QString& stato,
+                  const QString& verificato = QStringLiteral("S")) {
+        QVERIFY(m_db->esegui(
+            QStringLiteral("INSERT INTO TB_DONATORI (ITESSERA, ICODICE, SCOGNOME, SSESSO, DNATO_IL, "
+                           "IDSTATO, BVERIFICATO, IDGRUPPOSEZIONE) VALUES (%1, %1, '%2', 'M', "
+                           "'1970-01-01', '%3', '%4', 0)")
+                .arg(tessera)
+                .arg(cognome, stato, verificato)));
+        QVERIFY(
+            m_db->esegui(QStringLiteral("INSERT INTO TB_ABILITAZIONI VALUES (%1, 'D', 'S')").arg(tessera)));
+    }
+    static void compila(TfrDonatori& s, const QString& cognome, const QString& sesso) {
+        s.tbSysForm->impostaValore(QStringLiteral("SCOGNOME"), cognome);
+        s.tbSysForm->impostaValore(QStringLiteral("SSESSO"), sesso);
+        s.tbSysForm->impostaValore(QStringLiteral("DNATO_IL"), QDate(1990, 4, 5));
+    }
+
+private slots:
+    void initTestCase() {
+        m_db = std::make_unique<DatabaseDiProva>();
+        QVERIFY2(m_db->valido(), qPrintable(m_db->errore()));
+        sessione().LivelloOperatore = 0;
+        sessione().OperatoreCorrente = QStringLiteral("mario");
+        sessione().IdSezione = 7;
+        sessione().IdGruppoSezione = 0;
+    }
+    void init() {
+        for (const char* tabella : {"TB_DONATORI", "TB_DONAZIONI", "TB_ABILITAZIONI", "TB_RECUP_TESS",
+                                    "TB_BENEMERENZE", "TB_ESPORTAZIONI"})
+            QVERIFY(m_db->esegui(QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabella))));
+        QVERIFY(m_db->esegui(QStringLiteral("DELETE FROM TB_INTERVALLI WHERE ITESSERA <> 0")));
+        QVERIFY(m_db->esegui(QStringLiteral("SET GENERATOR GEN_TB_DONATORI_ID TO 0")));
+        sessione().RecuperoTessere = true;
+    }
+    void cleanupTestCase() { m_db.reset(); }
+
+    void nuovoDonatoreConTesseraRecuperata() {
+        donatore(100, QStringLiteral("Rossi"), QStringLiteral("A"));
+        QVERIFY(m_db->esegui(QStringLiteral("INSERT INTO TB_RECUP_TESS (ITESSERA) VALUES (12)")));
+        RisponditoreProva risposte;
+        TfrDonatori s(QStringLiteral("D"), nullptr, m_db->db());
+        s.show();
+        QCOMPARE(s.windowTitle(), QStringLiteral("Scheda Donatore"));
+        QCOMPARE(s.butSposta->text(), QStringLiteral("-> Pensionati"));
+        QVERIFY(s.ISCodice->isEnabled());
+        QVERIFY(s.tbSysForm->Insert());
+        QCOMPARE(risposte.testi(), QStringList{"Recuperato n° Tessera [12]"});
+        QCOMPARE(risposte.richieste().first().titolo, QStringLiteral("ATTENZIONE!"));
+        QCOMPARE(s.tbSysForm->valore(QStringLiteral("ITESSERA")).toInt(), 12);
+        QVERIFY(!s.ISCodice->isEnabled());
+        QVERIFY(!s.butSposta->isEnabled());
+        compila(s, QStringLiteral("Verdi"), QStringLiteral("F"));
+        QVERIFY(s.tbSysForm->Post());
+        QCOMPARE(testo(QStringLiteral("SELECT SCOGNOME || IDSTATO FROM TB_DONATORI WHERE ITESSERA = 12")),
+                 QStringLiteral("VerdiC"));
+        QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM TB_RECUP_TESS")), 0);
+        QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM TB_ABILITAZIONI WHERE ITESSERA = 12")), 2);
+        QCOMPARE(testo(QStringLiteral("SELECT STIPO || SOPERAZ FROM TB_ESPORTAZIONI")), QStringLiteral("TI"));
+        QCOMPARE(s.tbSysForm->valore(QStringLiteral("ITESSERA")).toInt(), 12);
+        QVERIFY(s.ISCodice->isEnabled());
+        QCOMPARE(s.grdAbilitazioni->rowCount(), 2);
+    }
+
+    void unRifiutoTieneLaSchedaInModifica() {
+        RisponditoreProva risposte;
+        TfrDonatori s(QStringLiteral("D"), nullptr, m_db->db());
+        s.show();
+        QVERIFY(s.tbSysForm->Insert());
+        compila(s, QStringLiteral("Neri"), QString());
+        QVERIFY(!s.tbSysForm->Post());
+        QCOMPARE(risposte.testi().last(), QStringLiteral("Specificare Sesso Donatore"));
+        QVERIFY(s.tbSysForm->inModifica());
+        s.Annulla();
+        QVERIFY(!s.tbSysForm->inModifica());
+        QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM TB_DONATORI")), 0);
+        QCOMPARE(conta(QStringLiteral("SELECT GEN_ID(GEN_TB_DONATORI_ID, 0) FROM RDB$DATABASE")), 0);
+    }
+
+    void rinumerazioneDallaScheda() {
+        donatore(100, QStringLiteral("Rossi"), QStringLiteral("A"));
+        RisponditoreProva risposte;
+        TfrDonatori s(QStringLiteral("D"), nullptr, m_db->db());
+        s.show();
+        QVERIFY(s.tbSysForm->Edit());
+        s.tbSysForm->impostaValore(QStringLiteral("ITESSERA"), 250);
+        QVERIFY(s.tbSysForm->Post());
+        QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM TB_ABILITAZIONI WHERE ITESSERA = 250")), 1);
+        QCOMPARE(conta(QStringLiteral("SELECT ITESSERA FROM TB_RECUP_TESS")), 100);
+        QCOMPARE(s.tbSysForm->valore(QStringLiteral("ITESSERA")).toInt(), 250);
+    }
+
+    // Grey header, no edit until "Verificato" is ticked, which writes its
+    // journal row and saves as the mouse leaves the box.
+    void donatoreNonVerificato() {
+        donatore(5, QStringLiteral("Conti"), QStringLiteral("A"), QStringLiteral("N"));
+        RisponditoreProva risposte;
+        TfrDonatori s(QStringLiteral("D"), nullptr, m_db->db());
+        s.show();
+        QCOMPARE(s.pnStato->palette().color(QPalette::Window), QColor(128, 128, 128));
+        QVERIFY(!s.DBNav->pulsante(NavigatoreDB::Modifica)->isEnabled());
+        QVERIFY(!s.tbSysForm->Edit());
+        s.cbVerificato->click();
+        QVERIFY(s.tbSysForm->inModifica());
+        QCOMPARE(testo(QStringLiteral("SELECT STIPO || SOPERAZ FROM TB_ESPORTAZIONI")), QStringLiteral("TI"));
+        QEvent uscita(QEvent::Leave);
+        QApplication::sendEvent(s.cbVerificato, &uscita);
+        QVERIFY(!s.tbSysForm->inModifica());
+        QCOMPARE(testo(QStringLiteral("SELECT BVERIFICATO FROM TB_DONATORI")), QStringLiteral("S"));
+        QCOMPARE(s.pnStato->palette().color(QPalette::Window), QColor(0, 255, 0));
+        QVERIFY(s.DBNav->pulsante(NavigatoreDB::Modifica)->isEnabled());
+    }
+
+    void selettoreDiStato() {
+        donatore(5, QStringLiteral("Conti"), QStringLiteral("A"));
+        RisponditoreProva risposte;
+        TfrDonatori s(QStringLiteral("D"), nullptr, m_db->db());
+        s.show();
+        QVERIFY(!s.dbrgStato->button(2)->isEnabled());
+        QVERIFY(s.tbSysForm->Edit());
+        s.dbrgStato->button(2)->click(); // "Sospeso"
+        QCOMPARE(testo(QStringLiteral("SELECT IDTIPO FROM TB_DONAZIONI WHERE SDATA = CURRENT_DATE")),
+                 QStringLiteral("S"));
+        QCOMPARE(s.pnStato->palette().color(QPalette::Window), QColor(255, 0, 0));
+        QVERIFY(s.tbSysForm->Post());
+        QCOMPARE(testo(QStringLiteral("SELECT IDSTATO FROM TB_DONATORI")), QStringLiteral("S"));
+        QCOMPARE(m_db->valore(QStringLiteral("SELECT DSTATODATA FROM TB_DONATORI")).toDate(),
+                 QDate::currentDate());
+        QCOMPARE(
+            conta(QStringLiteral("SELECT COUNT(*) FROM TB_ESPORTAZIONI WHERE STIPO = 'Z' AND SOPERAZ = 'E'")),
+            1);
+        QCOMPARE(
+            conta(QStringLiteral("SELECT COUNT(*) FROM TB_ESPORTAZIONI WHERE STIPO = 'T' AND SOPERAZ = 'E'")),
+            1);
+    }
+
+    void spostamentiTraGliArchivi() {
+        donatore(5, QStringLiteral("Conti"), QStringLiteral("A"));
+        RisponditoreProva risposte;
+        risposte.accoda(Risposta::Yes);
+        {
+            TfrDonatori s(QStringLiteral("D"), nullptr, m_db->db());
+            s.show();
+            s.butSposta->click();
+            QCOMPARE(
+                risposte.testi().last(),
+                QStringLiteral(
+                    "ATTENZIONE! La procedura sposterà il DONATORE nell'archivio PENSIONATI: procedere?"));
+            QCOMPARE(s.tbSysForm->numeroRighe(), 0);
+        }
+        TfrDonatori p(QStringLiteral("P"), nullptr, m_db->db());
+        p.show();
+        QCOMPARE(p.windowTitle(), QStringLiteral("Scheda Pensionato"));
+        QCOMPARE(p.butSposta->text(), QStringLiteral("-> Donatori"));
+        QCOMPARE(p.pcDettagli->indexOf(p.tsDonazioni), -1);
+        QCOMPARE(p.tbSysForm->numeroRighe(), 1);
+        risposte.accoda(Risposta::No);
+        p.butSposta->click();
+        QCOMPARE(testo(QStringLiteral("SELECT IDSTATO FROM TB_DONATORI")), QStringLiteral("P"));
+        risposte.accoda(Risposta::Yes);
+        p.butSposta->click();
+        QCOMPARE(testo(QStringLiteral("SELECT IDSTATO || BVERIFICATO FROM TB_DONATORI")),
+                 QStringLiteral("AN"));
+        QCOMPARE(p.tbSysForm->numeroRighe(), 0);
+    }
+
+    void eliminazione() {
+        donatore(5, QStringLiteral("Conti"), QStringLiteral("A"));
+        donatore(6, QStringLiteral("Galli"), QStringLiteral("A"));
+        RisponditoreProva risposte;
+        TfrDonatori s(QStringLiteral("D"), nullptr, m_db->db());
+        s.show();
+        QVERIFY(s.tbSysForm->Delete());
+        QCOMPARE(conta(QStringLiteral("SELECT ITESSERA FROM TB_DONATORI")), 5);
+        QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM TB_ABILITAZIONI")), 1);
+        QCOMPARE(testo(QStringLiteral("SELECT STIPO || SOPERAZ FROM TB_ESPORTAZIONI")), QStringLiteral("TD"));
+        QCOMPARE(s.tbSysForm->numeroRighe(), 1);
+    }
+
+    void avvisiDelTelefono() {
+        donatore(5, QStringLiteral("Conti"), QStringLiteral("A"));
+        RisponditoreProva risposte;
+        TfrDonatori s(QStringLiteral("D"), nullptr, m_db->db());
+        s.show();
+        auto* cellulare = static_cast<QLineEdit*>(s.campi.value(QStringLiteral("STELEFONO2")));
+        Q_EMIT cellulare->editingFinished();
+        QVERIFY(risposte.testi().isEmpty());
+        QVERIFY(s.tbSysForm->Edit());
+        cellulare->setText(QStringLiteral("0461 123456"));
+        Q_EMIT cellulare->editingFinished();
+        QCOMPARE(
+            risposte.testi(),
+            QStringList{"ATTENZIONE: il numero inserito potrebbe non riferirsi ad un numero di cellulare!"});
+        cellulare->setText(QStringLiteral("335 1234567"));
+        Q_EMIT cellulare->editingFinished();
+        QCOMPARE(risposte.testi().size(), 1);
+    }
+
+    void intervalliPersonalizzati() {
+        donatore(5, QStringLiteral("Conti"), QStringLiteral("A"));
+        const int generali = conta(QStringLiteral("SELECT COUNT(*) FROM TB_INTERVALLI WHERE ITESSERA = 0"));
+        RisponditoreProva risposte;
+        TfrDonatori s(QStringLiteral("D"), nullptr, m_db->db());
+        s.show();
+        QCOMPARE(s.btPersonalizza->text(), QStringLiteral("Personalizza"));
+        QCOMPARE(s.grdIntervalli->rowCount(), generali);
+        QCOMPARE(s.grdIntervalli->item(0, 0)->background().color(), QColor(255, 255, 128));
+        s.btPersonalizza->click();
+        QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM TB_INTERVALLI WHERE ITESSERA = 5")), generali);
+        QCOMPARE(s.btPersonalizza->text(), QStringLiteral("Default"));
+        QCOMPARE(s.grdIntervalli->item(0, 0)->background().color(), QColor(Qt::white));
+        QVERIFY(!(s.grdIntervalli->item(0, 2)->flags() & Qt::ItemIsEditable));
+        QVERIFY(s.tbSysForm->Edit());
+        s.grdIntervalli->item(0, 2)->setText(QStringLiteral("120"));
+        QCOMPARE(conta(QStringLiteral("SELECT MAX(IGIORNI) FROM TB_INTERVALLI WHERE ITESSERA = 5")), 120);
+        s.Annulla();
+        risposte.accoda(Risposta::No);
+        s.btPersonalizza->click();
+        QCOMPARE(risposte.testi().last(), QStringLiteral("Confermi ripristino Intervalli di Default?"));
+        QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM TB_INTERVALLI WHERE ITESSERA = 5")), generali);
+        risposte.accoda(Risposta::Yes);
+        s.btPersonalizza->click();
+        QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM TB_INTERVALLI WHERE ITESSERA = 5")), 0);
+        QCOMPARE(s.btPersonalizza->text(), QStringLiteral("Personalizza"));
+    }
+
+    // Each tick is written at once with today's date and the operator.
+    void consegnati() {
+        donatore(5, QStringLiteral("Conti"), QStringLiteral("A"));
+        QVERIFY(m_db->esegui(QStringLiteral("DELETE FROM TB_CONSEGNATI")));
+        QVERIFY(m_db->esegui(
+            QStringLiteral("INSERT INTO TB_CONSEGNE (ICONSEGNA, SDESCRIZIONE) VALUES (1, 'Borsa')")));
+        QVERIFY(m_db->esegui(
+            QStringLiteral("INSERT INTO TB_CONSEGNATI VALUES (5, 1, 'N', '2020-01-01', 'anna')")));
+        RisponditoreProva risposte;
+        TfrDonatori s(QStringLiteral("D"), nullptr, m_db->db());
+        s.show();
+        QVERIFY(s.btConsegnati->isEnabled());
+        QString titolo;
+        ImpostaEsecutoreDialoghi([&titolo](QDialog& dialogo) {
+            auto* consegnati = qobject_cast<TfrConsegnati*>(&dialogo);
+            titolo = consegnati->findChild<QLabel*>(QStringLiteral("pnSysDbForm"))->text();
+            consegnati->Griglia->item(0, 2)->setCheckState(Qt::Checked);
+            return int(QDialog::Rejected);
+        });
+        s.btConsegnati->click();
+        ImpostaEsecutoreDialoghi({});
+        QCOMPARE(titolo, QStringLiteral("Consegne a 5 - Conti"));
+        QCOMPARE(testo(QStringLiteral("SELECT BCONSEGNATO || SOPERATORE FROM TB_CONSEGNATI")),
+                 QStringLiteral("Smario"));
+        QCOMPARE(m_db->valore(QStringLiteral("SELECT DDATA FROM TB_CONSEGNATI")).toDate(),
+                 QDate::currentDate());
+        QVERIFY(m_db->esegui(QStringLiteral("DELETE FROM TB_CONSEGNATI")));
+        QVERIFY(m_db->esegui(QStringLiteral("DELETE FROM TB_CONSEGNE")));
+    }
+
+    // Sub-group 1 is chosen by description and stored as its code; the
+    // group line beside "Gruppo :" follows.
+    void gruppoSanguigno() {
+        donatore(5, QStringLiteral("Conti"), QStringLiteral("A"));
+        QVERIFY(m_db->esegui(QStringLiteral("UPDATE TB_DONATORI SET IDSGRUPPO = 'A', SRH = '+'")));
+        QVERIFY(m_db->esegui(
+            QStringLiteral("INSERT INTO TB_SOTTOGRUPPI1 (ISOTTOGRUPPO1, SDESCRIZIONE, IPOSIZIONE) "
+                           "VALUES (90, 'Kp+', 2)")));
+        RisponditoreProva risposte;
+        TfrDonatori s(QStringLiteral("D"), nullptr, m_db->db());
+        s.show();
+        QCOMPARE(s.edStaGruppo->text(), QStringLiteral("A Rh +    "));
+        auto* posizione2 = qobject_cast<QComboBox*>(s.campi.value(QStringLiteral("IDSOTTOGR1_2")));
+        QVERIFY(posizione2->findText(QStringLiteral("Kp+")) > 0);
+        QVERIFY(s.tbSysForm->Edit());
+        posizione2->setCurrentIndex(posizione2->findText(QStringLiteral("Kp+")));
+        QVERIFY(s.Salva());
+        QCOMPARE(conta(QStringLiteral("SELECT IDSOTTOGR1_2 FROM TB_DONATORI")), 90);
+        QCOMPARE(s.edStaGruppo->text(), QStringLiteral("A Rh + Kp+   "));
+        QVERIFY(m_db->esegui(QStringLiteral("DELETE FROM TB_SOTTOGRUPPI1 WHERE ISOTTOGRUPPO1 = 90")));
+    }
+
+    void noteDelVecchioProgramma_data() {
+        QTest::addColumn<QByteArray>("note");
+        QTest::addColumn<QString>("testo");
+        QTest::newRow("rtf") << QByteArray("{\\rtf1\\ansi {\\b Allergico} alla penicillina, citt\\'e0}")
+                             << QString::fromUtf8("Allergico alla penicillina, città");
+        QTest::newRow("html") << QByteArray("<html><body><p><b>Ciao</b> à</p></body></html>")
+                              << QString::fromUtf8("Ciao à");
+        QTest::newRow("testo") << QByteArray("Solo testo") << "Solo testo";
+    }
+    void noteDelVecchioProgramma() {
+        QFETCH(QByteArray, note);
+        QFETCH(QString, testo);
+        donatore(5, QStringLiteral("Conti"), QStringLiteral("A"));
+        QSqlQuery q(m_db->db());
+        q.prepare(QStringLiteral("UPDATE TB_DONATORI SET MNOTE = ?"));
+        q.addBindValue(note);
+        QVERIFY(q.exec());
+        RisponditoreProva risposte;
+        TfrDonatori s(QStringLiteral("D"), nullptr, m_db->db());
+        s.show();
+        QCOMPARE(s.edNote->toPlainText(), testo);
+        QVERIFY(s.edNote->isReadOnly());
+    }
+
+    void ricercaIncrementale() {
+        donatore(5, QStringLiteral("Conti"), QStringLiteral("A"));
+        donatore(6, QStringLiteral("Galli"), QStringLiteral("A"));
+        donatore(7, QStringLiteral("Bruni"), QStringLiteral("A"));
+        RisponditoreProva risposte;
+        TfrDonatori s(QStringLiteral("D"), nullptr, m_db->db());
+        s.show();
+        QTest::keyClicks(s.isCognome, QStringLiteral("Gal"));
+        QCOMPARE(s.tbSysForm->valore(QStringLiteral("ITESSERA")).toInt(), 6);
+        QTest::keyClicks(s.ISTessera, QStringLiteral("5"));
+        QCOMPARE(s.tbSysForm->valore(QStringLiteral("ITESSERA")).toInt(), 6);
+        QTRY_COMPARE_WITH_TIMEOUT(s.tbSysForm->valore(QStringLiteral("ITESSERA")).toInt(), 5, 3000);
+    }
+};
+
+QTEST_MAIN(TstMascheraDonatori)
+#include "tst_maschera_donatori.moc"
