@@ -129,11 +129,14 @@ void TfrManutenzioneDB::mostraImpostazione() {
 
 void TfrManutenzioneDB::controllaServer() {
     QString errore;
-    const int altre = ManutenzioneDatabase::AltreConnessioni(m_parametri, &errore);
+    int altre = ManutenzioneDatabase::AltreConnessioni(m_parametri, &errore);
+    // The program's own session is not another workstation.
+    if (altre > 0 && TDataMod::corrente() && TDataMod::corrente()->aperto())
+        --altre;
     if (altre < 0)
         Messaggio(errore, kTitolo, Pulsanti::Ok, Icona::Errore);
     else if (altre > 0)
-        scrivi(QStringLiteral("Altre connessioni al database: %1").arg(altre));
+        scrivi(QStringLiteral("Altre postazioni collegate al database: %1").arg(altre));
 }
 
 bool TfrManutenzioneDB::cambiaPagina(int pagina) {
