@@ -14,6 +14,9 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
+#include <cstdio>
+#include <cstdlib>
+
 // The command-line companion: the same rules as the program, for scripts.
 int main(int argc, char* argv[]) {
     const std::unique_ptr<QCoreApplication> app = CreaApplicazione(argc, argv);
@@ -26,8 +29,15 @@ int main(int argc, char* argv[]) {
         return kFallito;
     }
     installazione() = Installazione::carica(QCoreApplication::applicationDirPath());
-    QList<Comando> comandi = ComandiDb() + ComandiDemo() + ComandiDonatori() + ComandiGiornale() + ComandiImporta() +
-                             ComandiInvio() + ComandiManutenzione() + ComandiSelezione() + ComandiSezioni() +
-                             ComandiSms() + ComandiStampa();
-    return EseguiRigaComando(comandi, app->arguments().mid(1), out, err);
+    QList<Comando> comandi = ComandiDb() + ComandiDemo() + ComandiDonatori() + ComandiGiornale() +
+                             ComandiImporta() + ComandiInvio() + ComandiManutenzione() + ComandiSelezione() +
+                             ComandiSezioni() + ComandiSms() + ComandiStampa();
+    const int esito = EseguiRigaComando(comandi, app->arguments().mid(1), out, err);
+    out.flush();
+    err.flush();
+    // After a backup or restore the embedded engine's threads may still be
+    // winding down: the process ends here, without running the libraries'
+    // exit code under them (which could crash, turning success into failure).
+    std::fflush(nullptr);
+    std::_Exit(esito);
 }

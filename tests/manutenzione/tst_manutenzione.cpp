@@ -120,7 +120,7 @@ private slots:
 
     void rigaDiComando() {
         EsitoLuma esito = EseguiLumaSu(*m_db, {"db", "backup", "--cartella", m_cartella});
-        QVERIFY2(esito.codice == 0, qPrintable(esito.err));
+        QVERIFY2(esito.codice == 0, qPrintable(QString::number(esito.codice) + esito.out + esito.err));
         const QString file = esito.out.section("File: ", 1).trimmed();
         QVERIFY2(QFileInfo::exists(file), qPrintable(esito.out));
         esito = EseguiLumaSu(*m_db, {"db", "restore", "--da", file});

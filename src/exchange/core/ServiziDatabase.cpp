@@ -3,6 +3,8 @@
 #include <firebird/Interface.h>
 #include <ibase.h>
 
+#include <QThread>
+
 namespace ServiziDatabase {
 
 namespace {
@@ -51,19 +53,36 @@ public:
                 return false;
             const unsigned char* p = risposta;
             if (*p != isc_info_svc_line)
-                return true;
+                return attendiFine(errore);
             ++p;
             const auto lunghezza =
                 static_cast<unsigned>(isc_vax_integer(reinterpret_cast<const char*>(p), 2));
             p += 2;
             if (lunghezza == 0)
-                return true;
+                return attendiFine(errore);
             if (suRiga)
                 suRiga(QString::fromUtf8(reinterpret_cast<const char*>(p), int(lunghezza)));
         }
     }
 
 private:
+    // The output may end before the service has closed its files and let go
+    // of the database: leaving it running makes the engine fail later.
+    bool attendiFine(QString* errore) {
+        const unsigned char richiesta[] = {isc_info_svc_running};
+        unsigned char risposta[16];
+        for (int tentativo = 0; tentativo < 6000; ++tentativo) {
+            m_servizio->query(&m_status, 0, nullptr, sizeof richiesta, richiesta, sizeof risposta, risposta);
+            if (fallito(errore))
+                return false;
+            if (risposta[0] != isc_info_svc_running ||
+                isc_vax_integer(reinterpret_cast<const char*>(risposta + 1), 4) == 0)
+                return true;
+            QThread::msleep(10);
+        }
+        return true;
+    }
+
     bool fallito(QString* errore) {
         if (!(m_status.getState() & IStatus::STATE_ERRORS))
             return false;
