@@ -11,6 +11,7 @@
 #include "TfrAnteprima.h"
 #include "TfrDesigner.h"
 
+#include <QAction>
 #include <QDoubleSpinBox>
 #include <QGraphicsItem>
 #include <QLabel>
@@ -197,6 +198,74 @@ private slots:
         designer.eliminaSelezione();
         QVERIFY(!designer.modello().oggetto(QStringLiteral("Titolo")));
         QVERIFY(risposte.richieste().isEmpty());
+    }
+
+    void designerTestoDigitato() {
+        RisponditoreProva risposte;
+        TfrDesigner designer;
+        QVERIFY(designer.apri(m_modello));
+        designer.show();
+        designer.seleziona(0, -1);
+        designer.aggiungiOggetto(OggettoModello::Tipo::Memo);
+        PannelloProprieta* p = designer.pannello();
+        p->edTesto->clear();
+        const QString testo = QStringLiteral("Verifica [FORMATDATE('dd/MM/yyyy', TODAY)]");
+        QTest::keyClicks(p->edTesto, testo);
+        QCOMPARE(p->edTesto->toPlainText(), testo);
+        const int banda = designer.area()->bandaSelezionata();
+        const int oggetto = designer.area()->oggettoSelezionato();
+        QCOMPARE(designer.modello().bande[banda].oggetti[oggetto].testo, testo);
+
+        // The name box keeps the cursor where the user types too.
+        p->edNome->clear();
+        QTest::keyClicks(p->edNome, QStringLiteral("Verifica"));
+        QCOMPARE(designer.modello().bande[banda].oggetti[oggetto].nome, QStringLiteral("Verifica"));
+        QVERIFY(risposte.richieste().isEmpty());
+    }
+
+    void designerChiedePrimaDiLasciare_data() {
+        QTest::addColumn<QString>("azione");
+        QTest::addColumn<int>("risposta");
+        QTest::addColumn<bool>("lasciato");
+        QTest::addColumn<bool>("salvato");
+        for (const char* azione : {"actNuovo", "actApri"}) {
+            const QString a = QLatin1String(azione);
+            QTest::newRow(qPrintable(a + QStringLiteral(", annulla")))
+                << a << int(Risposta::Cancel) << false << false;
+            QTest::newRow(qPrintable(a + QStringLiteral(", non salvare")))
+                << a << int(Risposta::No) << true << false;
+            QTest::newRow(qPrintable(a + QStringLiteral(", salva")))
+                << a << int(Risposta::Yes) << true << true;
+        }
+    }
+    void designerChiedePrimaDiLasciare() {
+        QFETCH(QString, azione);
+        QFETCH(int, risposta);
+        QFETCH(bool, lasciato);
+        QFETCH(bool, salvato);
+        const QString percorso = QDir(m_cartella.path()).filePath(QStringLiteral("DaLasciare.lrx"));
+        QFile::remove(percorso);
+        QVERIFY(QFile::copy(m_modello, percorso));
+        RisponditoreProva risposte;
+        risposte.accoda(static_cast<Risposta>(risposta));
+        ImpostaEsecutoreDialoghi([](QDialog&) { return int(QDialog::Rejected); });
+        TfrDesigner designer;
+        QVERIFY(designer.apri(percorso));
+        designer.seleziona(0, -1);
+        designer.aggiungiOggetto(OggettoModello::Tipo::Memo);
+        const QString nuovo = designer.modello().bande[0].oggetti.last().nome;
+        QVERIFY(designer.modificato());
+        designer.findChild<QAction*>(azione)->trigger();
+
+        QCOMPARE(risposte.richieste().size(), 1);
+        QCOMPARE(risposte.richieste().first().testo, QStringLiteral("Salvare le modifiche al modello?"));
+        // "Apri" whose file dialog is cancelled keeps the template, saved or not.
+        const bool sostituito = lasciato && azione == QLatin1String("actNuovo");
+        QCOMPARE(designer.percorso().isEmpty(), sostituito);
+        QCOMPARE(designer.modificato(), !lasciato || (!salvato && !sostituito));
+        Report r;
+        QVERIFY(r.carica(percorso));
+        QCOMPARE(r.modello().oggetto(nuovo) != nullptr, salvato);
     }
 
     void designerRifiutaUnModelloGuasto() {

@@ -29,6 +29,17 @@ const QStringList kBordi{QStringLiteral("Sx"), QStringLiteral("Su"), QStringLite
 const int kBitBordi[4] = {OggettoModello::Sinistra, OggettoModello::Sopra, OggettoModello::Destra,
                           OggettoModello::Sotto};
 
+// Refilling a box that already shows the text would move its cursor while
+// the user types: the panel is shown again after every change.
+void mettiTesto(QLineEdit* campo, const QString& testo) {
+    if (campo->text() != testo)
+        campo->setText(testo);
+}
+void mettiTesto(QPlainTextEdit* campo, const QString& testo) {
+    if (campo->toPlainText() != testo)
+        campo->setPlainText(testo);
+}
+
 void riempi(QComboBox* combo, const QList<QPair<QString, int>>& voci) {
     for (const auto& [testo, valore] : voci)
         combo->addItem(testo, valore);
@@ -166,7 +177,7 @@ void PannelloProprieta::mostra(ModelloReport* modello, int banda, int oggetto) {
     m_gruppoBanda->setVisible(suBanda && !suOggetto);
     m_gruppoOggetto->setVisible(suOggetto);
     if (!suBanda) {
-        m_titolo->setText(modello->titolo);
+        mettiTesto(m_titolo, modello->titolo);
         m_paginaLarghezza->setValue(modello->pagina.width());
         m_paginaAltezza->setValue(modello->pagina.height());
         m_orientamento->setCurrentIndex(modello->orizzontale ? 1 : 0);
@@ -178,30 +189,30 @@ void PannelloProprieta::mostra(ModelloReport* modello, int banda, int oggetto) {
     } else if (!suOggetto) {
         const BandaModello& b = modello->bande[banda];
         m_tipoBanda->setCurrentIndex(static_cast<int>(b.tipo));
-        edNomeBanda->setText(b.nome);
+        mettiTesto(edNomeBanda, b.nome);
         spAltezzaBanda->setValue(b.altezza);
         m_bandaVisibile->setChecked(b.visibile);
         m_dati->clear();
         m_dati->addItems(CatalogoDati::nomi());
         m_dati->setCurrentText(b.dati);
-        m_condizione->setText(b.condizione);
+        mettiTesto(m_condizione, b.condizione);
         QStringList parametri;
         for (const auto& [nome, espressione] : b.parametri)
             parametri << nome + QLatin1Char('=') + espressione;
-        m_parametri->setText(parametri.join(QStringLiteral("; ")));
+        mettiTesto(m_parametri, parametri.join(QStringLiteral("; ")));
         m_colonne->setValue(b.colonne);
         m_larghezzaColonna->setValue(b.larghezzaColonna);
         m_nuovaPagina->setChecked(b.nuovaPagina);
     } else {
         const OggettoModello& o = modello->bande[banda].oggetti[oggetto];
         m_tipoOggetto->setText(OggettoModello::nomeTipo(o.tipo));
-        edNome->setText(o.nome);
+        mettiTesto(edNome, o.nome);
         spX->setValue(o.area.x());
         spY->setValue(o.area.y());
         spLarghezza->setValue(o.area.width());
         spAltezza->setValue(o.area.height());
-        edTesto->setPlainText(o.testo);
-        m_file->setText(o.file);
+        mettiTesto(edTesto, o.testo);
+        mettiTesto(m_file, o.file);
         m_carattere->setCurrentFont(QFont(o.carattere));
         m_punti->setValue(o.punti);
         m_grassetto->setChecked(o.grassetto);

@@ -121,7 +121,10 @@ void TfrDesigner::creaBarra() {
         connect(a, &QAction::triggered, this, fare);
         return a;
     };
-    azione(QStyle::SP_FileIcon, QStringLiteral("Nuovo"), "actNuovo", [this] { nuovo(); });
+    azione(QStyle::SP_FileIcon, QStringLiteral("Nuovo"), "actNuovo", [this] {
+        if (lasciaModifiche())
+            nuovo();
+    });
     azione(QStyle::SP_DialogOpenButton, QStringLiteral("Apri"), "actApri", [this] { apriConDialogo(); });
     azione(QStyle::SP_DialogSaveButton, QStringLiteral("Salva"), "actSalva", [this] {
         if (m_percorso.isEmpty())
@@ -209,6 +212,8 @@ bool TfrDesigner::salva(const QString& percorso) {
 }
 
 void TfrDesigner::apriConDialogo() {
+    if (!lasciaModifiche())
+        return;
     QFileDialog dialogo(this, QStringLiteral("Apri modello"), Report::cartellaModelli(), kFiltro);
     dialogo.setFileMode(QFileDialog::ExistingFile);
     if (EseguiDialogo(dialogo) == QDialog::Accepted && !dialogo.selectedFiles().isEmpty())
@@ -291,21 +296,24 @@ void TfrDesigner::aggiornaTitolo() {
         QStringLiteral("%1 - %2%3").arg(kTitolo, file, m_modificato ? QStringLiteral(" *") : QString()));
 }
 
-void TfrDesigner::closeEvent(QCloseEvent* evento) {
-    if (m_modificato) {
-        const Risposta r = Messaggio(QStringLiteral("Salvare le modifiche al modello?"), kTitolo,
-                                     Pulsanti::YesNoCancel, Icona::Domanda);
-        if (r == Risposta::Yes) {
-            if (m_percorso.isEmpty())
-                salvaConNome();
-            else
-                salva();
-        }
-        // Cancel, or a save that did not happen, keeps the designer open.
-        if (r == Risposta::Cancel || (r == Risposta::Yes && m_modificato)) {
-            evento->ignore();
-            return;
-        }
+bool TfrDesigner::lasciaModifiche() {
+    if (!m_modificato)
+        return true;
+    const Risposta r = Messaggio(QStringLiteral("Salvare le modifiche al modello?"), kTitolo,
+                                 Pulsanti::YesNoCancel, Icona::Domanda);
+    if (r == Risposta::Yes) {
+        if (m_percorso.isEmpty())
+            salvaConNome();
+        else
+            salva();
     }
-    evento->accept();
+    // Cancel, or a save that did not happen, keeps the template as it is.
+    return r == Risposta::No || (r == Risposta::Yes && !m_modificato);
+}
+
+void TfrDesigner::closeEvent(QCloseEvent* evento) {
+    if (lasciaModifiche())
+        evento->accept();
+    else
+        evento->ignore();
 }

@@ -24,6 +24,9 @@ public:
     /// Saves to the file (the current one when empty).
     bool salva(const QString& percorso = {});
     void nuovo();
+    /// Before the template is closed or replaced: offers to save unsaved
+    /// changes; false when the operator cancels or the save did not happen.
+    bool lasciaModifiche();
 
     ModelloReport& modello() { return m_modello; }
     QString percorso() const { return m_percorso; }
