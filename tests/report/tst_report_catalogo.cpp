@@ -113,6 +113,38 @@ private slots:
         if (!cartella.isEmpty() && QDir().mkpath(cartella))
             UscitaReport::immagine(*d, 0, 80).save(QDir(cartella).filePath(nome + QStringLiteral(".png")));
     }
+
+    void totaliDelleDonazioniConLaLoroIntestazione() {
+        Report r;
+        const QString percorso =
+            qEnvironmentVariable("LUMA_BIN_DIR") + QStringLiteral("/Reports/ElencoDonazioni");
+        QVERIFY2(r.carica(percorso), qPrintable(r.errore()));
+        QFile file(r.percorso());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        registraCampioni(r, QString::fromUtf8(file.readAll()));
+        const std::optional<DocumentoReport> d = r.prepara();
+        QVERIFY2(d, qPrintable(r.errore()));
+        const auto ha = [&d](int pagina, const char* nome) {
+            for (const ElementoPagina& e : d->pagine[pagina].elementi)
+                if (e.oggetto.nome == QLatin1String(nome))
+                    return true;
+            return false;
+        };
+        int pagineTotali = 0;
+        for (int p = 0; p < d->pagine.size(); ++p) {
+            const bool elenco = ha(p, "Val1");
+            const bool totali = ha(p, "ValTot1");
+            QCOMPARE(ha(p, "Col3"), elenco);
+            if (totali) {
+                ++pagineTotali;
+                QVERIFY(ha(p, "TitoloTotali"));
+                QVERIFY(ha(p, "ColTot3"));
+            }
+            if (!elenco)
+                QVERIFY2(!ha(p, "Col3"), "the list's heading on a totals page");
+        }
+        QVERIFY(pagineTotali > 1);
+    }
 };
 
 QTEST_MAIN(TstReportCatalogo)
