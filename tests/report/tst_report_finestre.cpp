@@ -3,6 +3,7 @@
 #include "AreaModello.h"
 #include "EseguiDialogo.h"
 #include "EseguiReport.h"
+#include "FormatoModello.h"
 #include "Fotografia.h"
 #include "ModelliProva.h"
 #include "PannelloProprieta.h"
@@ -266,6 +267,109 @@ private slots:
         Report r;
         QVERIFY(r.carica(percorso));
         QCOMPARE(r.modello().oggetto(nuovo) != nullptr, salvato);
+    }
+
+    void designerAnnullaERipete_data() {
+        QTest::addColumn<QString>("operazione");
+        QTest::newRow("sposta") << QStringLiteral("sposta");
+        QTest::newRow("modifica") << QStringLiteral("modifica");
+        QTest::newRow("elimina") << QStringLiteral("elimina");
+    }
+    void designerAnnullaERipete() {
+        QFETCH(QString, operazione);
+        RisponditoreProva risposte;
+        TfrDesigner designer;
+        QVERIFY(designer.apri(m_modello));
+        designer.show();
+        designer.seleziona(1, 0);
+        const QByteArray prima = FormatoModello::scrivi(designer.modello());
+        if (operazione == QLatin1String("sposta")) {
+            AreaModello* area = designer.area();
+            QGraphicsItem* item = nullptr;
+            for (QGraphicsItem* i : area->scene()->items())
+                if (i->isSelected())
+                    item = i;
+            QVERIFY(item);
+            const QPoint inizio = area->mapFromScene(item->mapToScene(QPointF(5, 5)));
+            const QPoint fine = inizio + QPoint(qRound(10 * AreaModello::kPixelPerMm), 0);
+            QTest::mousePress(area->viewport(), Qt::LeftButton, {}, inizio);
+            QMouseEvent sposta(QEvent::MouseMove, fine, area->viewport()->mapToGlobal(fine), Qt::NoButton,
+                               Qt::LeftButton, {});
+            QApplication::sendEvent(area->viewport(), &sposta);
+            QTest::mouseRelease(area->viewport(), Qt::LeftButton, {}, fine);
+            QCOMPARE(designer.modello().oggetto(QStringLiteral("Nome"))->area.x(), 10.0);
+        } else if (operazione == QLatin1String("modifica")) {
+            // Every keystroke changes the template; the typing is one step back.
+            designer.pannello()->edTesto->moveCursor(QTextCursor::End);
+            QTest::keyClicks(designer.pannello()->edTesto, QStringLiteral(" e altro"));
+            QCOMPARE(designer.modello().oggetto(QStringLiteral("Nome"))->testo,
+                     QStringLiteral("[\"NOME\"] e altro"));
+        } else {
+            designer.eliminaSelezione();
+            QVERIFY(!designer.modello().oggetto(QStringLiteral("Nome")));
+        }
+        const QByteArray dopo = FormatoModello::scrivi(designer.modello());
+        QVERIFY(dopo != prima);
+
+        designer.findChild<QAction*>(QStringLiteral("actAnnulla"))->trigger();
+        QCOMPARE(FormatoModello::scrivi(designer.modello()), prima);
+        designer.findChild<QAction*>(QStringLiteral("actRipeti"))->trigger();
+        QCOMPARE(FormatoModello::scrivi(designer.modello()), dopo);
+        designer.annulla();
+        QCOMPARE(FormatoModello::scrivi(designer.modello()), prima);
+        // Nothing further back than the template as opened.
+        designer.annulla();
+        QCOMPARE(FormatoModello::scrivi(designer.modello()), prima);
+        QVERIFY(risposte.richieste().isEmpty());
+    }
+
+    void designerOrdineDelleBande() {
+        RisponditoreProva risposte;
+        TfrDesigner designer;
+        QVERIFY(designer.apri(m_modello));
+        // A summary goes where it prints, before the page footer, not after it.
+        designer.seleziona(-1, -1);
+        designer.aggiungiBanda(BandaModello::Tipo::Riepilogo);
+        QCOMPARE(designer.modello().bande[2].tipo, BandaModello::Tipo::Riepilogo);
+        QCOMPARE(designer.modello().bande.last().tipo, BandaModello::Tipo::PiePagina);
+        // A group header goes before the data band it groups.
+        designer.seleziona(1, -1);
+        designer.aggiungiBanda(BandaModello::Tipo::IntestazioneGruppo);
+        QCOMPARE(designer.modello().bande[1].tipo, BandaModello::Tipo::IntestazioneGruppo);
+        QCOMPARE(designer.modello().bande[2].nome, QStringLiteral("Righe"));
+        designer.eliminaSelezione();
+
+        // A second list after the rows.
+        designer.seleziona(1, -1);
+        designer.aggiungiBanda(BandaModello::Tipo::Dati);
+        QCOMPARE(designer.area()->bandaSelezionata(), 2);
+        designer.modello().bande[2].dati = QStringLiteral("frProva.sqlStampa");
+        designer.aggiungiOggetto(OggettoModello::Tipo::Memo);
+        designer.pannello()->edTesto->setPlainText(QStringLiteral("Seconda [\"NUMERO\"]"));
+        const auto testi = [&designer] {
+            Report r;
+            r.impostaModello(designer.modello(), QString());
+            r.registraDati(QStringLiteral("frProva.sqlStampa"), righe(2));
+            const std::optional<DocumentoReport> d = r.prepara();
+            QStringList elenco;
+            for (const ElementoPagina& e : d->pagine.first().elementi)
+                if (e.oggetto.testo.startsWith(QLatin1String("Riga")) ||
+                    e.oggetto.testo.startsWith(QLatin1String("Seconda")))
+                    elenco << e.oggetto.testo;
+            return elenco;
+        };
+        QCOMPARE(testi(), QStringList({QStringLiteral("Riga 1"), QStringLiteral("Riga 2"),
+                                       QStringLiteral("Seconda 1"), QStringLiteral("Seconda 2")}));
+
+        // Moved up, the second list prints first.
+        designer.seleziona(2, -1);
+        designer.findChild<QAction*>(QStringLiteral("actBandaSu"))->trigger();
+        QCOMPARE(designer.area()->bandaSelezionata(), 1);
+        QCOMPARE(testi(), QStringList({QStringLiteral("Seconda 1"), QStringLiteral("Seconda 2"),
+                                       QStringLiteral("Riga 1"), QStringLiteral("Riga 2")}));
+        designer.findChild<QAction*>(QStringLiteral("actBandaGiu"))->trigger();
+        QCOMPARE(designer.modello().bande[1].nome, QStringLiteral("Righe"));
+        QVERIFY(risposte.richieste().isEmpty());
     }
 
     void designerRifiutaUnModelloGuasto() {

@@ -36,5 +36,7 @@ struct BandaModello {
     bool datiRighe() const { return tipo == Tipo::Dati || tipo == Tipo::Dettaglio; }
 
     static QString nomeTipo(Tipo tipo);
+    /// The kind as the designer names it, in Italian.
+    static QString descrizioneTipo(Tipo tipo);
     static bool tipoDaNome(const QString& nome, Tipo& tipo);
 };

@@ -159,7 +159,7 @@ void leggiBanda(QXmlStreamReader& xml, Lettore& l, BandaModello& b) {
     b.visibile = l.vero("visible", true);
     b.dati = l.testo("dataset");
     b.condizione = l.testo("condition");
-    b.colonne = static_cast<int>(l.numero("columns", 1, 1, 50));
+    b.colonne = static_cast<int>(l.numero("columns", 1, 1, 20));
     b.larghezzaColonna = l.numero("columnWidth", 0, 0);
     b.nuovaPagina = l.vero("newPage", false);
     b.ripeti = l.vero("repeat", false);

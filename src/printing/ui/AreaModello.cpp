@@ -40,7 +40,7 @@ void AreaModello::mostra(ModelloReport* modello) {
             scene()->addRect(0, y * k, larghezza * k, kDidascalia * k, Qt::NoPen, QColor(210, 215, 225));
         auto* testo = scene()->addSimpleText(
             QStringLiteral("%1  ·  %2%3")
-                .arg(banda.nome, BandaModello::nomeTipo(banda.tipo),
+                .arg(banda.nome, BandaModello::descrizioneTipo(banda.tipo),
                      banda.dati.isEmpty() ? QString() : QStringLiteral("  ·  ") + banda.dati));
         testo->setPos(4, y * k + 2);
         didascalia->setData(kRuoloBanda, b);

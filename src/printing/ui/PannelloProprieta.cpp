@@ -98,7 +98,7 @@ QGroupBox* PannelloProprieta::creaBanda() {
     auto* f = new QFormLayout(g);
     f->addRow(QStringLiteral("Tipo"), m_tipoBanda = new QComboBox);
     for (int t = 0; t <= static_cast<int>(BandaModello::Tipo::Riepilogo); ++t)
-        m_tipoBanda->addItem(BandaModello::nomeTipo(static_cast<BandaModello::Tipo>(t)), t);
+        m_tipoBanda->addItem(BandaModello::descrizioneTipo(static_cast<BandaModello::Tipo>(t)), t);
     f->addRow(QStringLiteral("Nome"), edNomeBanda = new QLineEdit);
     f->addRow(QStringLiteral("Altezza"), spAltezzaBanda = millimetri());
     f->addRow(QString(), m_bandaVisibile = casella(QStringLiteral("Visibile")));
@@ -111,6 +111,7 @@ QGroupBox* PannelloProprieta::creaBanda() {
     m_colonne->setRange(1, 20);
     f->addRow(QStringLiteral("Larghezza colonna"), m_larghezzaColonna = millimetri());
     f->addRow(QString(), m_nuovaPagina = casella(QStringLiteral("Nuova pagina a ogni gruppo")));
+    f->addRow(QString(), m_ripeti = casella(QStringLiteral("Ripeti in cima a ogni pagina del gruppo")));
     connect(m_tipoBanda, &QComboBox::currentIndexChanged, this, &PannelloProprieta::applica);
     connect(m_dati, &QComboBox::currentTextChanged, this, &PannelloProprieta::applica);
     connect(m_colonne, &QSpinBox::valueChanged, this, &PannelloProprieta::applica);
@@ -203,6 +204,7 @@ void PannelloProprieta::mostra(ModelloReport* modello, int banda, int oggetto) {
         m_colonne->setValue(b.colonne);
         m_larghezzaColonna->setValue(b.larghezzaColonna);
         m_nuovaPagina->setChecked(b.nuovaPagina);
+        m_ripeti->setChecked(b.ripeti);
     } else {
         const OggettoModello& o = modello->bande[banda].oggetti[oggetto];
         m_tipoOggetto->setText(OggettoModello::nomeTipo(o.tipo));
@@ -262,6 +264,7 @@ void PannelloProprieta::applica() {
         b.colonne = m_colonne->value();
         b.larghezzaColonna = qMax(0.0, m_larghezzaColonna->value());
         b.nuovaPagina = m_nuovaPagina->isChecked();
+        b.ripeti = m_ripeti->isChecked();
     } else {
         OggettoModello& o = m_modello->bande[m_banda].oggetti[m_oggetto];
         o.nome = edNome->text();

@@ -66,6 +66,7 @@ private:
     QSpinBox* m_colonne;
     QDoubleSpinBox* m_larghezzaColonna;
     QCheckBox* m_nuovaPagina;
+    QCheckBox* m_ripeti;
 
     QGroupBox* m_gruppoOggetto;
     QLabel* m_tipoOggetto;
