@@ -14,12 +14,16 @@
 
 #include <QAction>
 #include <QDoubleSpinBox>
+#include <QFileDialog>
 #include <QGraphicsItem>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QStandardPaths>
 #include <QtTest>
 
 using namespace ModelliProva;
@@ -77,6 +81,70 @@ private slots:
         a->vaiAPagina(2);
         QCOMPARE(a->findChild<QLabel*>(QStringLiteral("lbPagina"))->text(), QStringLiteral("Pagina 3 di 3"));
         fotografa(a, QStringLiteral("anteprima"));
+        QVERIFY(risposte.richieste().isEmpty());
+    }
+
+    void anteprimaVaiAPaginaEAdatta() {
+        RisponditoreProva risposte;
+        Report r;
+        r.carica(m_modello);
+        r.registraDati(QStringLiteral("frProva.sqlStampa"), righe(120));
+        QVERIFY(EseguiReport(r, QStringLiteral("Preview")));
+        TfrAnteprima* a = anteprimaAperta();
+        QVERIFY(a);
+        a->resize(900, 700);
+        auto* vaiA = a->findChild<QSpinBox*>(QStringLiteral("spPagina"));
+        QVERIFY(vaiA);
+        QCOMPARE(vaiA->maximum(), 3);
+        vaiA->setValue(3);
+        QCOMPARE(a->paginaCorrente(), 2);
+        a->vaiAPagina(0);
+        QCOMPARE(vaiA->value(), 1);
+
+        const auto* area = a->findChild<QScrollArea*>();
+        const double larghezzaPagina = a->documento().pagina.width() * 96 / 25.4;
+        a->findChild<QAction*>(QStringLiteral("actLarghezza"))->trigger();
+        QVERIFY(qAbs(a->zoom() * larghezzaPagina - (area->viewport()->width() - 8)) < 1);
+        a->findChild<QAction*>(QStringLiteral("actPaginaIntera"))->trigger();
+        const double altezzaPagina = a->documento().pagina.height() * 96 / 25.4;
+        QVERIFY(a->zoom() * altezzaPagina <= area->viewport()->height());
+        QVERIFY(a->zoom() * larghezzaPagina <= area->viewport()->width());
+        QVERIFY(risposte.richieste().isEmpty());
+    }
+
+    void salvaPdfParteDallaSuaCartella() {
+        RisponditoreProva risposte;
+        QStringList cartelle;
+        QStringList nomi;
+        const QString pdf = QDir(m_cartella.path()).filePath(QStringLiteral("salvato.pdf"));
+        ImpostaEsecutoreDialoghi([&](QDialog& d) {
+            auto* f = qobject_cast<QFileDialog*>(&d);
+            if (!f)
+                return int(QDialog::Rejected);
+            cartelle << f->directory().absolutePath();
+            if (f->windowTitle() != QLatin1String("Salva in PDF"))
+                return int(QDialog::Rejected);
+            nomi << QFileInfo(f->selectedFiles().value(0)).fileName();
+            f->selectFile(pdf);
+            return int(QDialog::Accepted);
+        });
+        // The designer's dialogs visit the templates' folder first.
+        TfrDesigner designer;
+        designer.findChild<QAction*>(QStringLiteral("actApri"))->trigger();
+        DocumentoReport documento;
+        documento.titolo = QStringLiteral("Soci 2024/2025");
+        documento.pagina = QSizeF(210, 297);
+        documento.pagine << PaginaReport{};
+        QVERIFY(SalvaPdfConDialogo(documento, nullptr));
+        QVERIFY(QFile::exists(pdf));
+        QVERIFY(SalvaPdfConDialogo(documento, nullptr));
+        QCOMPARE(cartelle.size(), 3);
+        // The title names the file, slash and all.
+        QCOMPARE(nomi.first(), QStringLiteral("Soci 2024-2025.pdf"));
+        const QString documenti = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        QCOMPARE(cartelle[1], QDir(documenti).exists() ? documenti : QDir::homePath());
+        // Then where the last PDF went.
+        QCOMPARE(cartelle[2], QFileInfo(m_cartella.path()).absoluteFilePath());
         QVERIFY(risposte.richieste().isEmpty());
     }
 
