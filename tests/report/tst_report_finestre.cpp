@@ -1,6 +1,7 @@
 // The report windows: preview, print dialog through the dialog door,
 // faults shown with the caption "Errore", and the template designer.
 #include "AreaModello.h"
+#include "CatalogoDati.h"
 #include "EseguiDialogo.h"
 #include "EseguiReport.h"
 #include "FormatoModello.h"
@@ -18,12 +19,14 @@
 #include <QGraphicsItem>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace ModelliProva;
@@ -437,6 +440,48 @@ private slots:
                                        QStringLiteral("Riga 1"), QStringLiteral("Riga 2")}));
         designer.findChild<QAction*>(QStringLiteral("actBandaGiu"))->trigger();
         QCOMPARE(designer.modello().bande[1].nome, QStringLiteral("Righe"));
+        QVERIFY(risposte.richieste().isEmpty());
+    }
+
+    void designerCampoScelto() {
+        RisponditoreProva risposte;
+        CatalogoDati::registra(QStringLiteral("frProva.sqlStampa"), righe(3));
+        TfrDesigner designer;
+        QVERIFY(designer.apri(m_modello));
+        designer.show();
+        designer.seleziona(1, -1);
+        designer.aggiungiOggetto(OggettoModello::Tipo::Memo);
+        PannelloProprieta* p = designer.pannello();
+        p->edTesto->clear();
+        QTest::keyClicks(p->edTesto, QStringLiteral("Numero "));
+
+        QMenu* menu = p->btCampo->menu();
+        emit menu->aboutToShow();
+        QAction* campo = nullptr;
+        for (QAction* dati : menu->actions())
+            if (dati->text() == QLatin1String("frProva.sqlStampa") && dati->menu())
+                for (QAction* a : dati->menu()->actions())
+                    if (a->text() == QLatin1String("NUMERO"))
+                        campo = a;
+        QVERIFY(campo);
+        campo->trigger();
+        const QString atteso = QStringLiteral("Numero [frProva.sqlStampa.\"NUMERO\"]");
+        QCOMPARE(p->edTesto->toPlainText(), atteso);
+        const BandaModello& banda = designer.modello().bande[1];
+        QCOMPARE(banda.oggetti.last().testo, atteso);
+        fotografa(&designer, QStringLiteral("designer-campo"));
+
+        Report r;
+        r.impostaModello(designer.modello(), QString());
+        const std::optional<DocumentoReport> d = r.prepara();
+        QVERIFY2(d, qPrintable(r.errore()));
+        QStringList numeri;
+        for (const ElementoPagina& e : d->pagine.first().elementi)
+            if (e.oggetto.nome == banda.oggetti.last().nome)
+                numeri << e.oggetto.testo;
+        QCOMPARE(numeri, QStringList({QStringLiteral("Numero 1"), QStringLiteral("Numero 2"),
+                                      QStringLiteral("Numero 3")}));
+        CatalogoDati::rimuovi(QStringLiteral("frProva.sqlStampa"));
         QVERIFY(risposte.richieste().isEmpty());
     }
 

@@ -113,7 +113,7 @@ void leggiOggetto(QXmlStreamReader& xml, Lettore& l, OggettoModello& o, const QS
     o.visibile = l.vero("visible", true);
     o.file = l.testo("file");
     o.carattere = l.testo("font", o.carattere);
-    o.punti = l.numero("size", o.punti, 1, 500);
+    o.punti = l.numero("size", o.punti, 1, 200);
     o.grassetto = l.vero("bold", false);
     o.corsivo = l.vero("italic", false);
     o.sottolineato = l.vero("underline", false);

@@ -11,8 +11,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QSpinBox>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -134,6 +136,14 @@ QGroupBox* PannelloProprieta::creaOggetto() {
     edTesto->setToolTip(
         QStringLiteral("Testo con [espressioni]; per casella e codice a barre un'espressione"));
     edTesto->setMaximumHeight(90);
+    btCampo = new QToolButton;
+    btCampo->setObjectName(QStringLiteral("btCampo"));
+    btCampo->setText(QStringLiteral("Inserisci campo"));
+    btCampo->setToolTip(QStringLiteral("I dati delle finestre aperte e le loro colonne"));
+    btCampo->setPopupMode(QToolButton::InstantPopup);
+    btCampo->setMenu(new QMenu(btCampo));
+    connect(btCampo->menu(), &QMenu::aboutToShow, this, &PannelloProprieta::riempiCampi);
+    f->addRow(QString(), btCampo);
     f->addRow(QStringLiteral("File"), m_file = new QLineEdit);
     f->addRow(QStringLiteral("Carattere"), m_carattere = new QFontComboBox);
     f->addRow(QStringLiteral("Punti"), m_punti = new QDoubleSpinBox);
@@ -232,6 +242,38 @@ void PannelloProprieta::mostra(ModelloReport* modello, int banda, int oggetto) {
         m_spessore->setValue(o.spessore);
     }
     m_caricando = false;
+}
+
+void PannelloProprieta::riempiCampi() {
+    QMenu* menu = btCampo->menu();
+    menu->clear();
+    for (const QString& dati : CatalogoDati::nomi()) {
+        const std::shared_ptr<SorgenteDati> sorgente = CatalogoDati::trova(dati);
+        RigheDati righe;
+        QString errore;
+        QMenu* sottomenu = menu->addMenu(dati);
+        if (!sorgente || !sorgente->leggi({}, righe, errore)) {
+            sottomenu->addAction(QStringLiteral("Dati non leggibili: %1").arg(errore))->setEnabled(false);
+            continue;
+        }
+        for (const QString& campo : righe.campi)
+            sottomenu->addAction(campo, this, [this, dati, campo] { inserisciCampo(dati, campo); });
+    }
+    if (menu->isEmpty())
+        menu->addAction(QStringLiteral("Nessuna finestra offre dati: aprire quella della stampa"))
+            ->setEnabled(false);
+}
+
+void PannelloProprieta::inserisciCampo(const QString& dati, const QString& campo) {
+    if (!m_modello || m_banda < 0 || m_oggetto < 0)
+        return;
+    const OggettoModello::Tipo tipo = m_modello->bande[m_banda].oggetti[m_oggetto].tipo;
+    QString riferimento = QStringLiteral("%1.\"%2\"")
+                              .arg(dati, QString(campo).replace(QLatin1Char('"'), QStringLiteral("\"\"")));
+    // Text objects hold [expressions]; a check box or barcode is one expression.
+    if (tipo != OggettoModello::Tipo::Casella && tipo != OggettoModello::Tipo::CodiceBarre)
+        riferimento = QLatin1Char('[') + riferimento + QLatin1Char(']');
+    edTesto->textCursor().insertText(riferimento);
 }
 
 void PannelloProprieta::applica() {
