@@ -443,6 +443,34 @@ private slots:
         QVERIFY(risposte.richieste().isEmpty());
     }
 
+    void designerFrecceSpostano_data() {
+        QTest::addColumn<int>("tasto");
+        QTest::addColumn<bool>("maiuscolo");
+        QTest::addColumn<QPointF>("posizione");
+        QTest::newRow("destra") << int(Qt::Key_Right) << false << QPointF(0.1, 0);
+        QTest::newRow("giù, 1 mm") << int(Qt::Key_Down) << true << QPointF(0, 1);
+        QTest::newRow("sinistra, 1 mm") << int(Qt::Key_Left) << true << QPointF(-1, 0);
+        QTest::newRow("su") << int(Qt::Key_Up) << false << QPointF(0, -0.1);
+    }
+    void designerFrecceSpostano() {
+        QFETCH(int, tasto);
+        QFETCH(bool, maiuscolo);
+        QFETCH(QPointF, posizione);
+        RisponditoreProva risposte;
+        TfrDesigner designer;
+        QVERIFY(designer.apri(m_modello));
+        designer.show();
+        designer.seleziona(1, 0);
+        QTest::keyClick(designer.area(), static_cast<Qt::Key>(tasto),
+                        maiuscolo ? Qt::ShiftModifier : Qt::NoModifier);
+        QCOMPARE(designer.modello().oggetto(QStringLiteral("Nome"))->area.topLeft(), posizione);
+        QCOMPARE(designer.pannello()->spX->value(), posizione.x());
+        QVERIFY(designer.modificato());
+        designer.annulla();
+        QCOMPARE(designer.modello().oggetto(QStringLiteral("Nome"))->area.topLeft(), QPointF(0, 0));
+        QVERIFY(risposte.richieste().isEmpty());
+    }
+
     void designerCampoScelto() {
         RisponditoreProva risposte;
         CatalogoDati::registra(QStringLiteral("frProva.sqlStampa"), righe(3));
