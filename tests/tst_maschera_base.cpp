@@ -1,5 +1,6 @@
 // The table screen base on a real database: access levels, filter, search,
 // the save question on closing, refused saves, deletion, remembered choices.
+#include "CatalogoDati.h"
 #include "DatabaseDiProva.h"
 #include "FiltroDati.h"
 #include "GeometriaMaschera.h"
@@ -244,6 +245,23 @@ private slots:
         QVERIFY(maschera->criteriFiltro().isEmpty());
         QVERIFY(!maschera->btAnnullaFilro->isVisibleTo(maschera.get()));
         QVERIFY(maschera->pnFiltro->text().isEmpty());
+    }
+
+    void righeOffertePerLeStampe() {
+        const QString nome = QStringLiteral("frProva.tbSysForm");
+        {
+            // The filtered rows, as the screen shows them.
+            auto maschera = apri(QStringLiteral("BINCREMENTA = 'S'"));
+            const std::shared_ptr<SorgenteDati> dati = CatalogoDati::trova(nome);
+            QVERIFY(dati);
+            QVERIFY(CatalogoDati::nomi().contains(nome));
+            RigheDati righe;
+            QString errore;
+            QVERIFY2(dati->leggi({}, righe, errore), qPrintable(errore));
+            QCOMPARE(righe.righe.size(), 2);
+            QVERIFY(righe.indice(QStringLiteral("SDESCRIZIONE")) >= 0);
+        }
+        QVERIFY(!CatalogoDati::trova(nome));
     }
 
     void valoriConvertitiAlTipoDelCampo_data() {

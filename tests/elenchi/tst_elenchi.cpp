@@ -198,13 +198,16 @@ private slots:
     }
 
     void statoTuttiSenzaCondizione() {
-        const auto condizioneStato = [](const QString& stato) {
+        const auto sql = [](const QString& stato) {
             return ElencoDonazioniPeriodo::Componi(periodo(kInizio, kFine, {kIntero}, stato, 3))
                 .dati.first()
-                .sql.count(QStringLiteral("IDSTATO = :STATO"));
+                .sql;
         };
-        QCOMPARE(condizioneStato(QStringLiteral("T")), 0);
-        QCOMPARE(condizioneStato(QStringLiteral("A")), 2);
+        QCOMPARE(sql(QStringLiteral("T")).count(QStringLiteral("IDSTATO = :STATO")), 0);
+        // The list and each count of the donor's donations keep to the state.
+        const QString attivi = sql(QStringLiteral("A"));
+        QCOMPARE(attivi.count(QStringLiteral("IDSTATO = :STATO")),
+                 attivi.count(QStringLiteral("FROM TB_DONAZIONI")));
     }
 
     void colonneCalcolate_data() {

@@ -107,7 +107,8 @@ private slots:
         QCOMPARE(pagine, 5);
         QCOMPARE(paginePdf(inFlusso), 5);
         const QString testoFlusso = testoPdf(inFlusso);
-        for (const char* atteso : {"Pagina 1 di 5", "Pagina 5 di 5", "Riga 200", "Righe: 200 Totale: 30.150,00"})
+        for (const char* atteso :
+             {"Pagina 1 di 5", "Pagina 5 di 5", "Riga 200", "Righe: 200 Totale: 30.150,00"})
             QVERIFY2(testoFlusso.contains(QLatin1String(atteso)), atteso);
         QVERIFY(!testoFlusso.contains(QChar(0xE000)));
     }
@@ -133,6 +134,43 @@ private slots:
         QCOMPARE(t.mid(11, 3), QStringList({QStringLiteral("Gruppo 0: 10 righe, 55"),
                                             QStringLiteral("Gruppo 1"), QStringLiteral("Riga 11")}));
         QCOMPARE(t.last(), QStringLiteral("Gruppo 2: 5 righe, 115"));
+    }
+
+    void intestazioniRipetuteDelleDueListe() {
+        auto r = report(
+            QStringLiteral(
+                "<band type=\"pageHeader\" name=\"Intesta\" height=\"10\">"
+                "<memo name=\"P\" x=\"0\" y=\"0\" width=\"60\" height=\"6\">Pagina [PAGE]</memo></band>"
+                "<band type=\"groupHeader\" name=\"ColonneUno\" height=\"8\" condition=\"1\" repeat=\"true\">"
+                "<memo name=\"H\" x=\"0\" y=\"0\" width=\"60\" height=\"6\">Tessera</memo></band>"
+                "<band type=\"masterData\" name=\"Righe\" height=\"6\" dataset=\"frProva.sqlStampa\">"
+                "<memo name=\"Uno\" x=\"0\" y=\"0\" width=\"60\" height=\"6\">[\"NOME\"]</memo></band>"
+                "<band type=\"groupHeader\" name=\"ColonneDue\" height=\"8\" condition=\"1\" repeat=\"true\">"
+                "<memo name=\"H\" x=\"0\" y=\"0\" width=\"60\" height=\"6\">Totali</memo></band>"
+                "<band type=\"masterData\" name=\"RigheDue\" height=\"6\" dataset=\"frProva.sqlStampa\">"
+                "<memo name=\"Due\" x=\"0\" y=\"0\" width=\"60\" height=\"6\">[\"NOME\"]</memo></band>"
+                "<band type=\"groupFooter\" name=\"FineDue\" height=\"6\">"
+                "<memo name=\"Fine\" x=\"0\" y=\"0\" width=\"60\" height=\"6\">Righe: "
+                "[COUNT()]</memo></band>"),
+            100);
+        const std::optional<DocumentoReport> d = r->prepara();
+        QVERIFY2(d, qPrintable(r->errore()));
+        QVERIFY(d->pagine.size() > 4);
+        QCOMPARE(testi(*d, QStringLiteral("Uno")).size(), 100);
+        QCOMPARE(testi(*d, QStringLiteral("Due")).size(), 100);
+        // Shown again on a page, the heading does not restart its group's count.
+        QCOMPARE(testi(*d, QStringLiteral("Fine")), QStringList{QStringLiteral("Righe: 100")});
+        for (int p = 1; p < d->pagine.size(); ++p) {
+            // Each page starts, under its page header, with the heading of the list it continues.
+            const ElementoPagina* h = elemento(*d, QStringLiteral("H"), p);
+            QVERIFY(h);
+            QCOMPARE(h->oggetto.area.y(), 20.0);
+            const bool uno = elemento(*d, QStringLiteral("Uno"), p);
+            QCOMPARE(h->oggetto.testo, uno ? QStringLiteral("Tessera") : QStringLiteral("Totali"));
+            for (const ElementoPagina& e : d->pagine[p].elementi)
+                if (e.oggetto.nome == QLatin1String("H") && !uno)
+                    QCOMPARE(e.oggetto.testo, QStringLiteral("Totali"));
+        }
     }
 
     void dettaglioSegueIlMasterSulDatabase() {
@@ -300,6 +338,42 @@ private slots:
             << QStringLiteral("margini");
         QTest::newRow("formato sconosciuto")
             << QStringLiteral("<report><page size=\"B9\"/></report>") << QStringLiteral("\"B9\"");
+        QTest::newRow("x non numerico")
+            << banda(QStringLiteral("<memo name=\"Nome\" x=\"nan\"/>"))
+            << QStringLiteral(
+                   "Oggetto \"Nome\" della banda \"T\" (riga 1): valore non valido per \"x\": \"nan\"");
+        QTest::newRow("larghezza infinita")
+            << banda(QStringLiteral("<line name=\"L\" width=\"inf\"/>"))
+            << QStringLiteral("Oggetto \"L\" della banda \"T\" (riga 1): valore non valido per \"width\"");
+        QTest::newRow("pagina di un chilometro")
+            << QStringLiteral("<report><page width=\"1000000\" height=\"297\"/></report>")
+            << QStringLiteral("Pagina (riga 1): valore non valido per \"width\": \"1000000\"");
+        QTest::newRow("banda alta un chilometro")
+            << pagina(QStringLiteral("<band type=\"summary\" name=\"S\" height=\"1e6\"/>"))
+            << QStringLiteral("Banda \"S\" (riga 1): valore non valido per \"height\"");
+        QTest::newRow("XML troncato in italiano")
+            << QStringLiteral("<report><band type=\"summary\" name=\"S\">")
+            << QStringLiteral("il file finisce prima della chiusura degli elementi");
+        QTest::newRow("file, riga e oggetto")
+            << QStringLiteral("<report>\n<band type=\"reportTitle\" name=\"T\" height=\"20\">\n"
+                              "<memo name=\"M\">[PIPPO(1)]</memo>\n</band>\n</report>")
+            << QStringLiteral("guasto.lrx, riga 3, oggetto \"M\", banda \"T\": Funzione sconosciuta PIPPO");
+        const QString annidata =
+            QStringLiteral("(").repeated(10000) + QStringLiteral("1") + QStringLiteral(")").repeated(10000);
+        QTest::newRow("parentesi annidate diecimila volte")
+            << memo(QLatin1Char('[') + annidata + QLatin1Char(']'))
+            << QStringLiteral("Espressione annidata troppo in profondità");
+        QTest::newRow("funzioni annidate diecimila volte")
+            << memo(QStringLiteral("[") + QStringLiteral("UPPER(").repeated(10000) + QStringLiteral("'a'") +
+                    QStringLiteral(")").repeated(10000) + QStringLiteral("]"))
+            << QStringLiteral("Espressione annidata troppo in profondità");
+        QTest::newRow("diecimila somme di fila")
+            << memo(QStringLiteral("[1") + QStringLiteral(" + 1").repeated(10000) + QStringLiteral("]"))
+            << QStringLiteral("Espressione annidata troppo in profondità");
+        QTest::newRow("diecimila meno di fila")
+            << banda(QStringLiteral("<checkbox name=\"C\" value=\"%1\"/>")
+                         .arg(QStringLiteral("- ").repeated(10000) + QStringLiteral("1")))
+            << QStringLiteral("Espressione annidata troppo in profondità");
         QTest::newRow("banda dati senza dati")
             << pagina(QStringLiteral("<band type=\"masterData\" name=\"D\" height=\"5\"/>"))
             << QStringLiteral("non indica i suoi dati");

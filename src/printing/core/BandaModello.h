@@ -29,10 +29,14 @@ struct BandaModello {
     int colonne = 1;                          ///< data bands: rows laid out across, for label sheets
     double larghezzaColonna = 0;              ///< millimetres; 0 = the printable width divided by colonne
     bool nuovaPagina = false;                 ///< group header: starts on a new page
+    bool ripeti = false; ///< group header: shown again at the top of each page of its group
     QList<OggettoModello> oggetti;
+    int riga = 0; ///< line in the template file, for messages; 0 when not read from one
 
     bool datiRighe() const { return tipo == Tipo::Dati || tipo == Tipo::Dettaglio; }
 
     static QString nomeTipo(Tipo tipo);
+    /// The kind as the designer names it, in Italian.
+    static QString descrizioneTipo(Tipo tipo);
     static bool tipoDaNome(const QString& nome, Tipo& tipo);
 };

@@ -4,9 +4,15 @@
 #include <QDateTime>
 #include <QLocale>
 
+#include <algorithm>
+
 namespace {
 
 using Nodo = Espressione::Nodo;
+
+/// Deeper nesting than any real template uses; beyond it the parser would
+/// exhaust the stack, and so would evaluating or freeing the tree.
+constexpr int kProfonditaMassima = 200;
 
 struct Simbolo {
     enum class Tipo { Fine, Numero, Testo, Campo, Nome, Operatore };
@@ -28,6 +34,36 @@ private:
     void fallisci(const QString& testo) {
         if (errore.isEmpty())
             errore = testo;
+    }
+
+    /// Counts one level of nesting while the parser descends into it.
+    class Livello {
+    public:
+        explicit Livello(Analizzatore& a) : m_a(a) {
+            if (++m_a.m_livello > kProfonditaMassima)
+                m_a.troppoProfondo();
+        }
+        ~Livello() { --m_a.m_livello; }
+        Livello(const Livello&) = delete;
+        Livello& operator=(const Livello&) = delete;
+        bool ok() const { return m_a.errore.isEmpty(); }
+
+    private:
+        Analizzatore& m_a;
+    };
+
+    void troppoProfondo() {
+        fallisci(QStringLiteral("Espressione annidata troppo in profondità (più di %1 livelli)")
+                     .arg(kProfonditaMassima));
+    }
+
+    /// A long chain of operators makes a tree as deep as nested brackets.
+    std::unique_ptr<Nodo> conAltezza(std::unique_ptr<Nodo> n) {
+        for (const auto& figlio : n->figli)
+            n->altezza = std::max(n->altezza, figlio->altezza + 1);
+        if (n->altezza > kProfonditaMassima)
+            troppoProfondo();
+        return n;
     }
 
     void avanza() {
@@ -89,14 +125,13 @@ private:
                m_simbolo.testo.compare(QLatin1String(p), Qt::CaseInsensitive) == 0;
     }
 
-    static std::unique_ptr<Nodo> binario(const QString& op, std::unique_ptr<Nodo> a,
-                                         std::unique_ptr<Nodo> b) {
+    std::unique_ptr<Nodo> binario(const QString& op, std::unique_ptr<Nodo> a, std::unique_ptr<Nodo> b) {
         auto n = std::make_unique<Nodo>();
         n->tipo = Nodo::Tipo::Binario;
         n->nome = op;
         n->figli.push_back(std::move(a));
         n->figli.push_back(std::move(b));
-        return n;
+        return conAltezza(std::move(n));
     }
 
     std::unique_ptr<Nodo> oppure() {
@@ -148,8 +183,11 @@ private:
             n->tipo = Nodo::Tipo::Unario;
             n->nome = m_simbolo.testo.toUpper();
             avanza();
+            const Livello livello(*this);
+            if (!livello.ok())
+                return n;
             n->figli.push_back(unario());
-            return n;
+            return conAltezza(std::move(n));
         }
         return primario();
     }
@@ -192,6 +230,7 @@ private:
                 n->tipo = Nodo::Tipo::Funzione;
                 n->nome = s.testo.toUpper();
                 avanza();
+                const Livello livello(*this);
                 while (errore.isEmpty() && !operatore(")")) {
                     n->figli.push_back(espressione());
                     if (operatore(","))
@@ -200,7 +239,7 @@ private:
                         fallisci(QStringLiteral("Manca \")\" dopo gli argomenti di %1").arg(n->nome));
                 }
                 avanza();
-                return n;
+                return conAltezza(std::move(n));
             }
             n->tipo = Nodo::Tipo::Variabile;
             n->nome = s.testo;
@@ -208,6 +247,9 @@ private:
         case Simbolo::Tipo::Operatore:
             if (operatore("(")) {
                 avanza();
+                const Livello livello(*this);
+                if (!livello.ok())
+                    return n;
                 auto interno = espressione();
                 if (!operatore(")"))
                     fallisci(QStringLiteral("Manca \")\""));
@@ -226,6 +268,7 @@ private:
     QString m_testo;
     qsizetype m_pos = 0;
     Simbolo m_simbolo;
+    int m_livello = 0;
 };
 
 struct Funzione {
@@ -320,7 +363,10 @@ std::unique_ptr<Espressione> Espressione::analizza(const QString& testo, QString
     if (a.errore.isEmpty())
         a.errore = controllaFunzioni(*radice);
     if (!a.errore.isEmpty()) {
-        errore = QStringLiteral("%1 in [%2]").arg(a.errore, testo);
+        constexpr qsizetype kMostrati = 80;
+        const QString mostrato =
+            testo.size() > kMostrati ? testo.left(kMostrati) + QStringLiteral("…") : testo;
+        errore = QStringLiteral("%1 in [%2]").arg(a.errore, mostrato);
         return nullptr;
     }
     auto e = std::make_unique<Espressione>();

@@ -32,6 +32,7 @@ public:
         QString dati; ///< field: the data set as written
         QString nome; ///< field, variable, operator or function (upper case)
         std::vector<std::unique_ptr<Nodo>> figli;
+        int altezza = 1; ///< levels of the subtree, bounded by the parser
     };
 
     /// Parses; nullptr and a message when the text is not an expression.

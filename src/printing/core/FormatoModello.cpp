@@ -4,6 +4,7 @@
 #include <QXmlStreamWriter>
 
 #include <array>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -19,33 +20,60 @@ constexpr std::array<std::pair<int, const char*>, 4> kBordi{{{OggettoModello::Si
                                                              {OggettoModello::Destra, "right"},
                                                              {OggettoModello::Sotto, "bottom"}}};
 
-/// Attribute reader that remembers the first bad value.
+/// The largest length a template may give, in millimetres: well beyond any
+/// sheet a printer takes, well below what would make the layout useless.
+constexpr double kMassimoMm = 2000;
+
+/// The XML reader's own messages are English; the operator reads these.
+QString erroreXml(const QXmlStreamReader& xml) {
+    switch (xml.error()) {
+    case QXmlStreamReader::PrematureEndOfDocumentError:
+        return QStringLiteral("il file finisce prima della chiusura degli elementi");
+    case QXmlStreamReader::UnexpectedElementError:
+        return QStringLiteral("elemento inatteso");
+    case QXmlStreamReader::NotWellFormedError:
+    case QXmlStreamReader::CustomError:
+    case QXmlStreamReader::NoError:
+        break;
+    }
+    return QStringLiteral("il testo non è XML ben formato");
+}
+
+/// Attribute reader that remembers the first bad value and says where it stands.
 class Lettore {
 public:
     explicit Lettore(QXmlStreamReader& xml) : m_xml(xml) {}
 
     QString errore;
+    QString dove; ///< the band or object being read, for messages
 
     void fallisci(const QString& testo) {
-        if (errore.isEmpty())
-            errore = QStringLiteral("%1 (riga %2)").arg(testo).arg(m_xml.lineNumber());
+        if (!errore.isEmpty())
+            return;
+        const QString riga = QString::number(m_xml.lineNumber());
+        errore = dove.isEmpty() ? QStringLiteral("%1 (riga %2)").arg(testo, riga)
+                                : QStringLiteral("%1 (riga %2): %3").arg(dove, riga, testo);
     }
     bool ha(const char* nome) const { return m_xml.attributes().hasAttribute(QLatin1String(nome)); }
     QString testo(const char* nome, const QString& predefinito = {}) const {
         return ha(nome) ? m_xml.attributes().value(QLatin1String(nome)).toString() : predefinito;
     }
-    double numero(const char* nome, double predefinito, double minimo = -1e6) {
+    double numero(const char* nome, double predefinito, double minimo = -kMassimoMm,
+                  double massimo = kMassimoMm) {
         if (!ha(nome))
             return predefinito;
         bool ok = false;
         const double valore = testo(nome).toDouble(&ok);
-        if (!ok || valore < minimo || valore > 1e6) {
-            fallisci(
-                QStringLiteral("Valore non valido per \"%1\": \"%2\"").arg(QLatin1String(nome), testo(nome)));
+        if (!ok || !std::isfinite(valore) || valore < minimo || valore > massimo) {
+            fallisci(QStringLiteral("valore non valido per \"%1\": \"%2\" (ammessi i numeri da %3 a %4)")
+                         .arg(QLatin1String(nome), testo(nome))
+                         .arg(minimo)
+                         .arg(massimo));
             return predefinito;
         }
         return valore;
     }
+    int riga() const { return static_cast<int>(m_xml.lineNumber()); }
     bool vero(const char* nome, bool predefinito) {
         if (!ha(nome))
             return predefinito;
@@ -77,13 +105,15 @@ private:
     QXmlStreamReader& m_xml;
 };
 
-void leggiOggetto(QXmlStreamReader& xml, Lettore& l, OggettoModello& o) {
+void leggiOggetto(QXmlStreamReader& xml, Lettore& l, OggettoModello& o, const QString& banda) {
     o.nome = l.testo("name");
+    o.riga = l.riga();
+    l.dove = QStringLiteral("Oggetto \"%1\" della banda \"%2\"").arg(o.nome, banda);
     o.area = QRectF(l.numero("x", 0), l.numero("y", 0), l.numero("width", 20, 0), l.numero("height", 5, 0));
     o.visibile = l.vero("visible", true);
     o.file = l.testo("file");
     o.carattere = l.testo("font", o.carattere);
-    o.punti = l.numero("size", o.punti, 1);
+    o.punti = l.numero("size", o.punti, 1, 200);
     o.grassetto = l.vero("bold", false);
     o.corsivo = l.vero("italic", false);
     o.sottolineato = l.vero("underline", false);
@@ -120,19 +150,23 @@ void leggiOggetto(QXmlStreamReader& xml, Lettore& l, OggettoModello& o) {
 }
 
 void leggiBanda(QXmlStreamReader& xml, Lettore& l, BandaModello& b) {
-    if (!BandaModello::tipoDaNome(l.testo("type"), b.tipo))
-        l.fallisci(QStringLiteral("Tipo di banda sconosciuto: \"%1\"").arg(l.testo("type")));
     b.nome = l.testo("name");
+    b.riga = l.riga();
+    l.dove = QStringLiteral("Banda \"%1\"").arg(b.nome);
+    if (!BandaModello::tipoDaNome(l.testo("type"), b.tipo))
+        l.fallisci(QStringLiteral("tipo di banda sconosciuto: \"%1\"").arg(l.testo("type")));
     b.altezza = l.numero("height", b.altezza, 0);
     b.visibile = l.vero("visible", true);
     b.dati = l.testo("dataset");
     b.condizione = l.testo("condition");
-    b.colonne = static_cast<int>(l.numero("columns", 1, 1));
+    b.colonne = static_cast<int>(l.numero("columns", 1, 1, 20));
     b.larghezzaColonna = l.numero("columnWidth", 0, 0);
     b.nuovaPagina = l.vero("newPage", false);
+    b.ripeti = l.vero("repeat", false);
     if (b.datiRighe() && b.dati.isEmpty())
-        l.fallisci(QStringLiteral("La banda \"%1\" non indica i suoi dati").arg(b.nome));
+        l.fallisci(QStringLiteral("la banda \"%1\" non indica i suoi dati").arg(b.nome));
     while (l.errore.isEmpty() && xml.readNextStartElement()) {
+        l.dove = QStringLiteral("Banda \"%1\"").arg(b.nome);
         OggettoModello::Tipo tipo;
         if (xml.name() == QLatin1String("param")) {
             const QString nome = l.testo("name");
@@ -140,12 +174,13 @@ void leggiBanda(QXmlStreamReader& xml, Lettore& l, BandaModello& b) {
         } else if (OggettoModello::tipoDaNome(xml.name().toString(), tipo)) {
             OggettoModello o;
             o.tipo = tipo;
-            leggiOggetto(xml, l, o);
+            leggiOggetto(xml, l, o, b.nome);
             b.oggetti.append(o);
         } else {
-            l.fallisci(QStringLiteral("Oggetto sconosciuto: <%1>").arg(xml.name().toString()));
+            l.fallisci(QStringLiteral("oggetto sconosciuto: <%1>").arg(xml.name().toString()));
         }
     }
+    l.dove.clear();
 }
 
 template <typename Tabella> QString parolaDi(const Tabella& tabella, int valore) {
@@ -218,16 +253,17 @@ bool FormatoModello::leggi(const QByteArray& contenuto, ModelloReport& modello, 
     QXmlStreamReader xml(contenuto);
     Lettore l(xml);
     if (!xml.readNextStartElement() || xml.name() != QLatin1String("report")) {
-        errore = xml.hasError() ? QStringLiteral("File non leggibile: %1 (riga %2)")
-                                      .arg(xml.errorString())
-                                      .arg(xml.lineNumber())
-                                : QStringLiteral("Il file non è un modello di stampa");
+        errore =
+            xml.hasError()
+                ? QStringLiteral("File non leggibile: %1 (riga %2)").arg(erroreXml(xml)).arg(xml.lineNumber())
+                : QStringLiteral("Il file non è un modello di stampa");
         return false;
     }
     modello.titolo = l.testo("title");
-    modello.ppi = static_cast<int>(l.numero("ppi", 96, 1));
+    modello.ppi = static_cast<int>(l.numero("ppi", 96, 1, 2400));
     while (l.errore.isEmpty() && xml.readNextStartElement()) {
         if (xml.name() == QLatin1String("page")) {
+            l.dove = QStringLiteral("Pagina");
             const QString formato = l.testo("size");
             if (!formato.isEmpty()) {
                 const QPageSize::PageSizeId id = formato == QLatin1String("A4")   ? QPageSize::A4
@@ -250,6 +286,7 @@ bool FormatoModello::leggi(const QByteArray& contenuto, ModelloReport& modello, 
             modello.margineDestro = l.numero("right", 10, 0);
             modello.margineInferiore = l.numero("bottom", 10, 0);
             xml.skipCurrentElement();
+            l.dove.clear();
         } else if (xml.name() == QLatin1String("band")) {
             BandaModello banda;
             leggiBanda(xml, l, banda);
@@ -260,7 +297,7 @@ bool FormatoModello::leggi(const QByteArray& contenuto, ModelloReport& modello, 
     }
     if (l.errore.isEmpty() && xml.hasError())
         l.errore =
-            QStringLiteral("File non leggibile: %1 (riga %2)").arg(xml.errorString()).arg(xml.lineNumber());
+            QStringLiteral("File non leggibile: %1 (riga %2)").arg(erroreXml(xml)).arg(xml.lineNumber());
     const QSizeF pagina = modello.paginaOrientata();
     if (l.errore.isEmpty() && (modello.margineSinistro + modello.margineDestro >= pagina.width() ||
                                modello.margineSuperiore + modello.margineInferiore >= pagina.height()))
@@ -306,6 +343,8 @@ QByteArray FormatoModello::scrivi(const ModelloReport& m) {
             w.writeAttribute(QStringLiteral("columnWidth"), numero(b.larghezzaColonna));
         if (b.nuovaPagina)
             w.writeAttribute(QStringLiteral("newPage"), QStringLiteral("true"));
+        if (b.ripeti)
+            w.writeAttribute(QStringLiteral("repeat"), QStringLiteral("true"));
         for (const auto& [nome, espressione] : b.parametri) {
             w.writeStartElement(QStringLiteral("param"));
             w.writeAttribute(QStringLiteral("name"), nome);

@@ -118,7 +118,6 @@ bool Impaginatore::compila() {
     for (const BandaModello& b : m_modello.bande) {
         auto banda = std::make_unique<Banda>();
         banda->modello = &b;
-        const QString dove = QStringLiteral(" (banda \"%1\")").arg(b.nome);
         for (const OggettoModello& o : b.oggetti) {
             QString errore;
             TestoCompilato testo;
@@ -130,7 +129,7 @@ bool Impaginatore::compila() {
             else if (o.tipo == OggettoModello::Tipo::Memo || o.tipo == OggettoModello::Tipo::TestoRicco)
                 testo.compila(o.testo, errore);
             if (!errore.isEmpty()) {
-                fallisci(QStringLiteral("Oggetto \"%1\": %2").arg(o.nome, errore));
+                fallisci(QStringLiteral("%1: %2").arg(m_modello.posizione(b, &o), errore));
                 return false;
             }
             banda->testi.push_back(std::move(testo));
@@ -143,7 +142,7 @@ bool Impaginatore::compila() {
             if (errore.isEmpty())
                 banda->parametri.emplace_back(nome, Espressione::analizza(testo, errore));
         if (!errore.isEmpty()) {
-            fallisci(errore + dove);
+            fallisci(QStringLiteral("%1: %2").arg(m_modello.posizione(b), errore));
             return false;
         }
         m_bande.push_back(std::move(banda));
@@ -268,10 +267,14 @@ void Impaginatore::stampaMaster(int indice) {
                 stampaBanda(b.piedi[k]);
             b.riga = r;
         }
+        for (int k = cambiato; k < b.teste.size(); ++k)
+            m_ripetute.removeOne(b.teste[k]);
         for (int k = cambiato; k < b.teste.size(); ++k) {
             if (m_bande[b.teste[k]]->modello->nuovaPagina && m_contenuto)
                 nuovaPagina();
             stampaBanda(b.teste[k]);
+            if (m_bande[b.teste[k]]->modello->ripeti)
+                m_ripetute << b.teste[k];
         }
         precedenti = valori;
         stampaRiga(indice);
@@ -283,6 +286,8 @@ void Impaginatore::stampaMaster(int indice) {
         for (int k = static_cast<int>(b.piedi.size()) - 1; k >= 0; --k)
             stampaBanda(b.piedi[k]);
     }
+    for (int t : b.teste)
+        m_ripetute.removeOne(t);
 }
 
 void Impaginatore::stampaDettagli(int master) {
@@ -383,7 +388,7 @@ bool Impaginatore::elementiBanda(int indice, QList<ElementoPagina>& elementi, do
             break;
         }
         if (!errore.isEmpty()) {
-            fallisci(QStringLiteral("Oggetto \"%1\": %2").arg(o.nome, errore));
+            fallisci(QStringLiteral("%1: %2").arg(m_modello.posizione(mb, &o), errore));
             return false;
         }
         altezza = qMax(altezza, e.oggetto.area.bottom());
@@ -418,7 +423,8 @@ bool Impaginatore::stampaBanda(int indice, double scostamentoX, bool forzata) {
     if (tipo != BandaModello::Tipo::IntestazionePagina && tipo != BandaModello::Tipo::TitoloReport &&
         tipo != BandaModello::Tipo::PiePagina)
         m_contenuto = true;
-    azzera(indice);
+    if (!m_ristampa)
+        azzera(indice);
     return true;
 }
 
@@ -451,6 +457,12 @@ void Impaginatore::nuovaPagina() {
     for (int i = 0; i < static_cast<int>(m_bande.size()); ++i)
         if (m_bande[i]->modello->tipo == BandaModello::Tipo::IntestazionePagina)
             stampaBanda(i, 0, true);
+    // A heading shown again is no content of its own, and its group's totals run on.
+    m_ristampa = true;
+    for (int t : m_ripetute)
+        stampaBanda(t, 0, true);
+    m_ristampa = false;
+    m_contenuto = false;
 }
 
 void Impaginatore::chiudiPagina() {

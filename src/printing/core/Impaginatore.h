@@ -78,6 +78,8 @@ private:
     QHash<QString, QImage> m_immagini;
     QHash<QString, RigheDati> m_datiLiberi;
     QList<int> m_master;
+    QList<int> m_ripetute; ///< group headers of the running groups that every new page shows again
+    bool m_ristampa = false;
     DocumentoReport* m_documento = nullptr;
     QString m_errore;
     int m_correnteDati = -1;

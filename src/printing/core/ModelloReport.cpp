@@ -1,5 +1,7 @@
 #include "ModelloReport.h"
 
+#include <QStringList>
+
 #include <cmath>
 
 QSizeF ModelloReport::paginaOrientata() const {
@@ -25,4 +27,17 @@ OggettoModello* ModelloReport::oggetto(const QString& nome) {
             if (o.nome == nome)
                 return &o;
     return nullptr;
+}
+
+QString ModelloReport::posizione(const BandaModello& banda, const OggettoModello* oggetto) const {
+    QStringList parti;
+    if (!file.isEmpty())
+        parti << file;
+    const int riga = oggetto ? oggetto->riga : banda.riga;
+    if (riga > 0)
+        parti << QStringLiteral("riga %1").arg(riga);
+    if (oggetto)
+        parti << QStringLiteral("oggetto \"%1\"").arg(oggetto->nome);
+    parti << QStringLiteral("banda \"%1\"").arg(banda.nome);
+    return parti.join(QStringLiteral(", "));
 }

@@ -18,6 +18,10 @@ struct ModelloReport {
     double margineInferiore = 10;
     int ppi = 96; ///< the template's unit: the program moves objects in 1/ppi inch
     QList<BandaModello> bande;
+    QString file; ///< the file it was read from, for messages; not saved
+
+    /// Where an object stands, for messages: file, line, band and object.
+    QString posizione(const BandaModello& banda, const OggettoModello* oggetto = nullptr) const;
 
     /// The page as printed, with the orientation applied.
     QSizeF paginaOrientata() const;

@@ -28,10 +28,22 @@ constexpr std::array<std::pair<BandaModello::Tipo, const char*>, 8> kBande{{
     {BandaModello::Tipo::Riepilogo, "summary"},
 }};
 
+// The names the designer shows for band kinds.
+constexpr std::array<std::pair<BandaModello::Tipo, const char*>, 8> kDescrizioniBande{{
+    {BandaModello::Tipo::TitoloReport, "Titolo del report"},
+    {BandaModello::Tipo::IntestazionePagina, "Intestazione di pagina"},
+    {BandaModello::Tipo::Dati, "Dati"},
+    {BandaModello::Tipo::Dettaglio, "Dettaglio"},
+    {BandaModello::Tipo::IntestazioneGruppo, "Intestazione di gruppo"},
+    {BandaModello::Tipo::PiedeGruppo, "Piede di gruppo"},
+    {BandaModello::Tipo::PiePagina, "Piè di pagina"},
+    {BandaModello::Tipo::Riepilogo, "Riepilogo"},
+}};
+
 template <typename Tabella, typename Tipo> QString nomeDi(const Tabella& tabella, Tipo tipo) {
     for (const auto& [t, nome] : tabella)
         if (t == tipo)
-            return QLatin1String(nome);
+            return QString::fromUtf8(nome);
     return {};
 }
 
@@ -58,4 +70,7 @@ QString BandaModello::nomeTipo(Tipo tipo) {
 }
 bool BandaModello::tipoDaNome(const QString& nome, Tipo& tipo) {
     return tipoDi(kBande, nome, tipo);
+}
+QString BandaModello::descrizioneTipo(Tipo tipo) {
+    return nomeDi(kDescrizioniBande, tipo);
 }

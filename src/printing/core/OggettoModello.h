@@ -36,6 +36,7 @@ struct OggettoModello {
     double spessore = 0.2; ///< millimetres, for frames and lines
     QColor colore = Qt::black;
     QColor sfondo; ///< invalid: transparent
+    int riga = 0;  ///< line in the template file, for messages; 0 when not read from one
 
     static QString nomeTipo(Tipo tipo);
     static bool tipoDaNome(const QString& nome, Tipo& tipo);

@@ -40,6 +40,7 @@ bool Report::carica(const QString& nome) {
         m_modello = ModelloReport{};
         return false;
     }
+    m_modello.file = QFileInfo(m_percorso).fileName();
     return true;
 }
 

@@ -17,12 +17,19 @@ StampaElenco ElencoDonazioniPeriodo::Componi(const Opzioni& o) {
         stato = QStringLiteral(" AND (IDSTATO = :STATO)");
         valori.insert(QStringLiteral("STATO"), o.stato);
     }
+    // The donor's donations of the chosen types in the period: shown on the
+    // donor's line, which comes before them, and the threshold of "minimo".
+    const QString nelPeriodo = QStringLiteral("(SELECT COUNT(*) FROM TB_DONAZIONI CONTATE WHERE "
+                                              "(CONTATE.SDATA >= :DAL AND CONTATE.SDATA <= :AL)") +
+                               CondizioneTipi(o.tipi, QStringLiteral("CONTATE.IDTIPO"), valori) + stato +
+                               QStringLiteral(" AND CONTATE.ITESSERA = TB_DONATORI.ITESSERA)");
     QStringList righe{
         QStringLiteral("SELECT TB_DONAZIONI.*,TB_TIPODONAZIONI.SDESCRIZIONE, "),
         QStringLiteral("TB_DONATORI.ITESSERA,TB_DONATORI.ICODICE,TB_DONATORI.SCOGNOME,TB_DONATORI.SNOME,"),
         QStringLiteral("IDSGRUPPO,SRH,IDSOTTOGR1_1,IDSOTTOGR1_2,IDSOTTOGR1_3,IDSOTTOGR1_4,IDSOTTOGR1_5,"),
         QStringLiteral(
-            "SSOTTOGR2,SSOTTOGR3,SSOTTOGR4,1 AS CONTA, TB_DONATORI.IDONAZIONI_TOT, TB_DONATORI.IDSTATO"),
+            "SSOTTOGR2,SSOTTOGR3,SSOTTOGR4,1 AS CONTA, TB_DONATORI.IDONAZIONI_TOT, TB_DONATORI.IDSTATO,"),
+        nelPeriodo + QStringLiteral(" AS NEL_PERIODO"),
         QStringLiteral("FROM TB_DONAZIONI"),
         QStringLiteral("INNER JOIN TB_DONATORI ON TB_DONAZIONI.ITESSERA = TB_DONATORI.ITESSERA"),
         QStringLiteral("INNER JOIN TB_TIPODONAZIONI ON TB_DONAZIONI.IDTIPO = TB_TIPODONAZIONI.IDTIPODONAZ"),
@@ -30,11 +37,7 @@ StampaElenco ElencoDonazioniPeriodo::Componi(const Opzioni& o) {
         QStringLiteral("(TB_DONAZIONI.SDATA >= :DAL AND TB_DONAZIONI.SDATA <= :AL)"),
         CondizioneTipi(o.tipi, QStringLiteral("TB_DONAZIONI.IDTIPO"), valori) + stato};
     if (o.minimo > 1) {
-        // Only the donor's donations of the chosen types in the period count.
-        righe << QStringLiteral("AND ((SELECT COUNT(*) AS TOT FROM TB_DONAZIONI CONTATE WHERE ")
-              << QStringLiteral("(CONTATE.SDATA >= :DAL AND CONTATE.SDATA <= :AL)")
-              << CondizioneTipi(o.tipi, QStringLiteral("CONTATE.IDTIPO"), valori) + stato
-              << QStringLiteral(" AND CONTATE.ITESSERA = TB_DONATORI.ITESSERA) >= :MINIMO)");
+        righe << QStringLiteral("AND ") + nelPeriodo + QStringLiteral(" >= :MINIMO");
         valori.insert(QStringLiteral("MINIMO"), o.minimo);
     }
     if (o.gruppo.id != 0) {

@@ -4,6 +4,7 @@
 
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace {
@@ -40,7 +41,7 @@ void AreaModello::mostra(ModelloReport* modello) {
             scene()->addRect(0, y * k, larghezza * k, kDidascalia * k, Qt::NoPen, QColor(210, 215, 225));
         auto* testo = scene()->addSimpleText(
             QStringLiteral("%1  ·  %2%3")
-                .arg(banda.nome, BandaModello::nomeTipo(banda.tipo),
+                .arg(banda.nome, BandaModello::descrizioneTipo(banda.tipo),
                      banda.dati.isEmpty() ? QString() : QStringLiteral("  ·  ") + banda.dati));
         testo->setPos(4, y * k + 2);
         didascalia->setData(kRuoloBanda, b);
@@ -110,4 +111,39 @@ void AreaModello::mousePressEvent(QMouseEvent* evento) {
     m_banda = banda;
     m_oggetto = -1;
     emit selezioneCambiata(m_banda, m_oggetto);
+}
+
+void AreaModello::keyPressEvent(QKeyEvent* evento) {
+    const bool selezionato = m_modello && m_banda >= 0 && m_banda < m_modello->bande.size() &&
+                             m_oggetto >= 0 && m_oggetto < m_modello->bande[m_banda].oggetti.size();
+    const double passo = evento->modifiers() & Qt::ShiftModifier ? 1.0 : 0.1;
+    QPointF spostamento;
+    switch (evento->key()) {
+    case Qt::Key_Left:
+        spostamento = {-passo, 0};
+        break;
+    case Qt::Key_Right:
+        spostamento = {passo, 0};
+        break;
+    case Qt::Key_Up:
+        spostamento = {0, -passo};
+        break;
+    case Qt::Key_Down:
+        spostamento = {0, passo};
+        break;
+    default:
+        break;
+    }
+    if (!selezionato || spostamento.isNull()) {
+        QGraphicsView::keyPressEvent(evento);
+        return;
+    }
+    QRectF& area = m_modello->bande[m_banda].oggetti[m_oggetto].area;
+    area.translate(spostamento);
+    // Whole tenths of a millimetre, as typed in the properties.
+    area.moveTopLeft(QPointF(qRound(area.x() * 10) / 10.0, qRound(area.y() * 10) / 10.0));
+    const int banda = m_banda;
+    const int oggetto = m_oggetto;
+    mostra(m_modello);
+    emit oggettoSpostato(banda, oggetto);
 }

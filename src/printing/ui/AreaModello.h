@@ -26,11 +26,13 @@ public:
 
 signals:
     void selezioneCambiata(int banda, int oggetto);
-    /// An object was moved or resized with the mouse.
+    /// An object was moved or resized with the mouse or the arrow keys.
     void oggettoSpostato(int banda, int oggetto);
 
 protected:
     void mousePressEvent(QMouseEvent* evento) override;
+    /// Arrow keys nudge the selected object by 0.1 mm, with Shift by 1 mm.
+    void keyPressEvent(QKeyEvent* evento) override;
 
 private:
     void selezioneScena();

@@ -6,9 +6,12 @@
 #include "TfrAnteprima.h"
 #include "UscitaReport.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QStandardPaths>
 
 namespace {
 
@@ -66,13 +69,26 @@ bool StampaConDialogo(const DocumentoReport& documento, QWidget* parent) {
 }
 
 bool SalvaPdfConDialogo(const DocumentoReport& documento, QWidget* parent) {
-    QFileDialog dialogo(parent, QStringLiteral("Salva in PDF"), {}, QStringLiteral("Documenti PDF (*.pdf)"));
+    // Printouts go to the documents folder, then where the last one went;
+    // never to the folder some other dialog (the designer's) visited last.
+    static QString cartellaPdf;
+    if (cartellaPdf.isEmpty() || !QDir(cartellaPdf).exists()) {
+        const QString documenti = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        cartellaPdf = QDir(documenti).exists() ? documenti : QDir::homePath();
+    }
+    QFileDialog dialogo(parent, QStringLiteral("Salva in PDF"), cartellaPdf,
+                        QStringLiteral("Documenti PDF (*.pdf)"));
     dialogo.setAcceptMode(QFileDialog::AcceptSave);
     dialogo.setDefaultSuffix(QStringLiteral("pdf"));
-    if (!documento.titolo.isEmpty())
-        dialogo.selectFile(documento.titolo + QStringLiteral(".pdf"));
+    if (!documento.titolo.isEmpty()) {
+        // A title such as "Soci 2024/2025" names a file, not a folder.
+        QString nome = documento.titolo;
+        nome.replace(QLatin1Char('/'), QLatin1Char('-')).replace(QLatin1Char('\\'), QLatin1Char('-'));
+        dialogo.selectFile(QDir(cartellaPdf).filePath(nome + QStringLiteral(".pdf")));
+    }
     if (EseguiDialogo(dialogo) != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
         return false;
+    cartellaPdf = QFileInfo(dialogo.selectedFiles().first()).absolutePath();
     QString errore;
     if (!UscitaReport::esportaPdf(documento, dialogo.selectedFiles().first(), errore)) {
         Messaggio(errore, kErrore, Pulsanti::Ok, Icona::Errore);

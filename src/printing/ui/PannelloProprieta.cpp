@@ -11,8 +11,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QSpinBox>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -28,6 +30,17 @@ const QStringList kBordi{QStringLiteral("Sx"), QStringLiteral("Su"), QStringLite
                          QStringLiteral("Giù")};
 const int kBitBordi[4] = {OggettoModello::Sinistra, OggettoModello::Sopra, OggettoModello::Destra,
                           OggettoModello::Sotto};
+
+// Refilling a box that already shows the text would move its cursor while
+// the user types: the panel is shown again after every change.
+void mettiTesto(QLineEdit* campo, const QString& testo) {
+    if (campo->text() != testo)
+        campo->setText(testo);
+}
+void mettiTesto(QPlainTextEdit* campo, const QString& testo) {
+    if (campo->toPlainText() != testo)
+        campo->setPlainText(testo);
+}
 
 void riempi(QComboBox* combo, const QList<QPair<QString, int>>& voci) {
     for (const auto& [testo, valore] : voci)
@@ -87,7 +100,7 @@ QGroupBox* PannelloProprieta::creaBanda() {
     auto* f = new QFormLayout(g);
     f->addRow(QStringLiteral("Tipo"), m_tipoBanda = new QComboBox);
     for (int t = 0; t <= static_cast<int>(BandaModello::Tipo::Riepilogo); ++t)
-        m_tipoBanda->addItem(BandaModello::nomeTipo(static_cast<BandaModello::Tipo>(t)), t);
+        m_tipoBanda->addItem(BandaModello::descrizioneTipo(static_cast<BandaModello::Tipo>(t)), t);
     f->addRow(QStringLiteral("Nome"), edNomeBanda = new QLineEdit);
     f->addRow(QStringLiteral("Altezza"), spAltezzaBanda = millimetri());
     f->addRow(QString(), m_bandaVisibile = casella(QStringLiteral("Visibile")));
@@ -100,6 +113,7 @@ QGroupBox* PannelloProprieta::creaBanda() {
     m_colonne->setRange(1, 20);
     f->addRow(QStringLiteral("Larghezza colonna"), m_larghezzaColonna = millimetri());
     f->addRow(QString(), m_nuovaPagina = casella(QStringLiteral("Nuova pagina a ogni gruppo")));
+    f->addRow(QString(), m_ripeti = casella(QStringLiteral("Ripeti in cima a ogni pagina del gruppo")));
     connect(m_tipoBanda, &QComboBox::currentIndexChanged, this, &PannelloProprieta::applica);
     connect(m_dati, &QComboBox::currentTextChanged, this, &PannelloProprieta::applica);
     connect(m_colonne, &QSpinBox::valueChanged, this, &PannelloProprieta::applica);
@@ -122,6 +136,14 @@ QGroupBox* PannelloProprieta::creaOggetto() {
     edTesto->setToolTip(
         QStringLiteral("Testo con [espressioni]; per casella e codice a barre un'espressione"));
     edTesto->setMaximumHeight(90);
+    btCampo = new QToolButton;
+    btCampo->setObjectName(QStringLiteral("btCampo"));
+    btCampo->setText(QStringLiteral("Inserisci campo"));
+    btCampo->setToolTip(QStringLiteral("I dati delle finestre aperte e le loro colonne"));
+    btCampo->setPopupMode(QToolButton::InstantPopup);
+    btCampo->setMenu(new QMenu(btCampo));
+    connect(btCampo->menu(), &QMenu::aboutToShow, this, &PannelloProprieta::riempiCampi);
+    f->addRow(QString(), btCampo);
     f->addRow(QStringLiteral("File"), m_file = new QLineEdit);
     f->addRow(QStringLiteral("Carattere"), m_carattere = new QFontComboBox);
     f->addRow(QStringLiteral("Punti"), m_punti = new QDoubleSpinBox);
@@ -166,7 +188,7 @@ void PannelloProprieta::mostra(ModelloReport* modello, int banda, int oggetto) {
     m_gruppoBanda->setVisible(suBanda && !suOggetto);
     m_gruppoOggetto->setVisible(suOggetto);
     if (!suBanda) {
-        m_titolo->setText(modello->titolo);
+        mettiTesto(m_titolo, modello->titolo);
         m_paginaLarghezza->setValue(modello->pagina.width());
         m_paginaAltezza->setValue(modello->pagina.height());
         m_orientamento->setCurrentIndex(modello->orizzontale ? 1 : 0);
@@ -178,30 +200,31 @@ void PannelloProprieta::mostra(ModelloReport* modello, int banda, int oggetto) {
     } else if (!suOggetto) {
         const BandaModello& b = modello->bande[banda];
         m_tipoBanda->setCurrentIndex(static_cast<int>(b.tipo));
-        edNomeBanda->setText(b.nome);
+        mettiTesto(edNomeBanda, b.nome);
         spAltezzaBanda->setValue(b.altezza);
         m_bandaVisibile->setChecked(b.visibile);
         m_dati->clear();
         m_dati->addItems(CatalogoDati::nomi());
         m_dati->setCurrentText(b.dati);
-        m_condizione->setText(b.condizione);
+        mettiTesto(m_condizione, b.condizione);
         QStringList parametri;
         for (const auto& [nome, espressione] : b.parametri)
             parametri << nome + QLatin1Char('=') + espressione;
-        m_parametri->setText(parametri.join(QStringLiteral("; ")));
+        mettiTesto(m_parametri, parametri.join(QStringLiteral("; ")));
         m_colonne->setValue(b.colonne);
         m_larghezzaColonna->setValue(b.larghezzaColonna);
         m_nuovaPagina->setChecked(b.nuovaPagina);
+        m_ripeti->setChecked(b.ripeti);
     } else {
         const OggettoModello& o = modello->bande[banda].oggetti[oggetto];
         m_tipoOggetto->setText(OggettoModello::nomeTipo(o.tipo));
-        edNome->setText(o.nome);
+        mettiTesto(edNome, o.nome);
         spX->setValue(o.area.x());
         spY->setValue(o.area.y());
         spLarghezza->setValue(o.area.width());
         spAltezza->setValue(o.area.height());
-        edTesto->setPlainText(o.testo);
-        m_file->setText(o.file);
+        mettiTesto(edTesto, o.testo);
+        mettiTesto(m_file, o.file);
         m_carattere->setCurrentFont(QFont(o.carattere));
         m_punti->setValue(o.punti);
         m_grassetto->setChecked(o.grassetto);
@@ -219,6 +242,38 @@ void PannelloProprieta::mostra(ModelloReport* modello, int banda, int oggetto) {
         m_spessore->setValue(o.spessore);
     }
     m_caricando = false;
+}
+
+void PannelloProprieta::riempiCampi() {
+    QMenu* menu = btCampo->menu();
+    menu->clear();
+    for (const QString& dati : CatalogoDati::nomi()) {
+        const std::shared_ptr<SorgenteDati> sorgente = CatalogoDati::trova(dati);
+        RigheDati righe;
+        QString errore;
+        QMenu* sottomenu = menu->addMenu(dati);
+        if (!sorgente || !sorgente->leggi({}, righe, errore)) {
+            sottomenu->addAction(QStringLiteral("Dati non leggibili: %1").arg(errore))->setEnabled(false);
+            continue;
+        }
+        for (const QString& campo : righe.campi)
+            sottomenu->addAction(campo, this, [this, dati, campo] { inserisciCampo(dati, campo); });
+    }
+    if (menu->isEmpty())
+        menu->addAction(QStringLiteral("Nessuna finestra offre dati: aprire quella della stampa"))
+            ->setEnabled(false);
+}
+
+void PannelloProprieta::inserisciCampo(const QString& dati, const QString& campo) {
+    if (!m_modello || m_banda < 0 || m_oggetto < 0)
+        return;
+    const OggettoModello::Tipo tipo = m_modello->bande[m_banda].oggetti[m_oggetto].tipo;
+    QString riferimento = QStringLiteral("%1.\"%2\"")
+                              .arg(dati, QString(campo).replace(QLatin1Char('"'), QStringLiteral("\"\"")));
+    // Text objects hold [expressions]; a check box or barcode is one expression.
+    if (tipo != OggettoModello::Tipo::Casella && tipo != OggettoModello::Tipo::CodiceBarre)
+        riferimento = QLatin1Char('[') + riferimento + QLatin1Char(']');
+    edTesto->textCursor().insertText(riferimento);
 }
 
 void PannelloProprieta::applica() {
@@ -251,6 +306,7 @@ void PannelloProprieta::applica() {
         b.colonne = m_colonne->value();
         b.larghezzaColonna = qMax(0.0, m_larghezzaColonna->value());
         b.nuovaPagina = m_nuovaPagina->isChecked();
+        b.ripeti = m_ripeti->isChecked();
     } else {
         OggettoModello& o = m_modello->bande[m_banda].oggetti[m_oggetto];
         o.nome = edNome->text();

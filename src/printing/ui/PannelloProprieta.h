@@ -13,6 +13,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QSpinBox;
+class QToolButton;
 
 /// The designer's property editor: the page when nothing is selected, else
 /// the selected band or object. Every edit goes straight into the template.
@@ -23,6 +24,9 @@ public:
 
     /// Shows the properties of the page (banda -1), a band (oggetto -1) or an object.
     void mostra(ModelloReport* modello, int banda, int oggetto);
+    /// Inserts a reference to a field of a data set at the text's cursor, so
+    /// nobody has to type [frDonatori.tbSysForm."SCOGNOME"] by hand.
+    void inserisciCampo(const QString& dati, const QString& campo);
 
     QLineEdit* edNome;
     QDoubleSpinBox* spX;
@@ -30,6 +34,7 @@ public:
     QDoubleSpinBox* spLarghezza;
     QDoubleSpinBox* spAltezza;
     QPlainTextEdit* edTesto;
+    QToolButton* btCampo; ///< its menu lists the data sets of the open screens and their fields
     QDoubleSpinBox* spAltezzaBanda;
     QLineEdit* edNomeBanda;
 
@@ -41,6 +46,7 @@ private:
     QGroupBox* creaBanda();
     QGroupBox* creaOggetto();
     void applica();
+    void riempiCampi();
     QDoubleSpinBox* millimetri(double massimo = 2000);
     QCheckBox* casella(const QString& testo);
 
@@ -66,6 +72,7 @@ private:
     QSpinBox* m_colonne;
     QDoubleSpinBox* m_larghezzaColonna;
     QCheckBox* m_nuovaPagina;
+    QCheckBox* m_ripeti;
 
     QGroupBox* m_gruppoOggetto;
     QLabel* m_tipoOggetto;

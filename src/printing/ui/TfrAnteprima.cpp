@@ -6,13 +6,16 @@
 #include <QLabel>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSignalBlocker>
+#include <QSpinBox>
 #include <QStyle>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 TfrAnteprima::TfrAnteprima(DocumentoReport documento, QWidget* parent)
     : QWidget(parent, Qt::Window), m_documento(std::move(documento)), m_immagine(new QLabel),
-      m_numero(new QLabel), m_scorrimento(new QScrollArea) {
+      m_numero(new QLabel), m_vaiA(new QSpinBox), m_scorrimento(new QScrollArea) {
     setObjectName(QStringLiteral("frAnteprima"));
     setAttribute(Qt::WA_DeleteOnClose);
     const QString titolo = QStringLiteral("Anteprima");
@@ -36,6 +39,7 @@ TfrAnteprima::TfrAnteprima(DocumentoReport documento, QWidget* parent)
     azione(QStyle::SP_MediaSeekBackward, QStringLiteral("Precedente"), "actPrecedente",
            [this] { vaiAPagina(m_pagina - 1); });
     barra->addWidget(m_numero);
+    barra->addWidget(m_vaiA);
     azione(QStyle::SP_MediaSeekForward, QStringLiteral("Successiva"), "actSuccessiva",
            [this] { vaiAPagina(m_pagina + 1); });
     azione(QStyle::SP_MediaSkipForward, QStringLiteral("Ultima"), "actUltima",
@@ -45,8 +49,24 @@ TfrAnteprima::TfrAnteprima(DocumentoReport documento, QWidget* parent)
            [this] { impostaZoom(m_zoom * 1.25); });
     azione(QStyle::SP_ArrowDown, QStringLiteral("Riduci"), "actRiduci",
            [this] { impostaZoom(m_zoom / 1.25); });
+    azione(QStyle::SP_TitleBarMaxButton, QStringLiteral("Larghezza"), "actLarghezza", [this] {
+        adatta(false);
+    })->setToolTip(QStringLiteral("La pagina larga quanto la finestra"));
+    azione(QStyle::SP_TitleBarNormalButton, QStringLiteral("Pagina intera"), "actPaginaIntera", [this] {
+        adatta(true);
+    })->setToolTip(QStringLiteral("La pagina intera nella finestra"));
     azione(QStyle::SP_DialogCloseButton, QStringLiteral("Chiudi"), "actChiudi", [this] { close(); });
 
+    // The arrows speak for themselves; their names stay as tooltips, so the bar fits the window.
+    for (const char* nome :
+         {"actPrima", "actPrecedente", "actSuccessiva", "actUltima", "actIngrandisci", "actRiduci"})
+        if (auto* pulsante = qobject_cast<QToolButton*>(
+                barra->widgetForAction(barra->findChild<QAction*>(QLatin1String(nome)))))
+            pulsante->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    m_vaiA->setObjectName(QStringLiteral("spPagina"));
+    m_vaiA->setToolTip(QStringLiteral("Vai alla pagina"));
+    m_vaiA->setRange(1, qMax(1, static_cast<int>(m_documento.pagine.size())));
+    connect(m_vaiA, &QSpinBox::valueChanged, this, [this](int numero) { vaiAPagina(numero - 1); });
     m_numero->setObjectName(QStringLiteral("lbPagina"));
     m_numero->setContentsMargins(8, 0, 8, 0);
     m_immagine->setAlignment(Qt::AlignCenter);
@@ -76,9 +96,21 @@ void TfrAnteprima::impostaZoom(double zoom) {
     aggiorna();
 }
 
+void TfrAnteprima::adatta(bool paginaIntera) {
+    // The page at zoom 1 is drawn at 96 dots per inch.
+    const QSizeF pagina = m_documento.pagina * 96 / 25.4;
+    const QSize spazio = m_scorrimento->viewport()->size() - QSize(8, 8);
+    if (pagina.isEmpty() || spazio.isEmpty())
+        return;
+    const double larghezza = spazio.width() / pagina.width();
+    impostaZoom(paginaIntera ? qMin(larghezza, spazio.height() / pagina.height()) : larghezza);
+}
+
 void TfrAnteprima::aggiorna() {
     const int pagine = static_cast<int>(m_documento.pagine.size());
     m_numero->setText(QStringLiteral("Pagina %1 di %2").arg(pagine ? m_pagina + 1 : 0).arg(pagine));
+    const QSignalBlocker fermo(m_vaiA);
+    m_vaiA->setValue(m_pagina + 1);
     const int dpi = qRound(96 * m_zoom * devicePixelRatioF());
     QImage pagina = UscitaReport::immagine(m_documento, m_pagina, dpi);
     pagina.setDevicePixelRatio(devicePixelRatioF());

@@ -6,6 +6,7 @@
 
 class QLabel;
 class QScrollArea;
+class QSpinBox;
 
 /// The preview window of a prepared report: pages one at a time, zoom,
 /// print through the print dialog, save as PDF. Shown without blocking and
@@ -19,6 +20,9 @@ public:
     int paginaCorrente() const { return m_pagina; }
     void vaiAPagina(int pagina);
     void impostaZoom(double zoom);
+    double zoom() const { return m_zoom; }
+    /// Zooms so the page's width, or the whole page, fits the window.
+    void adatta(bool paginaIntera);
 
 private:
     void aggiorna();
@@ -28,5 +32,6 @@ private:
     double m_zoom = 1.0;
     QLabel* m_immagine;
     QLabel* m_numero;
+    QSpinBox* m_vaiA;
     QScrollArea* m_scorrimento;
 };

@@ -14,6 +14,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QKeySequence>
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -27,6 +28,7 @@ namespace {
 
 const QString kTitolo = QStringLiteral("Modelli di stampa");
 const QString kFiltro = QStringLiteral("Modelli di stampa (*.lrx)");
+constexpr int kPassiAnnullabili = 100;
 
 const QList<QPair<OggettoModello::Tipo, QString>> kOggetti{
     {OggettoModello::Tipo::Memo, QStringLiteral("Testo")},
@@ -104,7 +106,10 @@ TfrDesigner::TfrDesigner(QWidget* parent)
         segnaModificato();
     });
     connect(m_pannello, &PannelloProprieta::modificato, this, [this] {
-        segnaModificato();
+        // A run of edits to one object's properties is undone in one step.
+        segnaModificato(QStringLiteral("proprietà %1 %2")
+                            .arg(m_area->bandaSelezionata())
+                            .arg(m_area->oggettoSelezionato()));
         ridisegna();
     });
     resize(1100, 760);
@@ -121,7 +126,10 @@ void TfrDesigner::creaBarra() {
         connect(a, &QAction::triggered, this, fare);
         return a;
     };
-    azione(QStyle::SP_FileIcon, QStringLiteral("Nuovo"), "actNuovo", [this] { nuovo(); });
+    azione(QStyle::SP_FileIcon, QStringLiteral("Nuovo"), "actNuovo", [this] {
+        if (lasciaModifiche())
+            nuovo();
+    });
     azione(QStyle::SP_DialogOpenButton, QStringLiteral("Apri"), "actApri", [this] { apriConDialogo(); });
     azione(QStyle::SP_DialogSaveButton, QStringLiteral("Salva"), "actSalva", [this] {
         if (m_percorso.isEmpty())
@@ -136,7 +144,7 @@ void TfrDesigner::creaBarra() {
     auto* bande = new QMenu(this);
     for (int t = 0; t <= static_cast<int>(BandaModello::Tipo::Riepilogo); ++t) {
         const auto tipo = static_cast<BandaModello::Tipo>(t);
-        bande->addAction(BandaModello::nomeTipo(tipo), this, [this, tipo] { aggiungiBanda(tipo); });
+        bande->addAction(BandaModello::descrizioneTipo(tipo), this, [this, tipo] { aggiungiBanda(tipo); });
     }
     auto* oggetti = new QMenu(this);
     for (const auto& [tipo, testo] : kOggetti)
@@ -149,7 +157,22 @@ void TfrDesigner::creaBarra() {
         pulsante->setPopupMode(QToolButton::InstantPopup);
         m_barra->addWidget(pulsante);
     }
-    azione(QStyle::SP_TrashIcon, QStringLiteral("Elimina"), "actElimina", [this] { eliminaSelezione(); });
+    azione(QStyle::SP_TrashIcon, QStringLiteral("Elimina"), "actElimina", [this] {
+        eliminaSelezione();
+    })->setShortcut(QKeySequence::Delete);
+    azione(QStyle::SP_ArrowUp, QStringLiteral("Su"), "actBandaSu", [this] {
+        spostaBanda(-1);
+    })->setToolTip(QStringLiteral("Sposta la banda scelta prima della precedente"));
+    azione(QStyle::SP_ArrowDown, QStringLiteral("Giù"), "actBandaGiu", [this] {
+        spostaBanda(1);
+    })->setToolTip(QStringLiteral("Sposta la banda scelta dopo la seguente"));
+    m_barra->addSeparator();
+    azione(QStyle::SP_ArrowBack, QStringLiteral("Annulla"), "actAnnulla", [this] {
+        annulla();
+    })->setShortcut(QKeySequence::Undo);
+    azione(QStyle::SP_ArrowForward, QStringLiteral("Ripeti"), "actRipeti", [this] {
+        ripeti();
+    })->setShortcut(QKeySequence::Redo);
     m_barra->addSeparator();
     azione(QStyle::SP_FileDialogContentsView, QStringLiteral("Anteprima"), "actAnteprima",
            [this] { anteprima(); });
@@ -164,6 +187,7 @@ void TfrDesigner::nuovo() {
     m_modello.bande << intestazione;
     m_percorso.clear();
     m_modificato = false;
+    azzeraStoria();
     m_area->seleziona(-1, -1);
     ridisegna();
     aggiornaTitolo();
@@ -186,6 +210,7 @@ bool TfrDesigner::apri(const QString& percorso) {
     m_modello = letto;
     m_percorso = percorso;
     m_modificato = false;
+    azzeraStoria();
     m_area->seleziona(-1, -1);
     ridisegna();
     aggiornaTitolo();
@@ -209,6 +234,8 @@ bool TfrDesigner::salva(const QString& percorso) {
 }
 
 void TfrDesigner::apriConDialogo() {
+    if (!lasciaModifiche())
+        return;
     QFileDialog dialogo(this, QStringLiteral("Apri modello"), Report::cartellaModelli(), kFiltro);
     dialogo.setFileMode(QFileDialog::ExistingFile);
     if (EseguiDialogo(dialogo) == QDialog::Accepted && !dialogo.selectedFiles().isEmpty())
@@ -227,10 +254,90 @@ void TfrDesigner::aggiungiBanda(BandaModello::Tipo tipo) {
     BandaModello banda;
     banda.tipo = tipo;
     banda.nome = nomeLibero(m_modello, QStringLiteral("Banda"));
-    m_modello.bande << banda;
+    const int posto = postoNuovaBanda(tipo);
+    m_modello.bande.insert(posto, banda);
     segnaModificato();
     ridisegna();
-    seleziona(static_cast<int>(m_modello.bande.size()) - 1, -1);
+    seleziona(posto, -1);
+}
+
+int TfrDesigner::postoNuovaBanda(BandaModello::Tipo tipo) const {
+    using Tipo = BandaModello::Tipo;
+    const int scelta = m_area->bandaSelezionata();
+    if (scelta >= 0 && scelta < m_modello.bande.size())
+        return tipo == Tipo::IntestazioneGruppo ? scelta : scelta + 1;
+    // The order a report prints in: title, page headers, the data and its
+    // groups, the summary, and the page footer last.
+    const auto rango = [](Tipo t) {
+        switch (t) {
+        case Tipo::TitoloReport:
+            return 0;
+        case Tipo::IntestazionePagina:
+            return 1;
+        case Tipo::IntestazioneGruppo:
+        case Tipo::Dati:
+        case Tipo::Dettaglio:
+        case Tipo::PiedeGruppo:
+            return 2;
+        case Tipo::Riepilogo:
+            return 3;
+        case Tipo::PiePagina:
+            break;
+        }
+        return 4;
+    };
+    int posto = 0;
+    for (int i = 0; i < m_modello.bande.size(); ++i)
+        if (rango(m_modello.bande[i].tipo) <= rango(tipo))
+            posto = i + 1;
+    return posto;
+}
+
+void TfrDesigner::spostaBanda(int passo) {
+    const int banda = m_area->bandaSelezionata();
+    const int verso = banda + passo;
+    if (banda < 0 || banda >= m_modello.bande.size() || verso < 0 || verso >= m_modello.bande.size())
+        return;
+    m_modello.bande.swapItemsAt(banda, verso);
+    segnaModificato();
+    ridisegna();
+    seleziona(verso, -1);
+}
+
+void TfrDesigner::annulla() {
+    if (m_annulla.isEmpty())
+        return;
+    m_ripristina << m_modello;
+    m_modello = m_annulla.takeLast();
+    dopoStoria();
+}
+
+void TfrDesigner::ripeti() {
+    if (m_ripristina.isEmpty())
+        return;
+    m_annulla << m_modello;
+    m_modello = m_ripristina.takeLast();
+    dopoStoria();
+}
+
+void TfrDesigner::dopoStoria() {
+    m_registrato = m_modello;
+    m_chiaveModifica.clear();
+    m_modificato = true;
+    const int banda = m_area->bandaSelezionata();
+    const int oggetto = m_area->oggettoSelezionato();
+    const bool bandaC = banda >= 0 && banda < m_modello.bande.size();
+    const bool oggettoC = bandaC && oggetto < m_modello.bande[banda].oggetti.size();
+    m_area->seleziona(bandaC ? banda : -1, oggettoC ? oggetto : -1);
+    ridisegna();
+    aggiornaTitolo();
+}
+
+void TfrDesigner::azzeraStoria() {
+    m_annulla.clear();
+    m_ripristina.clear();
+    m_registrato = m_modello;
+    m_chiaveModifica.clear();
 }
 
 void TfrDesigner::aggiungiOggetto(OggettoModello::Tipo tipo) {
@@ -280,7 +387,15 @@ void TfrDesigner::ridisegna() {
     m_pannello->mostra(&m_modello, m_area->bandaSelezionata(), m_area->oggettoSelezionato());
 }
 
-void TfrDesigner::segnaModificato() {
+void TfrDesigner::segnaModificato(const QString& chiave) {
+    if (chiave.isEmpty() || chiave != m_chiaveModifica) {
+        m_annulla << m_registrato;
+        if (m_annulla.size() > kPassiAnnullabili)
+            m_annulla.removeFirst();
+    }
+    m_chiaveModifica = chiave;
+    m_registrato = m_modello;
+    m_ripristina.clear();
     m_modificato = true;
     aggiornaTitolo();
 }
@@ -291,21 +406,24 @@ void TfrDesigner::aggiornaTitolo() {
         QStringLiteral("%1 - %2%3").arg(kTitolo, file, m_modificato ? QStringLiteral(" *") : QString()));
 }
 
-void TfrDesigner::closeEvent(QCloseEvent* evento) {
-    if (m_modificato) {
-        const Risposta r = Messaggio(QStringLiteral("Salvare le modifiche al modello?"), kTitolo,
-                                     Pulsanti::YesNoCancel, Icona::Domanda);
-        if (r == Risposta::Yes) {
-            if (m_percorso.isEmpty())
-                salvaConNome();
-            else
-                salva();
-        }
-        // Cancel, or a save that did not happen, keeps the designer open.
-        if (r == Risposta::Cancel || (r == Risposta::Yes && m_modificato)) {
-            evento->ignore();
-            return;
-        }
+bool TfrDesigner::lasciaModifiche() {
+    if (!m_modificato)
+        return true;
+    const Risposta r = Messaggio(QStringLiteral("Salvare le modifiche al modello?"), kTitolo,
+                                 Pulsanti::YesNoCancel, Icona::Domanda);
+    if (r == Risposta::Yes) {
+        if (m_percorso.isEmpty())
+            salvaConNome();
+        else
+            salva();
     }
-    evento->accept();
+    // Cancel, or a save that did not happen, keeps the template as it is.
+    return r == Risposta::No || (r == Risposta::Yes && !m_modificato);
+}
+
+void TfrDesigner::closeEvent(QCloseEvent* evento) {
+    if (lasciaModifiche())
+        evento->accept();
+    else
+        evento->ignore();
 }

@@ -24,12 +24,22 @@ public:
     /// Saves to the file (the current one when empty).
     bool salva(const QString& percorso = {});
     void nuovo();
+    /// Before the template is closed or replaced: offers to save unsaved
+    /// changes; false when the operator cancels or the save did not happen.
+    bool lasciaModifiche();
 
     ModelloReport& modello() { return m_modello; }
     QString percorso() const { return m_percorso; }
     bool modificato() const { return m_modificato; }
 
+    /// Adds a band after the selected one (a group header before it), else
+    /// where its kind prints, and selects it.
     void aggiungiBanda(BandaModello::Tipo tipo);
+    /// Moves the selected band one place up (-1) or down (1): the printed order.
+    void spostaBanda(int passo);
+    /// Takes back the last change, and puts it back again.
+    void annulla();
+    void ripeti();
     /// Adds an object to the selected band (the first when none) and selects it.
     void aggiungiOggetto(OggettoModello::Tipo tipo);
     void seleziona(int banda, int oggetto);
@@ -47,7 +57,11 @@ protected:
 private:
     void creaBarra();
     void ridisegna();
-    void segnaModificato();
+    /// Records a change for undo; changes with the same non-empty key in a row are one step.
+    void segnaModificato(const QString& chiave = {});
+    void dopoStoria();
+    void azzeraStoria();
+    int postoNuovaBanda(BandaModello::Tipo tipo) const;
     void aggiornaTitolo();
     void apriConDialogo();
     void salvaConNome();
@@ -55,6 +69,10 @@ private:
     ModelloReport m_modello;
     QString m_percorso;
     bool m_modificato = false;
+    QList<ModelloReport> m_annulla;
+    QList<ModelloReport> m_ripristina;
+    ModelloReport m_registrato; ///< the template as the last recorded change left it
+    QString m_chiaveModifica;
     QToolBar* m_barra;
     AreaModello* m_area;
     PannelloProprieta* m_pannello;

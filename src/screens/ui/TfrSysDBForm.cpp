@@ -1,6 +1,8 @@
 #include "TfrSysDBForm.h"
 
+#include "CatalogoDati.h"
 #include "ColoraCampo.h"
+#include "DatiModello.h"
 #include "DelegatoCampi.h"
 #include "DelegatoGriglia.h"
 #include "FiltroDati.h"
@@ -92,7 +94,17 @@ int primaColonnaVisibile(const QTableView* griglia, const QAbstractItemModel* mo
     return prima;
 }
 
+QString nomeDatiStampa(const QString& maschera) {
+    return maschera + QStringLiteral(".tbSysForm");
+}
+
 } // namespace
+
+TfrSysDBForm::~TfrSysDBForm() {
+    // A second copy of the screen may have taken the name over since.
+    if (CatalogoDati::trova(nomeDatiStampa(objectName())) == m_datiStampa)
+        CatalogoDati::rimuovi(nomeDatiStampa(objectName()));
+}
 
 TfrSysDBForm::TfrSysDBForm(const QString& nomeMaschera, QWidget* parent, QSqlDatabase db)
     : QWidget(parent), m_db(db.isValid() ? db : databaseDellaSessione()) {
@@ -104,6 +116,8 @@ TfrSysDBForm::TfrSysDBForm(const QString& nomeMaschera, QWidget* parent, QSqlDat
     connect(tbSysForm, &TabellaDati::statoCambiato, this, &TfrSysDBForm::abilitaPulsanti);
     connect(tbSysForm, &TabellaDati::rigaCambiata, this, &TfrSysDBForm::abilitaPulsanti);
     connect(this, &QWidget::windowTitleChanged, tbSysForm, &TabellaDati::impostaTitolo);
+    m_datiStampa = std::make_shared<DatiModello>(tbSysForm);
+    CatalogoDati::registra(nomeDatiStampa(objectName()), m_datiStampa);
 
     pnSysDbForm = new QLabel;
     pnSysDbForm->setObjectName(QStringLiteral("pnSysDbForm"));

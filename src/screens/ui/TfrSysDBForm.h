@@ -9,7 +9,10 @@
 #include <QSqlDatabase>
 #include <QWidget>
 
+#include <memory>
+
 class ColorazioneCampi;
+class SorgenteDati;
 class QButtonGroup;
 class QDataWidgetMapper;
 class QGroupBox;
@@ -54,6 +57,7 @@ public:
     /// window state are kept under ("frDonatori"). Without db the screen
     /// works on the session's database.
     explicit TfrSysDBForm(const QString& nomeMaschera, QWidget* parent = nullptr, QSqlDatabase db = {});
+    ~TfrSysDBForm() override;
 
     /// Opens the screen as a child window of the main window's area; the
     /// child window is freed when it closes.
@@ -198,6 +202,9 @@ private:
     QString chiaveImpostazioni(const QString& voce) const;
 
     QSqlDatabase m_db;
+    /// tbSysForm as the data set "<nomeMaschera>.tbSysForm" of the templates
+    /// while the screen is open.
+    std::shared_ptr<SorgenteDati> m_datiStampa;
     QVBoxLayout* m_corpo;
     QHBoxLayout* m_barra;
     QButtonGroup* m_ordini;
