@@ -1,6 +1,7 @@
 #include "ComandiDb.h"
 #include "ComandiDemo.h"
 #include "ComandiDonatori.h"
+#include "ComandiDonazioni.h"
 #include "ComandiGiornale.h"
 #include "ComandiImporta.h"
 #include "ComandiInvio.h"
@@ -29,9 +30,9 @@ int main(int argc, char* argv[]) {
         return kFallito;
     }
     installazione() = Installazione::carica(QCoreApplication::applicationDirPath());
-    QList<Comando> comandi = ComandiDb() + ComandiDemo() + ComandiDonatori() + ComandiGiornale() +
-                             ComandiImporta() + ComandiInvio() + ComandiManutenzione() + ComandiSelezione() +
-                             ComandiSezioni() + ComandiSms() + ComandiStampa();
+    QList<Comando> comandi = ComandiDb() + ComandiDemo() + ComandiDonatori() + ComandiDonazioni() +
+                             ComandiGiornale() + ComandiImporta() + ComandiInvio() + ComandiManutenzione() +
+                             ComandiSelezione() + ComandiSezioni() + ComandiSms() + ComandiStampa();
     const int esito = EseguiRigaComando(comandi, app->arguments().mid(1), out, err);
     out.flush();
     err.flush();

@@ -1,0 +1,178 @@
+#include "ComandiDonazioni.h"
+
+#include "ControlliDonazione.h"
+#include "ParametriDaRiga.h"
+#include "SalvataggioDonazione.h"
+#include "TDataMod.h"
+
+#include <QDate>
+#include <QSqlQuery>
+
+namespace {
+
+int usoErrato(Contesto& c, const QString& testo) {
+    c.err << testo << Qt::endl << "Vedere: luma --help" << Qt::endl;
+    return kUsoErrato;
+}
+
+bool numero(Contesto& c, const QString& nome, int* valore) {
+    bool ok = false;
+    *valore = c.valore(nome).trimmed().toInt(&ok);
+    if (ok && *valore > 0)
+        return true;
+    if (c.ha(nome))
+        usoErrato(c, QStringLiteral("--%1 vuole un numero intero maggiore di 0.").arg(nome));
+    else
+        usoErrato(c, QStringLiteral("Indicare --%1 N.").arg(nome));
+    return false;
+}
+
+bool data(Contesto& c, QDate* valore) {
+    const QString testo = c.valore(QStringLiteral("data")).trimmed();
+    const QDate iso = QDate::fromString(testo, Qt::ISODate);
+    *valore = iso.isValid() ? iso : QDate::fromString(testo, QStringLiteral("dd/MM/yyyy"));
+    if (valore->isValid())
+        return true;
+    usoErrato(c, QStringLiteral("--data vuole una data AAAA-MM-GG oppure gg/mm/aaaa."));
+    return false;
+}
+
+// The section as the login reads it: the first section record, 0 when the
+// section is not set up yet; the command line works for no group.
+ContestoGiornale contesto(QSqlDatabase db) {
+    QSqlQuery q(db);
+    const int sezione = q.exec(QStringLiteral("SELECT FIRST 1 IDSEZIONE FROM TB_AZIENDA")) && q.next()
+                            ? q.value(0).toInt()
+                            : 0;
+    return {sezione, 0, {}};
+}
+
+bool connetti(Contesto& c, TDataMod& dataMod) {
+    if (dataMod.Connetti(ParametriDaRiga(c)))
+        return true;
+    c.err << dataMod.errore() << Qt::endl;
+    return false;
+}
+
+// A refusal or question prints the operator's message; the question is
+// answered only by --conferma.
+int salva(Contesto& c, QSqlDatabase db, RichiestaDonazione richiesta, ProfiloDonazione profilo) {
+    richiesta.margineConfermato = c.ha(QStringLiteral("conferma"));
+    const EsitoDonazione esito = SalvataggioDonazione(db, contesto(db), profilo).Salva(richiesta);
+    if (!esito.salvato) {
+        c.err << esito.rifiuto->testo << Qt::endl;
+        if (esito.rifiuto->domanda)
+            c.err << "Ripetere con --conferma per proseguire comunque." << Qt::endl;
+        return kFallito;
+    }
+    c.out << esito.numero << Qt::endl;
+    return kRiuscito;
+}
+
+int aggiungi(Contesto& c) {
+    RichiestaDonazione richiesta;
+    if (!numero(c, QStringLiteral("tessera"), &richiesta.tessera) || !data(c, &richiesta.data))
+        return kUsoErrato;
+    richiesta.tipo = c.valore(QStringLiteral("tipo")).trimmed().toUpper();
+    richiesta.note = c.valore(QStringLiteral("note"));
+    if (richiesta.tipo.isEmpty())
+        return usoErrato(c, QStringLiteral("Indicare il tipo con --tipo T."));
+    TDataMod dataMod(QStringLiteral("cli"));
+    if (!connetti(c, dataMod))
+        return kFallito;
+    QSqlDatabase db = dataMod.DB();
+    const bool lotto = c.ha(QStringLiteral("lotto"));
+    // Batch entry gives no yearly warning; elsewhere it warns and goes on.
+    if (!lotto) {
+        const auto avviso = ControlliDonazione(db, ProfiloDonazione::Scheda)
+                                .AvvisoAnnuale(richiesta.tessera, richiesta.tipo, QDate::currentDate());
+        if (avviso)
+            c.err << avviso->testo << Qt::endl;
+    }
+    return salva(c, db, richiesta, lotto ? ProfiloDonazione::Lotto : ProfiloDonazione::Scheda);
+}
+
+int modifica(Contesto& c) {
+    RichiestaDonazione richiesta;
+    if (!numero(c, QStringLiteral("numero"), &richiesta.numero))
+        return kUsoErrato;
+    if (c.ha(QStringLiteral("data")) && !data(c, &richiesta.data))
+        return kUsoErrato;
+    TDataMod dataMod(QStringLiteral("cli"));
+    if (!connetti(c, dataMod))
+        return kFallito;
+    QSqlDatabase db = dataMod.DB();
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT SDATA, IDTIPO, SNOTE FROM TB_DONAZIONI WHERE INUMDONAZIONE = ?"));
+    q.addBindValue(richiesta.numero);
+    if (!q.exec() || !q.next()) {
+        c.err << QStringLiteral("La donazione numero %1 non esiste.").arg(richiesta.numero) << Qt::endl;
+        return kFallito;
+    }
+    if (!richiesta.data.isValid())
+        richiesta.data = q.value(0).toDate();
+    richiesta.tipo = c.ha(QStringLiteral("tipo")) ? c.valore(QStringLiteral("tipo")).trimmed().toUpper()
+                                                  : q.value(1).toString().trimmed();
+    richiesta.note = c.ha(QStringLiteral("note")) ? c.valore(QStringLiteral("note")) : q.value(2).toString();
+    return salva(c, db, richiesta, ProfiloDonazione::Scheda);
+}
+
+int elimina(Contesto& c) {
+    int numeroDonazione = 0;
+    if (!numero(c, QStringLiteral("numero"), &numeroDonazione))
+        return kUsoErrato;
+    TDataMod dataMod(QStringLiteral("cli"));
+    if (!connetti(c, dataMod))
+        return kFallito;
+    QSqlDatabase db = dataMod.DB();
+    const EsitoDonazione esito =
+        SalvataggioDonazione(db, contesto(db), ProfiloDonazione::Scheda).Elimina(numeroDonazione);
+    if (!esito.salvato) {
+        c.err << esito.rifiuto->testo << Qt::endl;
+        return kFallito;
+    }
+    c.out << "Donazione n° " << numeroDonazione << " eliminata." << Qt::endl;
+    return kRiuscito;
+}
+
+OpzioneComando opzioneNumero() {
+    return {QStringLiteral("numero"), true, QStringLiteral("n° della donazione (INUMDONAZIONE)")};
+}
+
+OpzioneComando opzioneConferma() {
+    return {QStringLiteral("conferma"), false,
+            QStringLiteral("prosegue quando l'intervallo di una donatrice è solo nel margine")};
+}
+
+} // namespace
+
+QList<Comando> ComandiDonazioni() {
+    const QString donazioni = QStringLiteral("donazioni");
+    const OpzioneComando note{QStringLiteral("note"), true, QStringLiteral("note (fino a 100 caratteri)"),
+                              true};
+    return {
+        {{donazioni, QStringLiteral("aggiungi")},
+         QStringLiteral("registra una donazione con i controlli della scheda e stampa il suo numero"),
+         {{QStringLiteral("tessera"), true, QStringLiteral("n° Tessera del donatore")},
+          {QStringLiteral("data"), true,
+           QStringLiteral("data della donazione, AAAA-MM-GG oppure gg/mm/aaaa")},
+          {QStringLiteral("tipo"), true, QStringLiteral("tipo di donazione (D, P, ...)")},
+          note,
+          opzioneConferma(),
+          {QStringLiteral("lotto"), false,
+           QStringLiteral("con i controlli ridotti del caricamento donazioni")}},
+         aggiungi},
+        {{donazioni, QStringLiteral("modifica")},
+         QStringLiteral("cambia data, tipo o note di una donazione, con i controlli della scheda"),
+         {opzioneNumero(),
+          {QStringLiteral("data"), true, QStringLiteral("nuova data, AAAA-MM-GG oppure gg/mm/aaaa")},
+          {QStringLiteral("tipo"), true, QStringLiteral("nuovo tipo di donazione")},
+          note,
+          opzioneConferma()},
+         modifica},
+        {{donazioni, QStringLiteral("elimina")},
+         QStringLiteral("elimina una donazione (lo stato del donatore resta)"),
+         {opzioneNumero()},
+         elimina},
+    };
+}

@@ -1,0 +1,155 @@
+// "luma donazioni ...", run as the real binary on a test database: the
+// donor screen's checks with its messages (exit 1), the women's margin
+// answered only by --conferma, batch entry's checks with --lotto.
+#include "ControlliDonazione.h"
+#include "DatabaseDiProva.h"
+#include "ProcessoLuma.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QtTest>
+
+namespace {
+
+const QDate kPrima(2024, 3, 1);
+
+} // namespace
+
+class TstCliDonazioni : public QObject {
+    Q_OBJECT
+    std::unique_ptr<DatabaseDiProva> m_db;
+
+    EsitoLuma luma(const QStringList& argomenti) {
+        return EseguiLumaSu(*m_db, QStringList{QStringLiteral("donazioni")} + argomenti);
+    }
+    EsitoLuma aggiungi(const QDate& data, const QString& tipo, const QStringList& altre = {}) {
+        return luma(QStringList{QStringLiteral("aggiungi"), QStringLiteral("--tessera"), QStringLiteral("10"),
+                                QStringLiteral("--data"), data.toString(Qt::ISODate),
+                                QStringLiteral("--tipo"), tipo} +
+                    altre);
+    }
+    QStringList righe(const QString& sql) {
+        QSqlQuery q(m_db->db());
+        QStringList valori;
+        if (!q.exec(sql))
+            return {QStringLiteral("errore")};
+        while (q.next()) {
+            QStringList celle;
+            for (int i = 0; i < q.record().count(); ++i)
+                celle << (q.value(i).isNull() ? QStringLiteral("NULL") : q.value(i).toString().trimmed());
+            valori << celle.join(QLatin1Char('|'));
+        }
+        return valori;
+    }
+    void donatore(const QString& sesso, int perAnno) {
+        QVERIFY(
+            m_db->esegui(QStringLiteral("INSERT INTO TB_DONATORI (ITESSERA, SCOGNOME, SSESSO, IINDDONAZIONI, "
+                                        "IDSTATO) VALUES (10, 'Rossi', '%1', %2, 'A')")
+                             .arg(sesso)
+                             .arg(perAnno)));
+        QVERIFY(m_db->esegui(QStringLiteral(
+            "INSERT INTO TB_ABILITAZIONI (ITESSERA, IDTIPODONAZ, BABILITATO) VALUES (10, 'D', 'S')")));
+        QVERIFY(m_db->esegui(QStringLiteral("INSERT INTO TB_DONAZIONI (ITESSERA, SDATA, IDTIPO) VALUES (10, "
+                                            "'3/1/2024', 'D')")));
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(!qEnvironmentVariableIsEmpty("LUMA_BIN_DIR"));
+        m_db = std::make_unique<DatabaseDiProva>();
+        QVERIFY2(m_db->valido(), qPrintable(m_db->errore()));
+        QVERIFY(m_db->esegui(
+            QStringLiteral("INSERT INTO TB_AZIENDA (SRAGSOCIALE, IDSEZIONE) VALUES ('Sezione', 7)")));
+        for (const char* tabella : {"TB_INTERVALLI", "TB_TIPODONAZIONI"})
+            QVERIFY(m_db->esegui(QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabella))));
+        for (const char* riga : {"'D', 'Sangue intero', 'S'", "'S', 'Sospensione', 'N'"})
+            QVERIFY(m_db->esegui(
+                QStringLiteral(
+                    "INSERT INTO TB_TIPODONAZIONI (IDTIPODONAZ, SDESCRIZIONE, BINCREMENTA) VALUES (%1)")
+                    .arg(QLatin1String(riga))));
+        QVERIFY(
+            m_db->esegui(QStringLiteral("INSERT INTO TB_INTERVALLI (IDTIPODONAZOLD, IDTIPODONAZNEW, IGIORNI, "
+                                        "NDIFFDONNE, ITESSERA) VALUES ('D', 'D', 90, 30, 0)")));
+    }
+    void init() {
+        for (const char* tabella : {"TB_DONATORI", "TB_DONAZIONI", "TB_ABILITAZIONI", "TB_ESPORTAZIONI"})
+            QVERIFY(m_db->esegui(QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabella))));
+    }
+    void cleanupTestCase() { m_db.reset(); }
+
+    void aggiungi_data() {
+        QTest::addColumn<QString>("sesso");
+        QTest::addColumn<int>("giorni");
+        QTest::addColumn<QStringList>("opzioni");
+        QTest::addColumn<int>("codice");
+        QTest::addColumn<QString>("messaggio");
+        const QString corto = ControlliDonazione::kIntervalloInsufficiente;
+        QTest::newRow("uomo a 90 giorni") << "M" << 90 << QStringList() << 0 << QString();
+        QTest::newRow("uomo a 89 giorni") << "M" << 89 << QStringList() << 1 << corto;
+        QTest::newRow("donna nel margine, senza conferma")
+            << "F" << 100 << QStringList() << 1 << ControlliDonazione::kIntervalloDomanda;
+        QTest::newRow("donna nel margine, con conferma")
+            << "F" << 100 << QStringList{"--conferma"} << 0 << QString();
+        QTest::newRow("donna nel margine, lotto") << "F" << 100 << QStringList{"--lotto"} << 0 << QString();
+        QTest::newRow("donna a 80 giorni, con conferma")
+            << "F" << 80 << QStringList{"--conferma"} << 1 << corto;
+    }
+    void aggiungi() {
+        QFETCH(QString, sesso);
+        QFETCH(int, giorni);
+        QFETCH(QStringList, opzioni);
+        QFETCH(int, codice);
+        QFETCH(QString, messaggio);
+        donatore(sesso, 4);
+        const EsitoLuma esito = aggiungi(kPrima.addDays(giorni), QStringLiteral("D"), opzioni);
+        QVERIFY2(esito.codice == codice, qPrintable(esito.err));
+        QVERIFY2(esito.err.contains(messaggio), qPrintable(esito.err));
+        const QStringList numeri =
+            righe(QStringLiteral("SELECT INUMDONAZIONE FROM TB_DONAZIONI ORDER BY SDATA"));
+        QCOMPARE(numeri.size(), codice == 0 ? 2 : 1);
+        if (codice == 0)
+            QCOMPARE(esito.out.trimmed(), numeri.last());
+    }
+
+    void avvisoAnnualeEPoiSalva() {
+        donatore(QStringLiteral("M"), 0);
+        const EsitoLuma esito = aggiungi(QDate::currentDate(), QStringLiteral("D"));
+        QVERIFY2(esito.codice == 0, qPrintable(esito.err));
+        QCOMPARE(esito.err, ControlliDonazione::kAnnuale);
+        QCOMPARE(righe(QStringLiteral("SELECT COUNT(*) FROM TB_DONAZIONI")), QStringList{"2"});
+    }
+
+    void modificaEdElimina() {
+        donatore(QStringLiteral("M"), 4);
+        const QString numero = righe(QStringLiteral("SELECT INUMDONAZIONE FROM TB_DONAZIONI")).value(0);
+        EsitoLuma esito = luma({QStringLiteral("modifica"), QStringLiteral("--numero"), numero,
+                                QStringLiteral("--tipo"), QStringLiteral("S")});
+        QVERIFY2(esito.codice == 0, qPrintable(esito.err));
+        QCOMPARE(righe(QStringLiteral("SELECT IDSTATO, DSTATODATA FROM TB_DONATORI")),
+                 QStringList{"S|2024-03-01"});
+        esito = luma({QStringLiteral("elimina"), QStringLiteral("--numero"), numero});
+        QVERIFY2(esito.codice == 0, qPrintable(esito.err));
+        QCOMPARE(righe(QStringLiteral("SELECT COUNT(*) FROM TB_DONAZIONI")), QStringList{"0"});
+        QCOMPARE(righe(QStringLiteral("SELECT STIPO, SOPERAZ FROM TB_ESPORTAZIONI ORDER BY SOPERAZ")),
+                 (QStringList{"Z|D", "Z|E"}));
+        QCOMPARE(righe(QStringLiteral("SELECT IDSTATO FROM TB_DONATORI")), QStringList{"S"});
+        esito = luma({QStringLiteral("elimina"), QStringLiteral("--numero"), numero});
+        QCOMPARE(esito.codice, 1);
+        QVERIFY2(esito.err.contains(QStringLiteral("non esiste")), qPrintable(esito.err));
+    }
+
+    void usoErrato_data() {
+        QTest::addColumn<QStringList>("argomenti");
+        QTest::newRow("senza tipo") << QStringList{"aggiungi", "--tessera", "10", "--data", "2024-01-01"};
+        QTest::newRow("data sbagliata")
+            << QStringList{"aggiungi", "--tessera", "10", "--data", "31/02/2024", "--tipo", "D"};
+        QTest::newRow("elimina senza numero") << QStringList{"elimina"};
+    }
+    void usoErrato() {
+        QFETCH(QStringList, argomenti);
+        QCOMPARE(luma(argomenti).codice, 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstCliDonazioni)
+#include "tst_cli_donazioni.moc"
