@@ -67,16 +67,6 @@ QDate data(const QString& testo) {
     return iso.isValid() ? iso : QDate::fromString(testo.trimmed(), QStringLiteral("dd/MM/yyyy"));
 }
 
-// The section as the login reads it: the first section record, 0 when the
-// section is not set up yet; the command line works for no group.
-ContestoGiornale contesto(QSqlDatabase db) {
-    QSqlQuery q(db);
-    const int sezione = q.exec(QStringLiteral("SELECT FIRST 1 IDSEZIONE FROM TB_AZIENDA")) && q.next()
-                            ? q.value(0).toInt()
-                            : 0;
-    return {sezione, 0, {}};
-}
-
 QVariantMap letto(QSqlDatabase db, int numeroTessera) {
     QSqlQuery q(db);
     q.prepare(QStringLiteral("SELECT * FROM TB_DONATORI WHERE ITESSERA = ?"));
@@ -159,10 +149,10 @@ int aggiungi(Contesto& c) {
     richiesta.tesseraIniziale = scelta;
 
     const EsitoSalvataggio esito =
-        SalvataggioDonatore(db, contesto(db), kOperatore, recupero).Salva(richiesta);
+        SalvataggioDonatore(db, ContestoGiornaleDaRiga(db), kOperatore, recupero).Salva(richiesta);
     if (!esito.salvato) {
         QString errore;
-        ArchivioDonatori(db, contesto(db)).AnnullaInserimento(scelta, &errore);
+        ArchivioDonatori(db, ContestoGiornaleDaRiga(db)).AnnullaInserimento(scelta, &errore);
         return rifiuta(c, esito.rifiuto ? esito.rifiuto->testo : QString());
     }
     c.out << esito.tessera << Qt::endl;
@@ -262,7 +252,7 @@ int rinumera(Contesto& c) {
                               ->value(QStringLiteral("RecupTessere"), true)
                               .toBool();
     const EsitoSalvataggio esito =
-        SalvataggioDonatore(db, contesto(db), kOperatore, recupero).Salva(richiesta);
+        SalvataggioDonatore(db, ContestoGiornaleDaRiga(db), kOperatore, recupero).Salva(richiesta);
     if (!esito.salvato)
         return rifiuta(c, esito.rifiuto ? esito.rifiuto->testo : QString());
     c.out << "Tessera " << vecchia << " -> " << nuova << Qt::endl;
@@ -277,7 +267,7 @@ int elimina(Contesto& c) {
     if (!connetti(c, dataMod))
         return kFallito;
     QString errore;
-    if (!ArchivioDonatori(dataMod.DB(), contesto(dataMod.DB())).Elimina(numeroTessera, &errore))
+    if (!ArchivioDonatori(dataMod.DB(), ContestoGiornaleDaRiga(dataMod.DB())).Elimina(numeroTessera, &errore))
         return rifiuta(c, errore);
     c.out << "Donatore n° Tessera " << numeroTessera << " eliminato." << Qt::endl;
     return kRiuscito;
@@ -292,7 +282,8 @@ int verifica(Contesto& c) {
     if (!connetti(c, dataMod))
         return kFallito;
     QString errore;
-    if (!ArchivioDonatori(dataMod.DB(), contesto(dataMod.DB())).Verifica(numeroTessera, si, &errore))
+    if (!ArchivioDonatori(dataMod.DB(), ContestoGiornaleDaRiga(dataMod.DB()))
+             .Verifica(numeroTessera, si, &errore))
         return rifiuta(c, errore);
     c.out << "Donatore n° Tessera " << numeroTessera << (si ? " verificato." : " non verificato.")
           << Qt::endl;
@@ -317,7 +308,7 @@ int sposta(Contesto& c) {
         return rifiuta(c, pensionati ? QStringLiteral("Il donatore è già nell'archivio PENSIONATI.")
                                      : QStringLiteral("Il donatore è già nell'archivio DONATORI."));
     QString errore;
-    if (!ArchivioDonatori(db, contesto(db))
+    if (!ArchivioDonatori(db, ContestoGiornaleDaRiga(db))
              .Sposta(numeroTessera, pensionati ? Archivio::Pensionati : Archivio::Donatori, &errore))
         return rifiuta(c, errore);
     c.out << "Donatore n° Tessera " << numeroTessera << " spostato nell'archivio "

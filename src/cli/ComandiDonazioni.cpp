@@ -37,16 +37,6 @@ bool data(Contesto& c, QDate* valore) {
     return false;
 }
 
-// The section as the login reads it: the first section record, 0 when the
-// section is not set up yet; the command line works for no group.
-ContestoGiornale contesto(QSqlDatabase db) {
-    QSqlQuery q(db);
-    const int sezione = q.exec(QStringLiteral("SELECT FIRST 1 IDSEZIONE FROM TB_AZIENDA")) && q.next()
-                            ? q.value(0).toInt()
-                            : 0;
-    return {sezione, 0, {}};
-}
-
 bool connetti(Contesto& c, TDataMod& dataMod) {
     if (dataMod.Connetti(ParametriDaRiga(c)))
         return true;
@@ -58,7 +48,8 @@ bool connetti(Contesto& c, TDataMod& dataMod) {
 // answered only by --conferma.
 int salva(Contesto& c, QSqlDatabase db, RichiestaDonazione richiesta, ProfiloDonazione profilo) {
     richiesta.margineConfermato = c.ha(QStringLiteral("conferma"));
-    const EsitoDonazione esito = SalvataggioDonazione(db, contesto(db), profilo).Salva(richiesta);
+    const EsitoDonazione esito =
+        SalvataggioDonazione(db, ContestoGiornaleDaRiga(db), profilo).Salva(richiesta);
     if (!esito.salvato) {
         c.err << esito.rifiuto->testo << Qt::endl;
         if (esito.rifiuto->domanda)
@@ -126,7 +117,8 @@ int elimina(Contesto& c) {
         return kFallito;
     QSqlDatabase db = dataMod.DB();
     const EsitoDonazione esito =
-        SalvataggioDonazione(db, contesto(db), ProfiloDonazione::Scheda).Elimina(numeroDonazione);
+        SalvataggioDonazione(db, ContestoGiornaleDaRiga(db), ProfiloDonazione::Scheda)
+            .Elimina(numeroDonazione);
     if (!esito.salvato) {
         c.err << esito.rifiuto->testo << Qt::endl;
         return kFallito;

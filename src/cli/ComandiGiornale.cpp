@@ -12,22 +12,13 @@
 
 namespace {
 
-// The section as the login reads it: the first section record, 0 when the
-// section is not set up yet.
-int idSezioneDaAzienda(QSqlDatabase db) {
-    QSqlQuery q(db);
-    if (q.exec(QStringLiteral("SELECT FIRST 1 IDSEZIONE FROM TB_AZIENDA")) && q.next())
-        return q.value(0).toInt();
-    return 0;
-}
-
 int esportaWeb(Contesto& c) {
     TDataMod dataMod(QStringLiteral("cli"));
     if (!dataMod.Connetti(ParametriDaRiga(c))) {
         c.err << dataMod.errore() << Qt::endl;
         return kFallito;
     }
-    const int idSezione = idSezioneDaAzienda(dataMod.DB());
+    const int idSezione = ContestoGiornaleDaRiga(dataMod.DB()).idSezione;
     GiornaleEsportazioni giornale(dataMod.DB(), {idSezione, 0, {}});
     const int righe = giornale.EsportaTuttiIDonatori();
     if (righe < 0)

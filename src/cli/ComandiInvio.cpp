@@ -1,6 +1,5 @@
 #include "ComandiInvio.h"
 
-#include "Accesso.h"
 #include "ContoFtp.h"
 #include "InvioDati.h"
 #include "LetturaRiservata.h"
@@ -61,7 +60,7 @@ int invia(Contesto& c) {
         return kFallito;
     }
     SessioneFtp sessione;
-    InvioDati invio(dataMod.DB(), Accesso::LeggiSezione(dataMod.DB()).idSezione,
+    InvioDati invio(dataMod.DB(), ContestoGiornaleDaRiga(dataMod.DB()).idSezione,
                     QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Exports")),
                     sessione);
     invio.suRiga = [&c](const InvioDati::Riga& riga) {

@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QSqlQuery>
+#include <QVariant>
 
 ParametriConnessione ParametriDaRiga(const Contesto& contesto) {
     const LumaIni ini(QCoreApplication::applicationDirPath());
@@ -19,4 +21,12 @@ ParametriConnessione ParametriDaRiga(const Contesto& contesto) {
         parametri.percorsoDB = QFileInfo(parametri.percorsoDB).absoluteFilePath();
     parametri.password = installazione().passwordDB;
     return parametri;
+}
+
+ContestoGiornale ContestoGiornaleDaRiga(QSqlDatabase db) {
+    QSqlQuery q(db);
+    const int sezione = q.exec(QStringLiteral("SELECT FIRST 1 IDSEZIONE FROM TB_AZIENDA")) && q.next()
+                            ? q.value(0).toInt()
+                            : 0;
+    return {sezione, 0, {}};
 }

@@ -1,4 +1,5 @@
 #include "EseguiSql.h"
+#include "StatoFirebird.h"
 
 #include "ErroreSql.h"
 #include "Transazione.h"
@@ -6,25 +7,7 @@
 #include <QSqlDriver>
 #include <QSqlQuery>
 
-#include <ibase.h>
-
 namespace {
-
-QString testoStato(const ISC_STATUS* stato) {
-    QString testo;
-    char buffer[1024];
-    const ISC_STATUS* cursore = stato;
-    while (fb_interpret(buffer, sizeof buffer, &cursore)) {
-        if (!testo.isEmpty())
-            testo += QLatin1String(" - ");
-        testo += QString::fromUtf8(buffer);
-    }
-    return testo;
-}
-
-bool fallito(const ISC_STATUS* stato) {
-    return stato[0] == 1 && stato[1] != 0;
-}
 
 // Rolls the transaction back unless it was committed, also when a caller's
 // hook throws half-way.
@@ -52,18 +35,18 @@ bool EseguiInTransazionePropria(QSqlDatabase db, const QStringList& istruzioni,
     ISC_STATUS_ARRAY stato;
     TransazionePropria transazione;
     isc_start_transaction(stato, &transazione.maniglia, 1, &database, 0, nullptr);
-    for (int i = 0; i < istruzioni.size() && !fallito(stato); ++i) {
+    for (int i = 0; i < istruzioni.size() && !StatoFirebird::Fallito(stato); ++i) {
         if (primaDi)
             primaDi(i);
         const QByteArray testo = istruzioni.at(i).toUtf8();
         isc_dsql_execute_immediate(stato, &database, &transazione.maniglia, 0, testo.constData(),
                                    SQL_DIALECT_V6, nullptr);
     }
-    if (!fallito(stato))
+    if (!StatoFirebird::Fallito(stato))
         isc_commit_transaction(stato, &transazione.maniglia);
-    if (fallito(stato)) {
+    if (StatoFirebird::Fallito(stato)) {
         if (errore)
-            *errore = testoStato(stato);
+            *errore = StatoFirebird::Testo(stato);
         return false;
     }
     return true;

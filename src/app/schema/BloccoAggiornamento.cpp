@@ -1,4 +1,5 @@
 #include "BloccoAggiornamento.h"
+#include "StatoFirebird.h"
 
 #include <QAtomicInt>
 #include <QSqlDriver>
@@ -6,25 +7,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-#include <ibase.h>
-
 namespace {
-
-QString testoStato(const ISC_STATUS* stato) {
-    QString testo;
-    char buffer[1024];
-    const ISC_STATUS* cursore = stato;
-    while (fb_interpret(buffer, sizeof buffer, &cursore)) {
-        if (!testo.isEmpty())
-            testo += QLatin1String(" - ");
-        testo += QString::fromUtf8(buffer);
-    }
-    return testo;
-}
-
-bool fallito(const ISC_STATUS* stato) {
-    return stato[0] == 1 && stato[1] != 0;
-}
 
 // The key is taken: by a transaction still running (the other runner's),
 // or by a committed row, which prova() tells apart.
@@ -85,20 +68,20 @@ BloccoAggiornamento::Esito BloccoAggiornamento::prova() {
     ISC_STATUS_ARRAY stato;
     auto* transazione = new isc_tr_handle(0);
     isc_start_transaction(stato, transazione, 1, &database, short(sizeof parametri), parametri);
-    if (fallito(stato)) {
-        m_errore = testoStato(stato);
+    if (StatoFirebird::Fallito(stato)) {
+        m_errore = StatoFirebird::Testo(stato);
         delete transazione;
         return Esito::NonDisponibile;
     }
     static const char inserisci[] = "INSERT INTO TB_SYSSQL (IDSQL, STIPOSQL, SDESCRIZIONE, BESEGUITO) "
                                     "VALUES (0, 'DB', 'Aggiornamento in corso', 'S')";
     isc_dsql_execute_immediate(stato, &database, transazione, 0, inserisci, SQL_DIALECT_V6, nullptr);
-    if (!fallito(stato)) {
+    if (!StatoFirebird::Fallito(stato)) {
         m_transazione = transazione;
         return Esito::Preso;
     }
     const bool occupato = conflitto(stato);
-    m_errore = testoStato(stato);
+    m_errore = StatoFirebird::Testo(stato);
     ISC_STATUS_ARRAY statoAnnulla;
     isc_rollback_transaction(statoAnnulla, transazione);
     delete transazione;

@@ -214,7 +214,11 @@ private:
     QString stile() const {
         QString s;
         if (m_font.contains(m_f.font))
-            s += QStringLiteral("font-family:'%1';").arg(m_font.value(m_f.font).toHtmlEscaped());
+            s += QStringLiteral("font-family:'%1';")
+                     .arg(QString(m_font.value(m_f.font))
+                              .remove(QLatin1Char('\''))
+                              .remove(QLatin1Char(';'))
+                              .toHtmlEscaped());
         if (m_f.mezziPunti > 0)
             s += QStringLiteral("font-size:%1pt;").arg(m_f.mezziPunti / 2.0);
         if (m_f.grassetto)
