@@ -16,19 +16,7 @@ class TstCliDonatori : public QObject {
     EsitoLuma luma(const QStringList& argomenti) {
         return EseguiLumaSu(*m_db, QStringList{QStringLiteral("donatori")} + argomenti);
     }
-    QStringList righe(const QString& sql) {
-        QSqlQuery q(m_db->db());
-        QStringList valori;
-        if (!q.exec(sql))
-            return {QStringLiteral("errore")};
-        while (q.next()) {
-            QStringList celle;
-            for (int i = 0; i < q.record().count(); ++i)
-                celle << (q.value(i).isNull() ? QStringLiteral("NULL") : q.value(i).toString().trimmed());
-            valori << celle.join(QLatin1Char('|'));
-        }
-        return valori;
-    }
+    QStringList righe(const QString& sql) { return m_db->righe(sql); }
     static void recupero(bool attivo) {
         QSettings impostazioni(QStringLiteral("Pralo"), QStringLiteral("Donatori"));
         impostazioni.setValue(QStringLiteral("Settings/Varie/RecupTessere"), attivo);

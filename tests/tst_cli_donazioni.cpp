@@ -28,19 +28,7 @@ class TstCliDonazioni : public QObject {
                                 QStringLiteral("--tipo"), tipo} +
                     altre);
     }
-    QStringList righe(const QString& sql) {
-        QSqlQuery q(m_db->db());
-        QStringList valori;
-        if (!q.exec(sql))
-            return {QStringLiteral("errore")};
-        while (q.next()) {
-            QStringList celle;
-            for (int i = 0; i < q.record().count(); ++i)
-                celle << (q.value(i).isNull() ? QStringLiteral("NULL") : q.value(i).toString().trimmed());
-            valori << celle.join(QLatin1Char('|'));
-        }
-        return valori;
-    }
+    QStringList righe(const QString& sql) { return m_db->righe(sql); }
     void donatore(const QString& sesso, int perAnno) {
         QVERIFY(
             m_db->esegui(QStringLiteral("INSERT INTO TB_DONATORI (ITESSERA, SCOGNOME, SSESSO, IINDDONAZIONI, "

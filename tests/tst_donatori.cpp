@@ -52,19 +52,7 @@ class TstDonatori : public QObject {
     Q_OBJECT
     std::unique_ptr<DatabaseDiProva> m_db;
 
-    QStringList colonna(const QString& sql) {
-        QSqlQuery q(m_db->db());
-        QStringList valori;
-        if (!q.exec(sql))
-            return {q.lastError().text()};
-        while (q.next()) {
-            QStringList celle;
-            for (int i = 0; i < q.record().count(); ++i)
-                celle << (q.value(i).isNull() ? QStringLiteral("NULL") : q.value(i).toString().trimmed());
-            valori << celle.join(QLatin1Char('|'));
-        }
-        return valori;
-    }
+    QStringList colonna(const QString& sql) { return m_db->righe(sql); }
     int conta(const QString& sql) { return m_db->valore(sql).toInt(); }
     int generatore() {
         return conta(QStringLiteral("SELECT GEN_ID(GEN_TB_DONATORI_ID, 0) FROM RDB$DATABASE"));

@@ -1,11 +1,14 @@
 #include "DatabaseDiProva.h"
 
+#include <QSqlRecord>
+
 #include "CreazioneDatabase.h"
 #include "FileDatabase.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSqlError>
+#include <QSqlRecord>
 #include <QUuid>
 #include <QtDebug>
 
@@ -60,6 +63,20 @@ bool DatabaseDiProva::esegui(const QString& sql) {
         return true;
     qWarning().noquote() << "SQL fallito:" << sql << "\n" << q.lastError().text();
     return false;
+}
+
+QStringList DatabaseDiProva::righe(const QString& sql) {
+    QSqlQuery q(db());
+    QStringList valori;
+    if (!q.exec(sql))
+        return {q.lastError().text()};
+    while (q.next()) {
+        QStringList celle;
+        for (int i = 0; i < q.record().count(); ++i)
+            celle << (q.value(i).isNull() ? QStringLiteral("NULL") : q.value(i).toString().trimmed());
+        valori << celle.join(QLatin1Char('|'));
+    }
+    return valori;
 }
 
 QVariant DatabaseDiProva::valore(const QString& sql) {

@@ -5,6 +5,7 @@
 
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QVariant>
 
@@ -30,6 +31,9 @@ public:
     bool esegui(const QString& sql);
     /// The first column of the first row, or an invalid value.
     QVariant valore(const QString& sql);
+    /// Every row of the query as "value|value|…" (NULL for a null, texts
+    /// trimmed), or the engine's message when the query fails.
+    QStringList righe(const QString& sql);
 
     /// Parameters of a database that does not exist yet, in the same place.
     ParametriConnessione parametriNuovo(const QString& nomeFile) const;
