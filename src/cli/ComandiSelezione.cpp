@@ -1,8 +1,19 @@
 #include "ComandiSelezione.h"
 
+#include "CaricaImpostazioni.h"
+#include "ElencoGiornalini.h"
+#include "EsportazioneSylk.h"
+#include "GatewaySms.h"
+#include "InvioSms.h"
+#include "LetteraSollecito.h"
 #include "ParametriDaRiga.h"
+#include "Report.h"
 #include "SelezioneDonatori.h"
+#include "Sessione.h"
 #include "TDataMod.h"
+#include "UscitaReport.h"
+#include "ValoriPostazione.h"
+#include "VariabiliSessione.h"
 
 #include <QFile>
 #include <QHash>
@@ -115,17 +126,110 @@ bool scriviCsv(const QString& percorso, const RigheDati& righe, QString* errore)
     return true;
 }
 
+int disponibili(const RigheDati& righe) {
+    const int giorni = righe.indice(QStringLiteral("iGiorni"));
+    return int(std::count_if(righe.righe.cbegin(), righe.righe.cend(),
+                             [giorni](const QVariantList& r) { return r.value(giorni).toInt() >= 0; }));
+}
+
+// The rows whose mobile number the gateway accepted, for their reminder date.
+RigheDati conSmsAccettato(const RigheDati& righe, const QStringList& numeri) {
+    RigheDati accettati;
+    accettati.campi = righe.campi;
+    const int cellulare = righe.indice(QStringLiteral("STELEFONO2"));
+    for (const QVariantList& r : righe.righe)
+        if (numeri.contains(r.value(cellulare).toString()))
+            accettati.righe << r;
+    return accettati;
+}
+
+bool pdf(Contesto& c, Report& report, const QString& file, const char* cosa) {
+    QString errore;
+    int pagine = 0;
+    if (!UscitaReport::esportaPdf(report, file, &pagine, errore)) {
+        c.err << errore << Qt::endl;
+        return false;
+    }
+    c.out << cosa << " scritt" << (QByteArray(cosa).endsWith('a') ? "a" : "o") << " in " << file << " ("
+          << pagine << " pagine)" << Qt::endl;
+    return true;
+}
+
+bool stampe(Contesto& c, QSqlDatabase db, const S::Criteri& k, const RigheDati& righe) {
+    const bool intestazione = !c.ha(QStringLiteral("senza-intestazione"));
+    const DatiStampaSezione sezione = ComponiDatiSezione(db);
+    sessione().NomeSezione = sezione.nome;
+    sessione().DatiSezione = sezione.datiSezione;
+    VariabiliSessione variabili;
+    FornitoreVariabili::imposta(&variabili);
+    const QString file = c.valore(QStringLiteral("pdf"));
+    if (file.isEmpty())
+        return true;
+    Report report;
+    if (c.ha(QStringLiteral("lettera"))) {
+        LetteraSollecito::Prepara(report, righe, c.valore(QStringLiteral("lettera")), intestazione);
+        return pdf(c, report, file, "Lettera");
+    }
+    ElencoGiornalini::Prepara(report, k, righe, ElencoGiornalini::DescrizioneTipo(db, k.tipoDonazione), {},
+                              intestazione);
+    return pdf(c, report, file, "Elenco");
+}
+
+bool sms(Contesto& c, QSqlDatabase db, const RigheDati& righe, bool memorizza) {
+    const QString testo = c.valore(QStringLiteral("sms")).simplified();
+    InvioSms invio(GatewaySms::DellaPostazione());
+    invio.suRiga = [&c](const QString& riga, InvioSms::Colore) { c.out << riga << Qt::endl; };
+    const int cellulare = righe.indice(QStringLiteral("STELEFONO2"));
+    QStringList cellulari;
+    for (const QVariantList& r : righe.righe)
+        cellulari << r.value(cellulare).toString();
+    const InvioSms::Conteggi esito = invio.invia(cellulari, testo, ValoriPostazione::leggi().mittenteSMS);
+    c.out << "Operazione Terminata. Sollecitati " << esito.inviati << " donatori" << Qt::endl;
+    if (memorizza) {
+        QString errore;
+        const int n = S::MemorizzaSollecito(db, conSmsAccettato(righe, esito.numeriInviati),
+                                            QDate::currentDate(), &errore);
+        if (n < 0) {
+            c.err << errore << Qt::endl;
+            return false;
+        }
+        c.out << "Data sollecito memorizzata per " << n << " donatori" << Qt::endl;
+    }
+    return esito.falliti == 0;
+}
+
+// Checks of the options that need no database: an output, and the letter's
+// and SMS's own conditions.
+void controllaUscite(const Contesto& c, const S::Criteri& k) {
+    const QStringList uscite{QStringLiteral("csv"), QStringLiteral("pdf"), QStringLiteral("sylk"),
+                             QStringLiteral("sms"), QStringLiteral("memorizza-sollecito")};
+    if (std::none_of(uscite.cbegin(), uscite.cend(), [&c](const QString& u) { return c.ha(u); }))
+        throw UsoErrato{QStringLiteral(
+            "Indicare un'uscita: --csv FILE, --pdf FILE (elenco, o lettera con --lettera), --sylk FILE, "
+            "--sms TESTO (o --memorizza-sollecito).")};
+    if (c.ha(QStringLiteral("lettera")) && !c.ha(QStringLiteral("pdf")))
+        throw UsoErrato{QStringLiteral("La lettera si stampa in PDF: aggiungere --pdf FILE.")};
+    if (c.ha(QStringLiteral("lettera")) && k.modo != S::Modo::Disponibilita)
+        throw UsoErrato{
+            QStringLiteral("La lettera di sollecito è per i donatori disponibili (--disponibilita).")};
+    if (!c.ha(QStringLiteral("sms")))
+        return;
+    if (k.tipo != S::Tipo::Donatori && k.tipo != S::Tipo::Pensionati)
+        throw UsoErrato{QStringLiteral("La funzione invio Messaggi SMS è disponibile solo per 'Donatori' o "
+                                       "'Pensionati':\r\ncambiare selezione 'Tipo Donatori'")};
+    const QString testo = c.valore(QStringLiteral("sms")).simplified();
+    if (testo.size() > 160)
+        throw UsoErrato{
+            QStringLiteral("Testo SMS troppo lungo: %1 caratteri, al massimo 160.").arg(testo.size())};
+}
+
 int seleziona(Contesto& c) {
     S::Criteri k;
     try {
         k = criteri(c);
+        controllaUscite(c, k);
     } catch (const UsoErrato& errore) {
         c.err << errore.messaggio << Qt::endl;
-        return kUsoErrato;
-    }
-    const QString csv = c.valore(QStringLiteral("csv"));
-    if (csv.isEmpty() && !c.ha(QStringLiteral("memorizza-sollecito"))) {
-        c.err << "Indicare un'uscita: --csv FILE (o --memorizza-sollecito)." << Qt::endl;
         return kUsoErrato;
     }
     TDataMod dataMod(QStringLiteral("cli"));
@@ -143,26 +247,32 @@ int seleziona(Contesto& c) {
         c.err << "Nessun Donatore Selezionato!" << Qt::endl;
         return kFallito;
     }
+    c.out << "Selezionati: " << righe.righe.size() << Qt::endl;
+    if (k.modo == S::Modo::Disponibilita)
+        c.out << "Disponibili: " << disponibili(righe) << Qt::endl;
+    const QString csv = c.valore(QStringLiteral("csv"));
     if (!csv.isEmpty() && !scriviCsv(csv, righe, &errore)) {
         c.err << "Impossibile scrivere " << csv << ": " << errore << Qt::endl;
         return kFallito;
     }
-    c.out << "Selezionati: " << righe.righe.size() << Qt::endl;
-    if (k.modo != S::Modo::Disponibilita)
-        return kRiuscito;
-    const int giorni = righe.indice(QStringLiteral("iGiorni"));
-    const auto disponibili =
-        std::count_if(righe.righe.cbegin(), righe.righe.cend(),
-                      [giorni](const QVariantList& r) { return r.value(giorni).toInt() >= 0; });
-    c.out << "Disponibili: " << disponibili << Qt::endl;
-    if (c.ha(QStringLiteral("memorizza-sollecito"))) {
-        const int sollecitati = S::MemorizzaSollecito(dataMod.DB(), righe, QDate::currentDate(), &errore);
-        if (sollecitati < 0) {
-            c.err << errore << Qt::endl;
-            return kFallito;
-        }
-        c.out << "Operazione Terminata. Sollecitati " << sollecitati << " donatori" << Qt::endl;
+    const QString sylk = c.valore(QStringLiteral("sylk"));
+    if (!sylk.isEmpty() && !EsportazioneSylk::Scrivi(sylk, righe, &errore)) {
+        c.err << "Impossibile scrivere " << sylk << ": " << errore << Qt::endl;
+        return kFallito;
     }
+    if (!stampe(c, dataMod.DB(), k, righe))
+        return kFallito;
+    const bool memorizza = c.ha(QStringLiteral("memorizza-sollecito"));
+    if (c.ha(QStringLiteral("sms")))
+        return sms(c, dataMod.DB(), righe, memorizza) ? kRiuscito : kFallito;
+    if (!memorizza || k.modo != S::Modo::Disponibilita)
+        return kRiuscito;
+    const int sollecitati = S::MemorizzaSollecito(dataMod.DB(), righe, QDate::currentDate(), &errore);
+    if (sollecitati < 0) {
+        c.err << errore << Qt::endl;
+        return kFallito;
+    }
+    c.out << "Operazione Terminata. Sollecitati " << sollecitati << " donatori" << Qt::endl;
     return kRiuscito;
 }
 
@@ -174,8 +284,8 @@ QList<Comando> ComandiSelezione() {
     };
     return {
         {{QStringLiteral("selezione")},
-         QStringLiteral(
-             "donatori, pensionati o simpatizzanti come la stampa Indirizzi/Disponibilità, in CSV"),
+         QStringLiteral("donatori, pensionati o simpatizzanti come la stampa Indirizzi/Disponibilità: CSV, "
+                        "elenco, lettera, SYLK, SMS"),
          {o("disponibilita", false, "donatori disponibili a un tipo di donazione a una data"),
           o("tipo", true, "tipo di donazione (con --disponibilita)"),
           o("alla-data", true, "data della disponibilità (oggi se manca)"),
@@ -187,7 +297,13 @@ QList<Comando> ComandiSelezione() {
           o("stati", true, "stati, per esempio A,E (Attivi, Esami)"), o("citta", true, "solo una città"),
           o("ordine", true, "citta-indirizzo, citta-donatore, donatore o ultima"),
           o("csv", true, "file CSV da scrivere (UTF-8, virgole, date AAAA-MM-GG)"),
-          o("memorizza-sollecito", false, "memorizza oggi come data di sollecito dei disponibili")},
+          o("pdf", true, "elenco in PDF (la lettera con --lettera)"),
+          o("lettera", true, "lettera di sollecito RTF da unire ai disponibili (con --pdf)"),
+          o("senza-intestazione", false, "senza il riquadro d'intestazione della sezione"),
+          o("sylk", true, "indirizzi per le etichette in un foglio di calcolo SYLK (.xls)"),
+          o("sms", true, "invia questo SMS di sollecito ai cellulari della selezione"),
+          o("memorizza-sollecito", false,
+            "memorizza oggi come data di sollecito dei disponibili (con --sms: di quelli raggiunti)")},
          seleziona},
     };
 }

@@ -272,9 +272,11 @@ QList<Comando> ComandiStampa() {
 }
 
 std::unique_ptr<QCoreApplication> CreaApplicazione(int& argc, char** argv) {
+    // The commands that lay out pages need fonts, hence a GUI application.
     bool stampa = false;
     for (int i = 1; i < argc; ++i)
-        stampa = stampa || qstrcmp(argv[i], "stampa") == 0;
+        for (const char* comando : {"stampa", "selezione", "etichette"})
+            stampa = stampa || qstrcmp(argv[i], comando) == 0;
     if (!stampa)
         return std::make_unique<QCoreApplication>(argc, argv);
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&

@@ -1,5 +1,6 @@
 #include "InvioDati.h"
 
+#include "CodificaAnsi.h"
 #include "ContoFtp.h"
 #include "ErroreSql.h"
 #include "GiornaleEsportazioni.h"
@@ -11,8 +12,6 @@
 #include <QSqlRecord>
 #include <QVariant>
 
-#include <iconv.h>
-
 namespace {
 
 // The 19 columns of the file, in the office's order.
@@ -20,45 +19,6 @@ const QString kColonne = QStringLiteral(
     "IPROGESPORTAZIONE, IDSEZIONE, IDGRUPPO, STIPO, IDDON, IDESPORTAZIONE, SDATA, STIPODONAZIONE, SSESSO, "
     "SSTATO, SDATANASCITA, SGRUPPO, SRH, DDATAULTIMA, DDATAPRIMA, SOPERAZ, SINVIATO, SPRESIDENTE, "
     "SCELLULARE");
-
-// The office's Windows programs read the workstation's ANSI code page.
-class Cp1252 {
-public:
-    Cp1252() : m_cd(iconv_open("CP1252//TRANSLIT", "UTF-8")) {}
-    ~Cp1252() {
-        if (m_cd != reinterpret_cast<iconv_t>(-1))
-            iconv_close(m_cd);
-    }
-    QByteArray codifica(const QString& testo) {
-        QByteArray ingresso = testo.toUtf8();
-        if (m_cd == reinterpret_cast<iconv_t>(-1) || ingresso.isEmpty())
-            return testo.toLatin1();
-        QByteArray uscita(ingresso.size() * 2 + 4, Qt::Uninitialized);
-        char* da = ingresso.data();
-        size_t restanti = size_t(ingresso.size());
-        char* a = uscita.data();
-        size_t spazio = size_t(uscita.size());
-        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
-        while (restanti > 0 && iconv(m_cd, &da, &restanti, &a, &spazio) == size_t(-1)) {
-            // A character the code page lacks and cannot approximate.
-            if (spazio == 0)
-                break;
-            *a++ = '?';
-            --spazio;
-            ++da;
-            --restanti;
-            while (restanti > 0 && (static_cast<unsigned char>(*da) & 0xC0) == 0x80) {
-                ++da;
-                --restanti;
-            }
-        }
-        uscita.truncate(int(a - uscita.data()));
-        return uscita;
-    }
-
-private:
-    iconv_t m_cd;
-};
 
 QString testoValore(const QVariant& valore) {
     if (valore.isNull())
@@ -95,7 +55,7 @@ bool InvioDati::ScriviFile(QSqlDatabase db, const QString& percorso, const std::
         *errore = file.errorString();
         return false;
     }
-    Cp1252 codifica;
+    CodificaAnsi codifica;
     const int colonne = q.record().count();
     QByteArray riga;
     while (q.next()) {

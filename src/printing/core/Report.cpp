@@ -73,6 +73,16 @@ bool Report::impostaTesto(const QString& nome, const QString& testo) {
     return true;
 }
 
+bool Report::impostaEspressione(const QString& nome, const QString& testo) {
+    if (!ok())
+        return false;
+    OggettoModello* o = m_modello.oggetto(nome);
+    if (!o)
+        return manca(nome);
+    o->testo = testo;
+    return true;
+}
+
 bool Report::impostaVisibile(const QString& nome, bool visibile) {
     if (!ok())
         return false;

@@ -47,6 +47,8 @@ public:
     /// name is a fault that names it.
     bool impostaTesto(const QString& nome, const QString& testo);
     bool impostaVisibile(const QString& nome, bool visibile);
+    /// The object's text read as a template's: "[...]" are expressions.
+    bool impostaEspressione(const QString& nome, const QString& testo);
     /// Moves an object right by template units (1/ppi inch; may be negative).
     bool spostaOrizzontale(const QString& nome, int unita);
     /// Moves every named memo right, as the margins of pre-printed forms ask.

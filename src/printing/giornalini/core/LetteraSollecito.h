@@ -1,0 +1,35 @@
+#pragma once
+
+#include "RigheDati.h"
+
+#include <QByteArray>
+#include <QString>
+
+class Report;
+
+/// "Lettera Sollecito": the operator's letter (RTF, HTML or plain text) merged
+/// with each person of the selection. The tags are replaced, without regard
+/// to case, by the template expressions that print the person's data; the
+/// operator's file is only read.
+namespace LetteraSollecito {
+
+struct Tag {
+    QString tag;
+    QString significato; ///< as the tag dialog shows it
+    QString espressione; ///< what prints in its place
+};
+/// "[DONATORE]", "[INDIRIZZO]", "[DATASTAMPA]", "[CITTA]".
+const QList<Tag>& ElencoTag();
+
+/// The letter as the rich text of the template's "Testo": its own text and
+/// formatting, the tags turned into expressions, every other "[" kept as text.
+QString TestoConEspressioni(const QByteArray& lettera);
+
+/// Loads "LetteraSollecito" for the rows; when the letter file can be read
+/// its text replaces the template's own "Testo".
+void Prepara(Report& report, const RigheDati& righe, const QString& percorsoLettera, bool intestazione);
+
+/// An empty letter, in RTF, at that path; false with the reason.
+bool ScriviNuova(const QString& percorso, QString* errore);
+
+} // namespace LetteraSollecito

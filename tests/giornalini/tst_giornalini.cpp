@@ -1,0 +1,238 @@
+// The outputs of "Stampa Indirizzi/Disponibilità Donatori": the list's
+// subtitle and contact, the newsletter address block, the reminder letter
+// merged with the selection, the SYLK export.
+#include "ElencoGiornalini.h"
+#include "EsportazioneSylk.h"
+#include "FoglioGiornalino.h"
+#include "LetteraSollecito.h"
+#include "Report.h"
+#include "VariabiliSessione.h"
+
+#include <QTextDocument>
+#include <QtTest>
+
+using S = SelezioneDonatori;
+
+namespace {
+
+RigheDati righe(const QList<QVariantList>& valori) {
+    RigheDati r;
+    r.campi = S::kColonne;
+    for (const QVariantList& v : valori) {
+        QVariantList riga;
+        for (const QString& campo : S::kColonne) {
+            const int i = QStringList{"SCOGNOME", "SNOME",  "SIN",        "SINDIRIZZO",
+                                      "SCAP",     "SCITTA", "SPROVINCIA", "iGiorni"}
+                              .indexOf(campo);
+            riga << (i >= 0 ? v.value(i) : QVariant());
+        }
+        r.righe << riga;
+    }
+    return r;
+}
+
+// Every text of the prepared pages, joined, for the objects of one name.
+QStringList testi(Report& report, const QString& oggetto) {
+    QStringList t;
+    const std::optional<DocumentoReport> d = report.prepara();
+    if (!d) {
+        qWarning() << report.errore();
+        return t;
+    }
+    for (const PaginaReport& p : d->pagine)
+        for (const ElementoPagina& e : p.elementi)
+            if (e.oggetto.nome == oggetto)
+                t << e.oggetto.testo;
+    return t;
+}
+
+} // namespace
+
+class TstGiornalini : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_cartella;
+    VariabiliSessione m_variabili;
+
+private slots:
+    void initTestCase() { FornitoreVariabili::imposta(&m_variabili); }
+    void sottotitolo_data() {
+        QTest::addColumn<int>("modo");
+        QTest::addColumn<QString>("gruppo");
+        QTest::addColumn<QString>("rh");
+        QTest::addColumn<QString>("citta");
+        QTest::addColumn<QString>("stati");
+        QTest::addColumn<int>("ordine");
+        QTest::addColumn<QString>("atteso");
+        QTest::newRow("disponibilità completa")
+            << int(S::Modo::Disponibilita) << "A"
+            << "+"
+            << "Cassino"
+            << "AE" << int(S::Ordine::CittaIndirizzo)
+            << "di tipo Sangue Intero alla data 05/03/2026 - Gr. sangue : A Rh+ per la Città di Cassino - In "
+               "Stato  Attivi Esami - Ordinati per Città+Indirizzo";
+        QTest::newRow("Rh solo con un gruppo")
+            << int(S::Modo::Disponibilita) << ""
+            << "-"
+            << ""
+            << "" << int(S::Ordine::UltimaDonazione) << "di tipo Sangue Intero alla data 05/03/2026";
+        QTest::newRow("selezione senza tipo né data")
+            << int(S::Modo::Selezione) << ""
+            << ""
+            << ""
+            << "SX" << int(S::Ordine::CittaDonatore)
+            << "- In Stato  Sospesi Ex - Ordinati per Città + Donatore";
+    }
+    void sottotitolo() {
+        QFETCH(int, modo);
+        S::Criteri c;
+        c.modo = S::Modo(modo);
+        c.allaData = QDate(2026, 3, 5);
+        QFETCH(QString, gruppo);
+        QFETCH(QString, rh);
+        QFETCH(QString, citta);
+        QFETCH(QString, stati);
+        QFETCH(int, ordine);
+        c.gruppoSanguigno = gruppo;
+        c.rh = rh;
+        c.citta = citta;
+        c.stati = stati;
+        c.ordine = S::Ordine(ordine);
+        QTEST(ElencoGiornalini::Sottotitolo(c, "Sangue Intero"), "atteso");
+    }
+
+    void elencoRecapitoEGruppo() {
+        S::Criteri c;
+        c.recapito = S::Recapito::Cellulare;
+        Report r;
+        ElencoGiornalini::Prepara(r, c, righe({{"Rossi", "Mario"}}), {}, "Cassino [Nord]", true);
+        QVERIFY2(r.ok(), qPrintable(r.errore()));
+        QCOMPARE(r.modello().oggetto("Recapito")->testo, QString("[sqlSysForm.\"STELEFONO2\"]"));
+        const QStringList titolo = testi(r, "Titolo");
+        QVERIFY(!titolo.isEmpty());
+        QCOMPARE(titolo.first(), QString("ELENCO DONATORI - Gruppo Cassino [Nord]"));
+    }
+
+    // Both buttons down: bold and italic; only italic: the template's style.
+    void foglioIndirizzo() {
+        for (const bool grassetto : {true, false}) {
+            FoglioGiornalino::Indirizzo i;
+            i.sinistraMm = 10;
+            i.sopraMm = 20;
+            i.carattere = "Liberation Serif";
+            i.punti = 14;
+            i.grassetto = grassetto;
+            i.corsivo = true;
+            i.colore = Qt::darkBlue;
+            Report r;
+            FoglioGiornalino::Prepara(
+                r, righe({{"Rossi", "Maria", "Bianchi", "Via Roma 1", "03043", "Cassino", "FR"}}), i);
+            QVERIFY2(r.ok(), qPrintable(r.errore()));
+            const OggettoModello* o = r.modello().oggetto("Indirizzo");
+            QCOMPARE(o->carattere, QString("Liberation Serif"));
+            QCOMPARE(o->punti, 14.0);
+            QCOMPARE(o->grassetto, grassetto);
+            QCOMPARE(o->corsivo, grassetto);
+            QCOMPARE(o->colore, QColor(Qt::darkBlue));
+            // 10 mm at 96 ppi are 38 units, 10.05 mm.
+            QCOMPARE(qRound(o->area.left() * 100), qRound(38 * 25.4 / 96 * 100));
+            QCOMPARE(qRound(o->area.top() * 100), qRound(76 * 25.4 / 96 * 100));
+            const QStringList t = testi(r, "Indirizzo");
+            QCOMPARE(t.size(), 1);
+            QCOMPARE(t.first(), QString("Rossi Maria Bianchi\nVia Roma 1\n03043 Cassino (FR)"));
+        }
+    }
+
+    void letteraTag_data() {
+        QTest::addColumn<QByteArray>("lettera");
+        QTest::addColumn<QString>("atteso");
+        QTest::newRow("tag in minuscolo")
+            << QByteArray("Gentile [donatore], [Citta]") << "Gentile Rossi Maria Bianchi, 03043 Cassino (FR)";
+        QTest::newRow("parentesi del testo")
+            << QByteArray("Nota [non un tag] per [DONATORE]") << "Nota [non un tag] per Rossi Maria Bianchi";
+        QTest::newRow("RTF con \\'e8 e \\u8364?")
+            << QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Perch\\'e8 [DONATORE] \\u8364? 5\\par}")
+            << "Perchè Rossi Maria Bianchi € 5";
+        // Written by LibreOffice Writer: styles, \'xx escapes, "\u8364\'80" for the euro.
+        QFile libreOffice(QFINDTESTDATA("giornalini/lettera_libreoffice.rtf"));
+        QVERIFY(libreOffice.open(QIODevice::ReadOnly));
+        QTest::newRow("lettera di LibreOffice") << libreOffice.readAll()
+                                                << "Spett.le Rossi Maria Bianchi\nVia Roma 1\n03043 Cassino "
+                                                   "(FR)\nCaro donatore, è passato più di "
+                                                   "un anno dalla tua ultima donazione: perché non torni a "
+                                                   "trovarci? Il contributo per gli esami è di "
+                                                   "5 €.";
+    }
+    void letteraTag() {
+        QFETCH(QByteArray, lettera);
+        QFETCH(QString, atteso);
+        const QString file = m_cartella.filePath("lettera.txt");
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(lettera);
+        f.close();
+        Report r;
+        LetteraSollecito::Prepara(
+            r,
+            righe({{"Rossi", "Maria", "Bianchi", "Via Roma 1", "03043", "Cassino", "FR"},
+                   {"Verdi", "Anna", QVariant(), "Via Po 2", "00100", "Roma", "RM"}}),
+            file, false);
+        QVERIFY2(r.ok(), qPrintable(r.errore()));
+        const QStringList t = testi(r, "Testo");
+        QCOMPARE(t.size(), 2);
+        QTextDocument d;
+        d.setHtml(t.first());
+        QVERIFY2(d.toPlainText().contains(atteso), qPrintable(d.toPlainText()));
+        d.setHtml(t.last());
+        QVERIFY2(d.toPlainText().contains("Verdi Anna") && !d.toPlainText().contains("Anna ,") &&
+                     !d.toPlainText().contains("sqlSysForm"),
+                 qPrintable(d.toPlainText()));
+        QFile rilettura(file);
+        QVERIFY(rilettura.open(QIODevice::ReadOnly));
+        QCOMPARE(rilettura.readAll(), lettera); // the operator's letter is never changed
+    }
+
+    void letteraMancanteTieneIlModello() {
+        Report r;
+        LetteraSollecito::Prepara(r, righe({{"Rossi", "Maria"}}), m_cartella.filePath("nessuna.rtf"), true);
+        QVERIFY2(r.ok(), qPrintable(r.errore()));
+        QCOMPARE(testi(r, "Testo").size(), 1);
+    }
+
+    void nuovaLettera() {
+        const QString file = m_cartella.filePath("nuova.rtf");
+        QString errore;
+        QVERIFY(LetteraSollecito::ScriviNuova(file, &errore));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.readAll().startsWith("{\\rtf1"));
+        QVERIFY(!LetteraSollecito::ScriviNuova(m_cartella.filePath("manca/nuova.rtf"), &errore));
+        QVERIFY(!errore.isEmpty());
+    }
+
+    void sylk() {
+        const QString file = m_cartella.filePath("etichette.xls");
+        QString errore;
+        QVERIFY(EsportazioneSylk::Scrivi(
+            file,
+            righe({{"D'Angelo", "Niccolò", "Bianchi", "Via Roma; 1", "03043", "Cassino", "FR"},
+                   {"Verdi", "Anna", "", "Via \"Po\" 2", "00100", "Roma", "RM"}}),
+            &errore));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QList<QByteArray> r = f.readAll().split('\n');
+        QCOMPARE(r.first(), QByteArray("ID;PLUMA\r"));
+        QCOMPARE(r.value(1), QByteArray("C;Y1;X1;K\"TITOLO\"\r"));
+        QCOMPARE(r.value(7), QByteArray("C;Y1;X7;K\"PR\"\r"));
+        QCOMPARE(r.value(8), QByteArray("C;Y2;X2;K\"D'Angelo\"\r"));
+        QCOMPARE(r.value(9), QByteArray("C;Y2;X3;K\"Niccol\xf2 in Bianchi\"\r"));
+        QCOMPARE(r.value(10), QByteArray("C;Y2;X4;K\"Via Roma;; 1\"\r"));
+        QCOMPARE(r.value(11), QByteArray("C;Y2;X5;K\"03043\"\r"));
+        QCOMPARE(r.value(15), QByteArray("C;Y3;X3;K\"Anna\"\r"));
+        QCOMPARE(r.value(16), QByteArray("C;Y3;X4;K\"Via \"\"Po\"\" 2\"\r"));
+        QCOMPARE(r.value(r.size() - 2), QByteArray("E\r"));
+        QCOMPARE(EsportazioneSylk::NomeProposto(QDate(2026, 12, 3)), QString("20261203_Etichette.xls"));
+    }
+};
+
+QTEST_MAIN(TstGiornalini)
+#include "tst_giornalini.moc"
