@@ -3,6 +3,7 @@
 // merged with the selection, the SYLK export.
 #include "ElencoGiornalini.h"
 #include "EsportazioneSylk.h"
+#include "EtichetteIndirizzi.h"
 #include "FoglioGiornalino.h"
 #include "LetteraSollecito.h"
 #include "Report.h"
@@ -207,6 +208,51 @@ private slots:
         QVERIFY(f.readAll().startsWith("{\\rtf1"));
         QVERIFY(!LetteraSollecito::ScriviNuova(m_cartella.filePath("manca/nuova.rtf"), &errore));
         QVERIFY(!errore.isEmpty());
+    }
+
+    void impaginazioneEtichette_data() {
+        QTest::addColumn<int>("righe");
+        QTest::addColumn<double>("altezza");
+        QTest::addColumn<double>("inferiore");
+        QTest::newRow("15 righe") << 15 << 18.4 << 11.0;
+        QTest::newRow("7 righe") << 7 << 39.5 << 10.0;
+    }
+    void impaginazioneEtichette() {
+        QFETCH(int, righe);
+        EtichetteIndirizzi::Foglio f;
+        f.righe = righe;
+        QTEST(EtichetteIndirizzi::AltezzaEtichetta(f), "altezza");
+        QTEST(EtichetteIndirizzi::MargineInferiore(f), "inferiore");
+    }
+
+    // Ten selected, four available: four labels, filled down each column.
+    void etichetteDeiDisponibili() {
+        QList<QVariantList> persone;
+        for (int i = 0; i < 10; ++i)
+            persone << QVariantList{QString("Cognome%1").arg(i), "N", "", "Via", "03043", "Cassino", "FR",
+                                    i % 3 == 0 ? 5 : -5};
+        EtichetteIndirizzi::Foglio f;
+        f.colonne = 2;
+        f.righe = 3;
+        Report r;
+        EtichetteIndirizzi::Prepara(r, righe(persone), f, true);
+        QVERIFY2(r.ok(), qPrintable(r.errore()));
+        const std::optional<DocumentoReport> d = r.prepara();
+        QVERIFY2(d, qPrintable(r.errore()));
+        QStringList nomi;
+        QList<QPointF> posizioni;
+        for (const ElementoPagina& e : d->pagine.value(0).elementi)
+            if (e.oggetto.nome == "Nome" && !e.oggetto.testo.isEmpty()) {
+                nomi << e.oggetto.testo;
+                posizioni << e.oggetto.area.topLeft();
+                QVERIFY(e.oggetto.grassetto);
+            }
+        QCOMPARE(nomi, (QStringList{"Cognome0 N", "Cognome9 N", "Cognome3 N", "Cognome6 N"}));
+        // Cognome0, 3, 6 down the first column; 9 heads the second.
+        QCOMPARE(posizioni[0].x(), posizioni[2].x());
+        QVERIFY(posizioni[1].x() > posizioni[0].x());
+        QVERIFY(posizioni[2].y() > posizioni[0].y() && posizioni[3].y() > posizioni[2].y());
+        QCOMPARE(d->titolo, QString("Stampa Etichette Giornalini"));
     }
 
     void sylk() {

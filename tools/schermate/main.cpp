@@ -16,15 +16,21 @@
 #include "TMainForm.h"
 #include "TPasswordDlg.h"
 #include "TfrAggiornamentoDB.h"
+#include "TfrStampaGiornalini.h"
 #include "TfrSysDBForm.h"
 #include "TraduzioniQt.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -83,6 +89,13 @@ void datiDimostrativi(QSqlDatabase db) {
     esegui(db,
            QStringLiteral("INSERT INTO TB_ABILITAZIONI (ITESSERA, IDTIPODONAZ, BABILITATO) SELECT ITESSERA, "
                           "'P', 'N' FROM TB_DONATORI"));
+    // Donations and mobiles, for the availability and the SMS reminder.
+    esegui(db, QStringLiteral("INSERT INTO TB_DONAZIONI (ITESSERA, SDATA, IDTIPO) SELECT ITESSERA, "
+                              "CURRENT_DATE - 40 - 10 * ITESSERA, 'D' FROM TB_DONATORI WHERE ITESSERA < 20"));
+    esegui(db, QStringLiteral(
+                   "UPDATE TB_DONATORI SET STELEFONO2 = IIF(MOD(ITESSERA, 3) = 0, '0776 3124' || "
+                   "ITESSERA, '347 12345' || ITESSERA), SCITTA = 'Cassino', SINDIRIZZO = 'Via Roma ' || "
+                   "ITESSERA, SCAP = '03043', SPROVINCIA = 'FR'"));
 }
 
 } // namespace
@@ -182,6 +195,41 @@ int main(int argc, char* argv[]) {
             QApplication::processEvents();
             fotografa(&mainForm, QLatin1String(nome));
             donatori->Annulla();
+        }
+        mainForm.areaFinestre()->closeAllSubWindows();
+        QApplication::processEvents();
+    }
+
+    // The newsletter screen in each way of choosing and each output.
+    for (const auto& [disponibilita, supporto, nome] :
+         {std::tuple{false, TfrStampaGiornalini::SuFoglio, "selezione-foglio"},
+          {false, TfrStampaGiornalini::SuEtichette, "selezione-etichette"},
+          {false, TfrStampaGiornalini::Elenco, "selezione-elenco"},
+          {true, TfrStampaGiornalini::LetteraSollecito, "disponibilita-lettera"},
+          {true, TfrStampaGiornalini::SmsSollecito, "disponibilita-sms"}}) {
+        auto* giornalini =
+            qobject_cast<TfrStampaGiornalini*>(mainForm.apriSchermata(QStringLiteral("frStampaGiornalini")));
+        if (!giornalini)
+            break;
+        (disponibilita ? giornalini->rbDisponibilita : giornalini->rbSelezione)->setChecked(true);
+        giornalini->rbSupporto[supporto]->setChecked(true);
+        if (disponibilita) {
+            giornalini->cbTipoDonazione->setCurrentIndex(
+                giornalini->cbTipoDonazione->findData(QStringLiteral("D")));
+            giornalini->dtDisponibilita->setDate(QDate::currentDate().addDays(30));
+        }
+        if (supporto == TfrStampaGiornalini::SmsSollecito) {
+            giornalini->conferma();
+            giornalini->reSMSMessage->setPlainText(
+                QStringLiteral("La sezione ti aspetta per una donazione: prenota allo 0776 312456"));
+        }
+        QApplication::processEvents();
+        fotografa(&mainForm, QStringLiteral("frStampaGiornalini-") + QLatin1String(nome));
+        if (supporto == TfrStampaGiornalini::LetteraSollecito) {
+            giornalini->btnCopiaTag->click();
+            const QString lettera = lavoro.filePath(QStringLiteral("lettera.rtf"));
+            giornalini->chiediNuovaLettera = [lettera] { return lettera; };
+            giornalini->btnNuovaLettera->click();
         }
         mainForm.areaFinestre()->closeAllSubWindows();
         QApplication::processEvents();

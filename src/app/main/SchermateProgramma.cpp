@@ -14,6 +14,7 @@
 #include "TfrPassWord.h"
 #include "TfrSimpatizzanti.h"
 #include "TfrStGruppi1.h"
+#include "TfrStampaGiornalini.h"
 #include "TfrTipoDonazioni.h"
 #include "TfrTipoStampaBenemerenze.h"
 #include "TfrTipoStampaDonazioni.h"
@@ -50,6 +51,7 @@ void RegistraSchermate(TMainForm& mainForm) {
     });
     mainForm.registraSchermata(QStringLiteral("frDesigner"), [] { return new TfrDesigner; });
     mainForm.registraSchermata(QStringLiteral("frVerificaSMS"), [] { return new TfrVerificaSMS; });
+    mainForm.registraSchermata(QStringLiteral("frStampaGiornalini"), [] { return new TfrStampaGiornalini; });
     mainForm.registraSchermata(QStringLiteral("frManutenzioneDB"), [] { return new TfrManutenzioneDB; });
     mainForm.registraSchermata(QStringLiteral("frmInvioDati"), [] { return new TfrmInvioDati; });
     mainForm.registraSchermata(QStringLiteral("frmImportaDati"),

@@ -100,6 +100,18 @@ ValoriPostazione ValoriPostazione::leggi() {
     return v;
 }
 
+bool ValoriPostazione::scriviGiornalini() const {
+    const auto s = apri(ImpostazioniPostazione::kStampa);
+    s->setValue(QStringLiteral("StampGiornMSx"), margineSxGiornalini);
+    s->setValue(QStringLiteral("StampGiornMSup"), margineSupGiornalini);
+    s->setValue(QStringLiteral("StampGiornFont"), fontGiornalini);
+    s->setValue(QStringLiteral("StampGiornFontBold"), fontGiornaliniGrassetto);
+    s->setValue(QStringLiteral("StampGiornFontItalic"), fontGiornaliniCorsivo);
+    s->setValue(QStringLiteral("StampGiornFontSize"), fontGiornaliniDimensione);
+    s->sync();
+    return s->status() == QSettings::NoError;
+}
+
 bool ValoriPostazione::scriviOpzioni() const {
     bool scritto = true;
     const auto esito = [&scritto](QSettings& s) {

@@ -57,4 +57,8 @@ struct ValoriPostazione {
     /// written only while SMS sending is enabled. False when the store cannot
     /// be written.
     bool scriviOpzioni() const;
+
+    /// Writes the newsletter address block's position and font, as the
+    /// newsletter screen remembers them. False when the store cannot be written.
+    bool scriviGiornalini() const;
 };

@@ -1,0 +1,341 @@
+// OK of "Stampa Indirizzi/Disponibilità Donatori": the checks, the selection
+// and each output, then the reminder date.
+#include "TfrStampaGiornalini.h"
+
+#include "ElencoGiornalini.h"
+#include "EseguiDialogo.h"
+#include "EseguiReport.h"
+#include "EsportazioneSylk.h"
+#include "FoglioGiornalino.h"
+#include "LetteraSollecito.h"
+#include "Messaggio.h"
+#include "Report.h"
+#include "Sessione.h"
+#include "TDataMod.h"
+#include "TfrDesigner.h"
+#include "TfrEditorTesto.h"
+#include "ValoriPostazione.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialog>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFontComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QToolButton>
+
+namespace {
+
+using S = SelezioneDonatori;
+
+QSqlDatabase db() {
+    return TDataMod::corrente() ? TDataMod::corrente()->DB() : QSqlDatabase();
+}
+
+const QString kTitoloDisponibilita = QStringLiteral("Stampa Disponibilità");
+
+void avviso(const QString& testo, const QString& titolo = kTitoloDisponibilita) {
+    Messaggio(testo, titolo, Pulsanti::Ok, Icona::Avviso);
+}
+
+int disponibili(const RigheDati& righe) {
+    const int giorni = righe.indice(QStringLiteral("iGiorni"));
+    int n = 0;
+    for (const QVariantList& r : righe.righe)
+        n += r.value(giorni).toInt() >= 0 ? 1 : 0;
+    return n;
+}
+
+QString cartellaDocumenti() {
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+QString fileScelto(QFileDialog& dialogo) {
+    if (EseguiDialogo(dialogo) != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+        return {};
+    return dialogo.selectedFiles().constFirst();
+}
+
+} // namespace
+
+QString TfrStampaGiornalini::MessaggioSoloDonatori() {
+    return QStringLiteral(
+        "La funzione invio Messaggi SMS è disponibile solo per 'Donatori' o 'Pensionati':\r\n"
+        "cambiare selezione 'Tipo Donatori'");
+}
+
+void TfrStampaGiornalini::cambiaTipoDonatori() {
+    const S::Tipo tipo = S::Tipo(cbTipoDonatori->currentIndex());
+    if (supporto() == SmsSollecito && grSupporto->checkedId() >= 0 && tipo != S::Tipo::Donatori &&
+        tipo != S::Tipo::Pensionati) {
+        Messaggio(MessaggioSoloDonatori(), QStringLiteral("ATTENZIONE"), Pulsanti::Ok, Icona::Avviso);
+        cbTipoDonatori->setCurrentIndex(int(S::Tipo::Donatori));
+        return;
+    }
+    aggiornaVisibilita();
+}
+
+bool TfrStampaGiornalini::controlli() {
+    const S::Criteri c = criteri();
+    if (c.modo == S::Modo::Selezione && supporto() == SmsSollecito && c.tipo != S::Tipo::Donatori &&
+        c.tipo != S::Tipo::Pensionati) {
+        Messaggio(MessaggioSoloDonatori(), QStringLiteral("ATTENZIONE"), Pulsanti::Ok, Icona::Avviso);
+        return false;
+    }
+    if (c.modo != S::Modo::Disponibilita)
+        return true;
+    if (c.tipoDonazione.isEmpty()) {
+        avviso(QStringLiteral("Scegliere il tipo di Donazione"));
+        return false;
+    }
+    if (!c.allaData.isValid()) {
+        avviso(QStringLiteral("Scegliere Data Disponibilità"));
+        return false;
+    }
+    if (supporto() == LetteraSollecito && LetteraScelta().isEmpty()) {
+        avviso(QStringLiteral("Scegliere Modello Lettera!"));
+        return false;
+    }
+    return true;
+}
+
+void TfrStampaGiornalini::conferma() {
+    if (!btnOk->isEnabled() || !controlli())
+        return;
+    sessione().StampaIntestazione = chkIntestazione->isChecked();
+    istruzione(QStringLiteral("Stampa in Corso"));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    RigheDati righe;
+    QString errore;
+    const bool letta = S::Seleziona(db(), criteri(), &righe, &errore);
+    QApplication::restoreOverrideCursor();
+    if (!letta) {
+        istruzione(QString());
+        MessaggioConDettagli(QStringLiteral("Impossibile leggere i donatori da stampare."), windowTitle(),
+                             errore);
+        return;
+    }
+    if (righe.righe.isEmpty()) {
+        istruzione(QStringLiteral("Nessun Donatore Selezionato!"));
+        return;
+    }
+    uscita(righe);
+}
+
+void TfrStampaGiornalini::uscita(const RigheDati& righe) {
+    const S::Criteri c = criteri();
+    const bool intestazione = chkIntestazione->isChecked();
+    Report report;
+    switch (supporto()) {
+    case SmsSollecito:
+        preparaSms(righe);
+        return;
+    case SuEtichette:
+        if (!etichette(righe))
+            return;
+        break;
+    case SuFoglio: {
+        salvaImpostazioniFoglio();
+        const ValoriPostazione v = ValoriPostazione::leggi();
+        FoglioGiornalino::Prepara(report, righe,
+                                  {v.margineSxGiornalini, v.margineSupGiornalini, v.fontGiornalini,
+                                   v.fontGiornaliniDimensione, v.fontGiornaliniGrassetto,
+                                   v.fontGiornaliniCorsivo, m_colore});
+        if (!EseguiReport(report, QStringLiteral("Preview"), this))
+            return;
+        break;
+    }
+    case Elenco: {
+        const QString gruppo = sessione().IdGruppoSezione != 0 ? sessione().NomeGruppoSezione : QString();
+        ElencoGiornalini::Prepara(report, c, righe, ElencoGiornalini::DescrizioneTipo(db(), c.tipoDonazione),
+                                  gruppo, intestazione);
+        if (!EseguiReport(report, QStringLiteral("Preview"), this))
+            return;
+        break;
+    }
+    case LetteraSollecito:
+        LetteraSollecito::Prepara(report, righe, LetteraScelta(), intestazione);
+        if (!EseguiReport(report, QStringLiteral("Preview"), this))
+            return;
+        break;
+    }
+    chiediMemorizzaSollecito(righe);
+}
+
+bool TfrStampaGiornalini::etichette(const RigheDati& righe) {
+    if (!chkExcel->isChecked())
+        return stampaEtichette(righe);
+    const QString proposto =
+        QDir(cartellaDocumenti()).filePath(EsportazioneSylk::NomeProposto(QDate::currentDate()));
+    const QString file = chiediFileExcel ? chiediFileExcel(proposto) : QString();
+    if (file.isEmpty())
+        return false;
+    QFile::remove(file);
+    QString errore;
+    if (!EsportazioneSylk::Scrivi(file, righe, &errore)) {
+        MessaggioConDettagli(QStringLiteral("Impossibile scrivere il file %1.").arg(file), windowTitle(),
+                             errore);
+        return false;
+    }
+    return true;
+}
+
+void TfrStampaGiornalini::chiediMemorizzaSollecito(const RigheDati& righe) {
+    int sollecitati = int(righe.righe.size());
+    if (criteri().modo == S::Modo::Disponibilita) {
+        if (Messaggio(
+                QStringLiteral("Memorizzare la data effettuazione sollecito per i Donatori selezionati"),
+                QStringLiteral("Sollecito donatori"), Pulsanti::YesNo, Icona::Domanda,
+                true) == Risposta::Yes) {
+            istruzione(QStringLiteral("Memorizzazione sollecito in corso"));
+            QString errore;
+            sollecitati = S::MemorizzaSollecito(db(), righe, QDate::currentDate(), &errore);
+            if (sollecitati < 0) {
+                istruzione(QString());
+                MessaggioConDettagli(QStringLiteral("Impossibile memorizzare la data del sollecito."),
+                                     QStringLiteral("Sollecito donatori"), errore);
+                return;
+            }
+        } else {
+            istruzione(QStringLiteral("Calcolo donatori contattati in corso: attendere..."));
+            sollecitati = disponibili(righe);
+        }
+    }
+    istruzione(QStringLiteral("Operazione Terminata. Sollecitati %1 donatori").arg(sollecitati));
+}
+
+void TfrStampaGiornalini::leggiImpostazioniFoglio() {
+    const ValoriPostazione v = ValoriPostazione::leggi();
+    edMargineSx->setValue(v.margineSxGiornalini);
+    edMargineSup->setValue(v.margineSupGiornalini);
+    cbFont->setCurrentFont(QFont(v.fontGiornalini));
+    edDimensione->setValue(v.fontGiornaliniDimensione);
+    btnGrassetto->setChecked(v.fontGiornaliniGrassetto);
+    btnCorsivo->setChecked(v.fontGiornaliniCorsivo);
+}
+
+void TfrStampaGiornalini::salvaImpostazioniFoglio() {
+    ValoriPostazione v = ValoriPostazione::leggi();
+    v.margineSxGiornalini = edMargineSx->value();
+    v.margineSupGiornalini = edMargineSup->value();
+    v.fontGiornalini = cbFont->currentFont().family();
+    v.fontGiornaliniDimensione = edDimensione->value();
+    v.fontGiornaliniGrassetto = btnGrassetto->isChecked();
+    v.fontGiornaliniCorsivo = btnCorsivo->isChecked();
+    if (!v.scriviGiornalini())
+        ValoriPostazione{}.scriviGiornalini();
+}
+
+void TfrStampaGiornalini::scegliColore() {
+    QColorDialog dialogo(m_colore, this);
+    dialogo.setWindowTitle(QStringLiteral("Colore dell'indirizzo"));
+    if (EseguiDialogo(dialogo) != QDialog::Accepted)
+        return;
+    m_colore = dialogo.selectedColor();
+    btnColore->setStyleSheet(QStringLiteral("color: %1").arg(m_colore.name()));
+}
+
+void TfrStampaGiornalini::scegliLettera() {
+    const QString file = chiediLettera ? chiediLettera() : QString();
+    if (file.isEmpty())
+        return;
+    LetteraScelta() = file;
+    edLettera->setText(file);
+}
+
+void TfrStampaGiornalini::nuovaLettera() {
+    QString file = chiediNuovaLettera ? chiediNuovaLettera() : QString();
+    if (file.isEmpty())
+        return;
+    if (QFileInfo(file).suffix().isEmpty())
+        file += QStringLiteral(".rtf");
+    QString errore;
+    if (!LetteraSollecito::ScriviNuova(file, &errore)) {
+        MessaggioConDettagli(QStringLiteral("Impossibile creare la lettera %1.").arg(file), windowTitle(),
+                             errore);
+        return;
+    }
+    LetteraScelta() = file;
+    edLettera->setText(file);
+    apriEditorLettera();
+}
+
+void TfrStampaGiornalini::apriEditorLettera() {
+    if (LetteraScelta().isEmpty()) {
+        Messaggio(QStringLiteral("Scegliere un modello per la Lettera"), kTitoloDisponibilita, Pulsanti::Ok,
+                  Icona::Avviso);
+        return;
+    }
+    if (modificaLettera)
+        modificaLettera(LetteraScelta());
+}
+
+void TfrStampaGiornalini::copiaTag() {
+    QDialog dialogo(this);
+    dialogo.setObjectName(QStringLiteral("frCopiaTag"));
+    dialogo.setWindowTitle(QStringLiteral("Copia TAG"));
+    auto* griglia = new QGridLayout(&dialogo);
+    int riga = 0;
+    for (const LetteraSollecito::Tag& t : LetteraSollecito::ElencoTag()) {
+        auto* b = new QPushButton(t.tag);
+        b->setObjectName(QStringLiteral("btnTag") + QString::number(riga));
+        connect(b, &QPushButton::clicked, &dialogo, [&dialogo, tag = t.tag] {
+            QApplication::clipboard()->setText(tag);
+            dialogo.accept();
+        });
+        griglia->addWidget(b, riga, 0);
+        griglia->addWidget(new QLabel(t.significato), riga++, 1);
+    }
+    EseguiDialogo(dialogo);
+}
+
+void TfrStampaGiornalini::apriDesigner() {
+    auto* designer = new TfrDesigner;
+    designer->setAttribute(Qt::WA_DeleteOnClose);
+    designer->apri(Report::percorsoModello(QStringLiteral("Giornalini")));
+    designer->show();
+}
+
+void TfrStampaGiornalini::impostaDialoghiFile() {
+    chiediFileExcel = [this](const QString& proposto) {
+        QFileDialog dialogo(this, QStringLiteral("Esport dati in Excel"), proposto,
+                            QStringLiteral("Excel (*.xls)"));
+        dialogo.setAcceptMode(QFileDialog::AcceptSave);
+        dialogo.setDefaultSuffix(QStringLiteral("xls"));
+        dialogo.selectFile(proposto);
+        return fileScelto(dialogo);
+    };
+    chiediLettera = [this] {
+        QFileDialog dialogo(this, QStringLiteral("Scegliere la lettera"),
+                            LetteraScelta().isEmpty() ? cartellaDocumenti()
+                                                      : QFileInfo(LetteraScelta()).path(),
+                            QStringLiteral("Lettere (*.rtf)"));
+        dialogo.setFileMode(QFileDialog::ExistingFile);
+        return fileScelto(dialogo);
+    };
+    chiediNuovaLettera = [this] {
+        QFileDialog dialogo(this, QStringLiteral("Nuova Lettera"), cartellaDocumenti(),
+                            QStringLiteral("Lettere (*.rtf)"));
+        dialogo.setAcceptMode(QFileDialog::AcceptSave);
+        dialogo.setDefaultSuffix(QStringLiteral("rtf"));
+        return fileScelto(dialogo);
+    };
+    modificaLettera = [this](const QString& file) {
+        TfrEditorTesto editor(TfrEditorTesto::TitoloLettera(), this);
+        return editor.modificaFile(file);
+    };
+}

@@ -1,0 +1,229 @@
+// The screen "Stampa Indirizzi/Disponibilità Donatori": what it shows for
+// each choice, the checks of OK, the reminder date after a list, the SYLK
+// export, and the SMS reminder against a stand-in gateway, with the offer
+// to store the reminder date of the donors it reached.
+#include "DatabaseDiProva.h"
+#include "GatewayDiProva.h"
+#include "RisponditoreProva.h"
+#include "TDataMod.h"
+#include "TfrStampaGiornalini.h"
+#include "VariabiliSessione.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <QtTest>
+
+class TstFinestraGiornalini : public QObject {
+    Q_OBJECT
+    std::unique_ptr<DatabaseDiProva> m_db;
+    VariabiliSessione m_variabili;
+    QTemporaryDir m_cartella;
+
+    bool esegui(const QString& sql) { return m_db->esegui(sql); }
+    QVariant valore(const QString& sql) { return m_db->valore(sql); }
+    std::unique_ptr<TfrStampaGiornalini> schermata(bool disponibilita,
+                                                   TfrStampaGiornalini::Supporto supporto) {
+        auto s = std::make_unique<TfrStampaGiornalini>();
+        s->show();
+        (disponibilita ? s->rbDisponibilita : s->rbSelezione)->setChecked(true);
+        s->rbSupporto[supporto]->setChecked(true);
+        if (disponibilita)
+            s->cbTipoDonazione->setCurrentIndex(s->cbTipoDonazione->findData("D"));
+        return s;
+    }
+
+private slots:
+    void initTestCase() {
+        m_db = std::make_unique<DatabaseDiProva>();
+        QVERIFY2(m_db->valido(), qPrintable(m_db->errore()));
+        TDataMod::impostaCorrente(&m_db->dataMod());
+        FornitoreVariabili::imposta(&m_variabili);
+        // Ten donors; the first four gave blood 200 days ago, the others 30 days ago.
+        for (int t = 1; t <= 10; ++t) {
+            QVERIFY(
+                esegui(QString("INSERT INTO TB_DONATORI (ITESSERA, SCOGNOME, SNOME, SSESSO, IDSTATO, SCITTA, "
+                               "STELEFONO2) VALUES (%1, 'Donatore %1', 'N', 'M', 'A', 'Cassino', '%2')")
+                           .arg(t)
+                           .arg(t % 2 ? QString("347 000000%1").arg(t) : QString("0776 00%1").arg(t))));
+            QVERIFY(
+                esegui(QString("INSERT INTO TB_ABILITAZIONI (ITESSERA, IDTIPODONAZ, BABILITATO) VALUES (%1, "
+                               "'D', 'S')")
+                           .arg(t)));
+            QVERIFY(esegui(
+                QString("INSERT INTO TB_DONAZIONI (ITESSERA, SDATA, IDTIPO) VALUES (%1, CURRENT_DATE - "
+                        "%2, 'D')")
+                    .arg(t)
+                    .arg(t <= 4 ? 200 : 30)));
+        }
+    }
+    void cleanupTestCase() {
+        TDataMod::impostaCorrente(nullptr);
+        m_db.reset();
+    }
+    void init() { QVERIFY(esegui("UPDATE TB_DONATORI SET DSOLLECITO = NULL")); }
+
+    void visibilita() {
+        TfrStampaGiornalini s;
+        s.show();
+        QCOMPARE(s.lblIstruzioni->text(), QString("Selezionare il tipo di stampa desiderata"));
+        QVERIFY(!s.pnlDisponibilita->isVisible() && !s.pnlStati->isVisible() && !s.btnOk->isEnabled());
+        s.rbSelezione->setChecked(true);
+        QVERIFY(!s.rbSupporto[TfrStampaGiornalini::LetteraSollecito]->isVisible());
+        QVERIFY(s.pnlSoloDonatore->isVisible() && s.chkFamiglie->isVisible());
+        s.rbSupporto[TfrStampaGiornalini::Elenco]->setChecked(true);
+        QCOMPARE(s.lblIstruzioni->text(), QString("Impostare i filtri desiderati"));
+        QVERIFY(s.pnlElenco->isVisible() && s.btnOk->isEnabled());
+        QCOMPARE(s.cbRecapito->count(), 7);
+        s.cbTipoDonatori->setCurrentIndex(2); // pensioners: no states, no single donor
+        QVERIFY(!s.pnlStati->isEnabled() && !s.pnlSoloDonatore->isVisible());
+        s.rbDisponibilita->setChecked(true);
+        QVERIFY(s.pnlDisponibilita->isVisible() && !s.pnlTipoDonatori->isVisible());
+        QVERIFY(!s.chkStati.last()->isVisible() &&
+                s.rbSupporto[TfrStampaGiornalini::LetteraSollecito]->isVisible());
+        QCOMPARE(s.cbRecapito->count(), 4);
+        s.rbSupporto[TfrStampaGiornalini::SmsSollecito]->setChecked(true);
+        QCOMPARE(s.btnOk->text(), QString("Prepara"));
+        QVERIFY(s.pnlSms->isVisible());
+    }
+
+    void controlliDiOk_data() {
+        QTest::addColumn<bool>("disponibilita");
+        QTest::addColumn<int>("supporto");
+        QTest::addColumn<int>("tipoDonatori");
+        QTest::addColumn<bool>("tipoDonazione");
+        QTest::addColumn<QString>("messaggio");
+        QTest::newRow("SMS per tutti") << false << int(TfrStampaGiornalini::SmsSollecito) << 0 << false
+                                       << TfrStampaGiornalini::MessaggioSoloDonatori();
+        QTest::newRow("nessun tipo di donazione")
+            << true << int(TfrStampaGiornalini::Elenco) << 1 << false << "Scegliere il tipo di Donazione";
+        QTest::newRow("nessuna lettera") << true << int(TfrStampaGiornalini::LetteraSollecito) << 1 << true
+                                         << "Scegliere Modello Lettera!";
+    }
+    void controlliDiOk() {
+        QFETCH(bool, disponibilita);
+        QFETCH(int, supporto);
+        QFETCH(int, tipoDonatori);
+        QFETCH(bool, tipoDonazione);
+        QFETCH(QString, messaggio);
+        RisponditoreProva risposte;
+        TfrStampaGiornalini::LetteraScelta().clear();
+        auto s = schermata(disponibilita, TfrStampaGiornalini::Supporto(supporto));
+        if (!tipoDonazione)
+            s->cbTipoDonazione->setCurrentIndex(-1);
+        {
+            const QSignalBlocker senzaAvviso(s->cbTipoDonatori);
+            s->cbTipoDonatori->setCurrentIndex(tipoDonatori);
+        }
+        s->conferma();
+        QCOMPARE(risposte.testi(), QStringList{messaggio});
+        QCOMPARE(s->lblIstruzioni->text(), QString("Impostare i filtri desiderati"));
+    }
+
+    // Choosing "Tutti" while SMS is the output is refused and goes back to "Donatori".
+    void smsTornaADonatori() {
+        RisponditoreProva risposte;
+        auto s = schermata(false, TfrStampaGiornalini::SmsSollecito);
+        s->cbTipoDonatori->setCurrentIndex(0);
+        QCOMPARE(risposte.testi(), QStringList{TfrStampaGiornalini::MessaggioSoloDonatori()});
+        QCOMPARE(s->cbTipoDonatori->currentIndex(), 1);
+    }
+
+    void elencoEDataSollecito_data() {
+        QTest::addColumn<Risposta>("risposta");
+        QTest::addColumn<int>("memorizzati");
+        QTest::newRow("Sì") << Risposta::Yes << 4;
+        QTest::newRow("No") << Risposta::No << 0;
+    }
+    void elencoEDataSollecito() {
+        QFETCH(Risposta, risposta);
+        QFETCH(int, memorizzati);
+        RisponditoreProva risposte;
+        risposte.accoda(risposta);
+        auto s = schermata(true, TfrStampaGiornalini::Elenco);
+        s->conferma();
+        QCOMPARE(risposte.testi(),
+                 QStringList{"Memorizzare la data effettuazione sollecito per i Donatori selezionati"});
+        QCOMPARE(risposte.richieste().first().secondoPredefinito, true);
+        QCOMPARE(s->lblIstruzioni->text(), QString("Operazione Terminata. Sollecitati 4 donatori"));
+        QCOMPARE(valore("SELECT COUNT(*) FROM TB_DONATORI WHERE DSOLLECITO = CURRENT_DATE").toInt(),
+                 memorizzati);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "frAnteprima")
+                w->close();
+    }
+
+    void nessunoSelezionato() {
+        RisponditoreProva risposte;
+        auto s = schermata(false, TfrStampaGiornalini::Elenco);
+        s->rbSoloCitta->setChecked(true);
+        s->edCitta->setText("Nessuna città");
+        s->conferma();
+        QVERIFY(risposte.testi().isEmpty());
+        QCOMPARE(s->lblIstruzioni->text(), QString("Nessun Donatore Selezionato!"));
+    }
+
+    void esportaExcel() {
+        RisponditoreProva risposte;
+        auto s = schermata(false, TfrStampaGiornalini::SuEtichette);
+        s->chkExcel->setChecked(true);
+        QString proposto;
+        const QString file = m_cartella.filePath("etichette.xls");
+        QFile vecchio(file);
+        QVERIFY(vecchio.open(QIODevice::WriteOnly) && vecchio.write("vecchio") > 0);
+        vecchio.close();
+        s->chiediFileExcel = [&](const QString& p) {
+            proposto = p;
+            return file;
+        };
+        s->conferma();
+        QVERIFY(proposto.endsWith(QDate::currentDate().toString("yyyyMMdd") + "_Etichette.xls"));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray sylk = f.readAll();
+        QVERIFY(sylk.startsWith("ID;"));
+        QCOMPARE(sylk.count("K\"Donatore "), 10);
+        QCOMPARE(s->lblIstruzioni->text(), QString("Operazione Terminata. Sollecitati 10 donatori"));
+    }
+
+    // Prepara counts the mobiles; the loop sends to them; the donors the
+    // gateway accepted get the reminder date when the operator says yes.
+    void smsSollecito() {
+        GatewayDiProva::Gateway gateway({"--codice", "393470000003=HTTP_18"});
+        QVERIFY(gateway.pronto());
+        RisponditoreProva risposte;
+        risposte.accoda(Risposta::Yes);
+        auto s = schermata(true, TfrStampaGiornalini::SmsSollecito);
+        s->gateway = [&gateway] { return GatewaySms(gateway.indirizzo(), "prova", "segreta"); };
+        s->conferma();
+        QCOMPARE(s->lblInviabili->text(), QString("SMS inviabili con la selezione corrente = 5"));
+        QCOMPARE(s->lblIstruzioni->text(), QString("Impostare il messaggio SMS e premere [INVIO SMS]"));
+        QVERIFY(!s->btnInviaSms->isEnabled());
+        QCOMPARE(s->lblCaratteri->text(), QString("160 disponili"));
+        s->reSMSMessage->setPlainText("Ti aspettiamo\nin sezione");
+        QCOMPARE(s->reSMSMessage->toPlainText(), QString("Ti aspettiamoin sezione"));
+        QCOMPARE(s->lblCaratteri->text(), QString("137 disponibili."));
+        QVERIFY(s->btnInviaSms->isEnabled());
+        s->inviaSms();
+        const QString log = s->reLogInvio->toPlainText();
+        QVERIFY2(log.contains("4 SMS inviati") && log.contains("1 SMS fallito"), qPrintable(log));
+        QCOMPARE(s->lblIstruzioni->text(), QString("Operazione Terminata. Sollecitati 4 donatori"));
+        // Donors 1 and 3 were available, but 3's message was refused: only 1 is stored.
+        QCOMPARE(risposte.testi().last(),
+                 QString("Memorizzare la data effettuazione sollecito per i Donatori selezionati"));
+        QCOMPARE(valore("SELECT LIST(ITESSERA) FROM TB_DONATORI WHERE DSOLLECITO = CURRENT_DATE").toString(),
+                 QString("1"));
+        QVERIFY(!gateway.registro().isEmpty() && !s->reLogInvio->toPlainText().contains("segreta"));
+    }
+};
+
+QTEST_MAIN(TstFinestraGiornalini)
+#include "tst_finestra_giornalini.moc"
