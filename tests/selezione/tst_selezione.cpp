@@ -201,6 +201,39 @@ private slots:
         QVERIFY(esito.err.contains("Scegliere il tipo di Donazione"));
     }
 
+    // The list, the letter and the SYLK export from the command line; SMS
+    // refused for supporters, a letter without a PDF refused.
+    void usciteDaRigaDiComando() {
+        QTemporaryDir cartella;
+        const QString lettera = cartella.filePath("lettera.rtf");
+        QFile f(lettera);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("{\\rtf1\\ansi Caro [donatore], ti aspettiamo.\\par}");
+        f.close();
+        struct Caso {
+            QStringList argomenti;
+            int codice;
+            QString atteso;
+        };
+        const QList<Caso> casi{
+            {{"--disponibilita", "--tipo", "D", "--pdf", cartella.filePath("elenco.pdf")}, 0, "Elenco scritto"},
+            {{"--disponibilita", "--tipo", "D", "--lettera", lettera, "--pdf", cartella.filePath("lettere.pdf")},
+             0,
+             "Lettera scritta"},
+            {{"--tipo-donatori", "donatori", "--sylk", cartella.filePath("etichette.xls")}, 0, "Selezionati"},
+            {{"--tipo-donatori", "simpatizzanti", "--sms", "Ciao"}, 2, "disponibile solo per 'Donatori'"},
+            {{"--disponibilita", "--tipo", "D", "--lettera", lettera}, 2, "--pdf FILE"},
+            {{"--tipo-donatori", "donatori"}, 2, "Indicare un'uscita"},
+        };
+        for (const Caso& c : casi) {
+            const EsitoLuma esito = EseguiLumaSu(*m_db, QStringList{"selezione"} + c.argomenti);
+            QVERIFY2(esito.codice == c.codice, qPrintable(c.argomenti.join(' ') + ": " + esito.err));
+            QVERIFY2((esito.out + esito.err).contains(c.atteso), qPrintable(esito.out + esito.err));
+        }
+        for (const char* file : {"elenco.pdf", "lettere.pdf", "etichette.xls"})
+            QVERIFY2(QFileInfo(cartella.filePath(file)).size() > 0, file);
+    }
+
     // The whole selection in one statement gives what the rules give one
     // donor at a time.
     void comeRigaPerRiga_data() {

@@ -122,7 +122,9 @@ QByteArray ScritturaRtf::DaDocumento(const QTextDocument& documento) {
                 corpo +=
                     '{' + formato(tabelle, fr.charFormat(), documento.defaultFont()) + testo(fr.text()) + '}';
         }
-        corpo += "\\par\r\n";
+        if (b.next().isValid())
+            corpo += "\\par";
+        corpo += "\r\n";
     }
     return tabelle.intestazione() + corpo + "}\r\n";
 }

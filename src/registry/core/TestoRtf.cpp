@@ -56,6 +56,9 @@ public:
             }
         }
         chiudiSpan();
+        // The \par that ends the last paragraph opens no new one.
+        if (m_html.endsWith(QStringLiteral("</p><p>")))
+            m_html.chop(7);
         return QStringLiteral("<p>") + m_html + QStringLiteral("</p>");
     }
 
