@@ -33,7 +33,7 @@ bool DatiSql::leggi(const QVariantMap& parametri, RigheDati& righe, QString& err
     const QSqlRecord record = q.record();
     for (int i = 0; i < record.count(); ++i)
         righe.campi << record.fieldName(i);
-    while (q.next()) {
+    while ((m_massimo <= 0 || righe.righe.size() < m_massimo) && q.next()) {
         QVariantList riga;
         riga.reserve(record.count());
         for (int i = 0; i < record.count(); ++i)

@@ -11,9 +11,12 @@ class DatiSql : public SorgenteDati {
 public:
     DatiSql(QSqlDatabase db, QString sql, QVariantMap valori = {});
     bool leggi(const QVariantMap& parametri, RigheDati& righe, QString& errore) override;
+    /// Reads no more than that many rows (0: all), as a preview does.
+    void limitaRighe(int massimo) { m_massimo = massimo; }
 
 private:
     QSqlDatabase m_db;
     QString m_sql;
     QVariantMap m_valori;
+    int m_massimo = 0;
 };

@@ -121,6 +121,7 @@ void leggiOggetto(QXmlStreamReader& xml, Lettore& l, OggettoModello& o, const QS
                                    l.scelta("valign", kVerticali, Qt::AlignTop));
     o.aCapo = l.vero("wrap", true);
     o.allunga = l.vero("stretch", false);
+    o.riduci = l.vero("shrink", false);
     o.mostraTesto = l.vero("showText", true);
     o.proporzioni = l.vero("keepAspect", true);
     const QString bordi = l.testo("frame");
@@ -224,6 +225,7 @@ void scriviOggetto(QXmlStreamWriter& w, const OggettoModello& o) {
         se(verticale != Qt::AlignTop, "valign", parolaDi(kVerticali, verticale));
         se(!o.aCapo, "wrap", bool_(false));
         se(o.allunga, "stretch", bool_(true));
+        se(o.riduci, "shrink", bool_(true));
     }
     se(o.tipo == OggettoModello::Tipo::CodiceBarre && !o.mostraTesto, "showText", bool_(false));
     se(o.tipo == OggettoModello::Tipo::Immagine && !o.proporzioni, "keepAspect", bool_(false));

@@ -29,6 +29,7 @@ struct OggettoModello {
     Qt::Alignment allineamento = Qt::AlignLeft | Qt::AlignTop;
     bool aCapo = true;       ///< memo: wraps words inside its width
     bool allunga = false;    ///< memo: the band grows to show the whole text
+    bool riduci = false;     ///< memo on one line: the font shrinks (to half at most) so the text fits
     bool mostraTesto = true; ///< barcode: human-readable text under the bars
     bool proporzioni = true; ///< picture: keeps its aspect ratio
 

@@ -46,8 +46,10 @@ bool ReportElenco::Prepara(const StampaElenco& elenco, QSqlDatabase db, Report& 
     return true;
 }
 
-std::shared_ptr<SorgenteDati> ReportElenco::Sorgente(const StampaElenco::Dati& dati, QSqlDatabase db) {
+std::shared_ptr<SorgenteDati> ReportElenco::Sorgente(const StampaElenco::Dati& dati, QSqlDatabase db,
+                                                     int limite) {
     auto sorgente = std::make_shared<DatiSql>(db, dati.sql, dati.valori);
+    sorgente->limitaRighe(limite);
     if (!dati.colonneGruppo)
         return sorgente;
     return std::make_shared<ColonneGruppo>(db, sorgente, dati.colonnaStato);

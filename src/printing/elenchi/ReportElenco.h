@@ -20,6 +20,8 @@ public:
     /// report.errore(), for whoever runs the report to show.
     static bool Prepara(const StampaElenco& elenco, QSqlDatabase db, Report& report);
 
-    /// The data set a statement of the list gives its template.
-    static std::shared_ptr<SorgenteDati> Sorgente(const StampaElenco::Dati& dati, QSqlDatabase db);
+    /// The data set a statement of the list gives its template; with a
+    /// limit, no more than that many rows (the designer's preview).
+    static std::shared_ptr<SorgenteDati> Sorgente(const StampaElenco::Dati& dati, QSqlDatabase db,
+                                                  int limite = 0);
 };

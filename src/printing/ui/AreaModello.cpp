@@ -18,7 +18,12 @@ AreaModello::AreaModello(QWidget* parent) : QGraphicsView(parent) {
     setBackgroundBrush(QColor(120, 130, 140));
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setRenderHint(QPainter::Antialiasing);
+    setDragMode(QGraphicsView::RubberBandDrag);
     connect(scene(), &QGraphicsScene::selectionChanged, this, &AreaModello::selezioneScena);
+}
+
+AreaModello::~AreaModello() {
+    scene()->disconnect(this);
 }
 
 QPointF AreaModello::origineBanda(int banda) const {
@@ -62,12 +67,12 @@ void AreaModello::mostra(ModelloReport* modello) {
                 banda.oggetti[o], k,
                 [this, b, o](const QRectF& mm) {
                     m_modello->bande[b].oggetti[o].area = mm;
-                    emit oggettoSpostato(b, o);
+                    m_spostato = true;
                 },
                 area);
             elemento->setData(kRuoloBanda, b);
             elemento->setData(kRuoloOggetto, o);
-            elemento->setSelected(b == m_banda && o == m_oggetto);
+            elemento->setSelected((b == m_banda && o == m_oggetto) || m_altri.contains(qMakePair(b, o)));
         }
         y += banda.altezza + 2;
     }
@@ -79,26 +84,83 @@ void AreaModello::mostra(ModelloReport* modello) {
 }
 
 void AreaModello::seleziona(int banda, int oggetto) {
-    m_banda = banda;
-    m_oggetto = oggetto;
+    selezionaOggetti({qMakePair(banda, oggetto)});
+}
+
+void AreaModello::selezionaOggetti(const QList<QPair<int, int>>& oggetti) {
+    m_banda = oggetti.isEmpty() ? -1 : oggetti.first().first;
+    m_oggetto = oggetti.isEmpty() ? -1 : oggetti.first().second;
+    m_altri = oggetti.mid(1);
     m_ricostruisce = true;
     for (QGraphicsItem* item : scene()->items())
         if (item->flags() & QGraphicsItem::ItemIsSelectable)
-            item->setSelected(item->data(kRuoloBanda).toInt() == banda &&
-                              item->data(kRuoloOggetto).toInt() == oggetto && oggetto >= 0);
+            item->setSelected(item->data(kRuoloOggetto).isValid() &&
+                              oggetti.contains(qMakePair(item->data(kRuoloBanda).toInt(),
+                                                         item->data(kRuoloOggetto).toInt())));
     m_ricostruisce = false;
-    emit selezioneCambiata(banda, oggetto);
+    emit selezioneCambiata(m_banda, m_oggetto);
+}
+
+QList<QPair<int, int>> AreaModello::selezionati() const {
+    QList<QPair<int, int>> elenco;
+    if (m_oggetto >= 0)
+        elenco << qMakePair(m_banda, m_oggetto);
+    return elenco + m_altri;
 }
 
 void AreaModello::selezioneScena() {
     if (m_ricostruisce)
         return;
-    const QList<QGraphicsItem*> scelti = scene()->selectedItems();
+    QList<QPair<int, int>> scelti;
+    for (const QGraphicsItem* item : scene()->selectedItems())
+        scelti << qMakePair(item->data(kRuoloBanda).toInt(), item->data(kRuoloOggetto).toInt());
     if (scelti.isEmpty())
         return;
-    m_banda = scelti.first()->data(kRuoloBanda).toInt();
-    m_oggetto = scelti.first()->data(kRuoloOggetto).toInt();
+    // The leading object stays the same while others are added.
+    const QPair<int, int> guida(m_banda, m_oggetto);
+    if (scelti.contains(guida))
+        scelti.move(scelti.indexOf(guida), 0);
+    m_banda = scelti.first().first;
+    m_oggetto = scelti.first().second;
+    m_altri = scelti.mid(1);
     emit selezioneCambiata(m_banda, m_oggetto);
+}
+
+void AreaModello::impostaZoom(double zoom) {
+    m_zoom = qBound(0.25, zoom, 4.0);
+    setTransform(QTransform::fromScale(m_zoom, m_zoom));
+    emit zoomCambiato(m_zoom);
+}
+
+void AreaModello::adattaLarghezza() {
+    if (!m_modello)
+        return;
+    const double pagina = (m_modello->larghezzaUtile() + 6) * kPixelPerMm;
+    impostaZoom(viewport()->width() / pagina);
+}
+
+void AreaModello::mouseReleaseEvent(QMouseEvent* evento) {
+    QGraphicsView::mouseReleaseEvent(evento);
+    if (!m_modello)
+        return;
+    for (QGraphicsItem* item : scene()->items()) {
+        auto* elemento = dynamic_cast<ElementoGrafico*>(item);
+        if (!elemento)
+            continue;
+        const int b = item->data(kRuoloBanda).toInt();
+        const int o = item->data(kRuoloOggetto).toInt();
+        const QRectF mm = elemento->millimetri();
+        if (b < m_modello->bande.size() && o < m_modello->bande[b].oggetti.size() &&
+            m_modello->bande[b].oggetti[o].area != mm) {
+            m_modello->bande[b].oggetti[o].area = mm;
+            m_spostato = true;
+        }
+    }
+    if (!m_spostato)
+        return;
+    m_spostato = false;
+    mostra(m_modello);
+    emit oggettoSpostato(m_banda, m_oggetto);
 }
 
 void AreaModello::mousePressEvent(QMouseEvent* evento) {
@@ -116,6 +178,10 @@ void AreaModello::mousePressEvent(QMouseEvent* evento) {
 void AreaModello::keyPressEvent(QKeyEvent* evento) {
     const bool selezionato = m_modello && m_banda >= 0 && m_banda < m_modello->bande.size() &&
                              m_oggetto >= 0 && m_oggetto < m_modello->bande[m_banda].oggetti.size();
+    if (evento->modifiers() & Qt::ControlModifier) {
+        QGraphicsView::keyPressEvent(evento);
+        return;
+    }
     const double passo = evento->modifiers() & Qt::ShiftModifier ? 1.0 : 0.1;
     QPointF spostamento;
     switch (evento->key()) {
@@ -138,10 +204,14 @@ void AreaModello::keyPressEvent(QKeyEvent* evento) {
         QGraphicsView::keyPressEvent(evento);
         return;
     }
-    QRectF& area = m_modello->bande[m_banda].oggetti[m_oggetto].area;
-    area.translate(spostamento);
-    // Whole tenths of a millimetre, as typed in the properties.
-    area.moveTopLeft(QPointF(qRound(area.x() * 10) / 10.0, qRound(area.y() * 10) / 10.0));
+    for (const auto& [b, o] : selezionati()) {
+        if (b >= m_modello->bande.size() || o >= m_modello->bande[b].oggetti.size())
+            continue;
+        QRectF& area = m_modello->bande[b].oggetti[o].area;
+        area.translate(spostamento);
+        // Whole tenths of a millimetre, as typed in the properties.
+        area.moveTopLeft(QPointF(qRound(area.x() * 10) / 10.0, qRound(area.y() * 10) / 10.0));
+    }
     const int banda = m_banda;
     const int oggetto = m_oggetto;
     mostra(m_modello);

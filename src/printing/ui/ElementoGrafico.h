@@ -17,6 +17,8 @@ public:
                     QGraphicsItem* parent = nullptr);
 
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* opzioni, QWidget* widget) override;
+    /// Where it stands now, snapped to half millimetres.
+    QRectF millimetri() const;
 
 protected:
     void mousePressEvent(QGraphicsSceneMouseEvent* evento) override;
@@ -26,7 +28,6 @@ protected:
 
 private:
     bool suAngolo(const QPointF& punto) const;
-    QRectF millimetri() const;
 
     OggettoModello m_oggetto;
     double m_scala;

@@ -1,8 +1,10 @@
 #include "PannelloProprieta.h"
 
 #include "CatalogoDati.h"
+#include "EseguiDialogo.h"
 
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFontComboBox>
@@ -57,6 +59,11 @@ PannelloProprieta::PannelloProprieta(QWidget* parent) : QWidget(parent) {
     layout->addWidget(m_gruppoOggetto = creaOggetto());
     layout->addStretch();
     setMinimumWidth(300);
+    scegliColore = [this](const QColor& attuale, const QString& titolo) {
+        QColorDialog dialogo(attuale, this);
+        dialogo.setWindowTitle(titolo);
+        return EseguiDialogo(dialogo) == QDialog::Accepted ? dialogo.selectedColor() : QColor();
+    };
 }
 
 QDoubleSpinBox* PannelloProprieta::millimetri(double massimo) {
@@ -162,6 +169,20 @@ QGroupBox* PannelloProprieta::creaOggetto() {
     testo->addWidget(m_allunga = casella(QStringLiteral("Si allunga")));
     testo->addWidget(m_oggettoVisibile = casella(QStringLiteral("Visibile")));
     f->addRow(testo);
+    f->addRow(QString(), chkRiduci = casella(QStringLiteral("Riduci il carattere se non ci sta (una riga)")));
+    chkRiduci->setObjectName(QStringLiteral("chkRiduci"));
+    auto* colori = new QHBoxLayout;
+    colori->addWidget(btColore = new QToolButton);
+    btColore->setObjectName(QStringLiteral("btColore"));
+    colori->addWidget(new QLabel(QStringLiteral("Sfondo")));
+    colori->addWidget(btSfondo = new QToolButton);
+    btSfondo->setObjectName(QStringLiteral("btSfondo"));
+    colori->addWidget(chkTrasparente = casella(QStringLiteral("Trasparente")));
+    chkTrasparente->setObjectName(QStringLiteral("chkTrasparente"));
+    colori->addStretch();
+    f->addRow(QStringLiteral("Colore"), colori);
+    connect(btColore, &QToolButton::clicked, this, [this] { cambiaColore(false); });
+    connect(btSfondo, &QToolButton::clicked, this, [this] { cambiaColore(true); });
     auto* bordi = new QHBoxLayout;
     for (int i = 0; i < 4; ++i)
         bordi->addWidget(m_bordi[i] = casella(kBordi[i]));
@@ -236,6 +257,10 @@ void PannelloProprieta::mostra(ModelloReport* modello, int banda, int oggetto) {
             m_verticale->findData(static_cast<int>(o.allineamento & Qt::AlignVertical_Mask)));
         m_aCapo->setChecked(o.aCapo);
         m_allunga->setChecked(o.allunga);
+        chkRiduci->setChecked(o.riduci);
+        mostraColore(btColore, o.colore);
+        mostraColore(btSfondo, o.sfondo);
+        chkTrasparente->setChecked(!o.sfondo.isValid());
         m_oggettoVisibile->setChecked(o.visibile);
         for (int i = 0; i < 4; ++i)
             m_bordi[i]->setChecked(o.bordi & kBitBordi[i]);
@@ -323,6 +348,9 @@ void PannelloProprieta::applica() {
             Qt::Alignment(m_orizzontale->currentData().toInt() | m_verticale->currentData().toInt());
         o.aCapo = m_aCapo->isChecked();
         o.allunga = m_allunga->isChecked();
+        o.riduci = chkRiduci->isChecked();
+        if (chkTrasparente->isChecked())
+            o.sfondo = QColor();
         o.visibile = m_oggettoVisibile->isChecked();
         o.bordi = 0;
         for (int i = 0; i < 4; ++i)
@@ -330,5 +358,26 @@ void PannelloProprieta::applica() {
                 o.bordi |= kBitBordi[i];
         o.spessore = qMax(0.0, m_spessore->value());
     }
+    emit modificato();
+}
+
+void PannelloProprieta::mostraColore(QToolButton* pulsante, const QColor& colore) {
+    QPixmap campione(28, 14);
+    campione.fill(colore.isValid() ? colore : QColor(Qt::transparent));
+    pulsante->setIcon(QIcon(campione));
+    pulsante->setToolTip(colore.isValid() ? colore.name() : QStringLiteral("nessuno"));
+}
+
+void PannelloProprieta::cambiaColore(bool sfondo) {
+    if (!m_modello || m_banda < 0 || m_oggetto < 0)
+        return;
+    OggettoModello& o = m_modello->bande[m_banda].oggetti[m_oggetto];
+    const QColor scelto =
+        scegliColore(sfondo ? (o.sfondo.isValid() ? o.sfondo : QColor(Qt::white)) : o.colore,
+                     sfondo ? QStringLiteral("Sfondo") : QStringLiteral("Colore"));
+    if (!scelto.isValid())
+        return;
+    (sfondo ? o.sfondo : o.colore) = scelto;
+    mostra(m_modello, m_banda, m_oggetto);
     emit modificato();
 }

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
@@ -37,6 +39,12 @@ public:
     QToolButton* btCampo; ///< its menu lists the data sets of the open screens and their fields
     QDoubleSpinBox* spAltezzaBanda;
     QLineEdit* edNomeBanda;
+    QToolButton* btColore;     ///< the text's or line's colour
+    QToolButton* btSfondo;     ///< the fill colour
+    QCheckBox* chkTrasparente; ///< no fill
+    QCheckBox* chkRiduci;      ///< one-line text shrinks to fit
+    /// Asks for a colour; invalid when the operator cancels. Tests replace it.
+    std::function<QColor(const QColor& attuale, const QString& titolo)> scegliColore;
 
 signals:
     void modificato();
@@ -47,6 +55,8 @@ private:
     QGroupBox* creaOggetto();
     void applica();
     void riempiCampi();
+    void cambiaColore(bool sfondo);
+    static void mostraColore(QToolButton* pulsante, const QColor& colore);
     QDoubleSpinBox* millimetri(double massimo = 2000);
     QCheckBox* casella(const QString& testo);
 

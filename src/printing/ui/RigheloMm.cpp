@@ -15,6 +15,11 @@ void RigheloMm::impostaOrigine(double pixel) {
     update();
 }
 
+void RigheloMm::impostaScala(double pixelPerMm) {
+    m_scala = pixelPerMm;
+    update();
+}
+
 void RigheloMm::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), palette().window());

@@ -10,6 +10,8 @@ public:
     RigheloMm(Qt::Orientation verso, double pixelPerMm, QWidget* parent = nullptr);
     /// Where millimetre zero lies, in the ruler's pixels.
     void impostaOrigine(double pixel);
+    /// Pixels per millimetre, as the page's zoom changes.
+    void impostaScala(double pixelPerMm);
 
 protected:
     void paintEvent(QPaintEvent* evento) override;

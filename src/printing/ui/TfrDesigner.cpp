@@ -1,6 +1,7 @@
 #include "TfrDesigner.h"
 
 #include "AreaModello.h"
+#include "DatiAnteprima.h"
 #include "EseguiDialogo.h"
 #include "EseguiReport.h"
 #include "FormatoModello.h"
@@ -15,7 +16,9 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QKeySequence>
+#include <QLabel>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
@@ -54,14 +57,22 @@ QString nomeLibero(const ModelloReport& m, const QString& base) {
     }
 }
 
+// Shared by every designer window, so objects go from one template to another.
+QList<OggettoModello>& appuntiDesigner() {
+    static QList<OggettoModello> appunti;
+    return appunti;
+}
+
 } // namespace
 
 TfrDesigner::TfrDesigner(QWidget* parent)
-    : QWidget(parent), m_barra(new QToolBar), m_area(new AreaModello), m_pannello(new PannelloProprieta),
+    : QWidget(parent), m_barra(new QToolBar), m_barraModifica(new QToolBar), m_area(new AreaModello),
+      m_pannello(new PannelloProprieta),
       m_righeloOrizzontale(new RigheloMm(Qt::Horizontal, AreaModello::kPixelPerMm)),
       m_righeloVerticale(new RigheloMm(Qt::Vertical, AreaModello::kPixelPerMm)) {
     setObjectName(QStringLiteral("frDesigner"));
     creaBarra();
+    creaBarraModifica();
 
     auto* pagina = new QWidget;
     auto* griglia = new QGridLayout(pagina);
@@ -83,6 +94,7 @@ TfrDesigner::TfrDesigner(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_barra);
+    layout->addWidget(m_barraModifica);
     layout->addWidget(divisore);
 
     const auto righeli = [this] {
@@ -90,6 +102,11 @@ TfrDesigner::TfrDesigner(QWidget* parent)
         m_righeloOrizzontale->impostaOrigine(zero.x() + m_area->frameWidth());
         m_righeloVerticale->impostaOrigine(zero.y() + m_area->frameWidth());
     };
+    connect(m_area, &AreaModello::zoomCambiato, this, [this, righeli](double zoom) {
+        m_righeloOrizzontale->impostaScala(AreaModello::kPixelPerMm * zoom);
+        m_righeloVerticale->impostaScala(AreaModello::kPixelPerMm * zoom);
+        righeli();
+    });
     connect(m_area->horizontalScrollBar(), &QScrollBar::valueChanged, this, righeli);
     connect(m_area->verticalScrollBar(), &QScrollBar::valueChanged, this, righeli);
     connect(m_area, &AreaModello::selezioneCambiata, this, [this, righeli](int banda, int oggetto) {
@@ -97,6 +114,7 @@ TfrDesigner::TfrDesigner(QWidget* parent)
         // The vertical ruler counts from the top of the selected band.
         const QPointF origine = m_area->origineBanda(banda);
         const QPoint zero = m_area->mapFromScene(origine * AreaModello::kPixelPerMm);
+        m_barraModifica->setEnabled(true);
         righeli();
         if (banda >= 0)
             m_righeloVerticale->impostaOrigine(zero.y() + m_area->frameWidth());
@@ -176,6 +194,156 @@ void TfrDesigner::creaBarra() {
     m_barra->addSeparator();
     azione(QStyle::SP_FileDialogContentsView, QStringLiteral("Anteprima"), "actAnteprima",
            [this] { anteprima(); });
+}
+
+void TfrDesigner::creaBarraModifica() {
+    m_barraModifica->setObjectName(QStringLiteral("barraModifica"));
+    m_barraModifica->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    const auto azione = [this](const QString& testo, const char* nome, QKeySequence tasti, auto fare) {
+        QAction* a = m_barraModifica->addAction(testo);
+        a->setObjectName(QLatin1String(nome));
+        a->setShortcut(tasti);
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        connect(a, &QAction::triggered, this, fare);
+        return a;
+    };
+    azione(QStringLiteral("Copia"), "actCopia", QKeySequence::Copy, [this] { copia(); });
+    azione(QStringLiteral("Incolla"), "actIncolla", QKeySequence::Paste, [this] { incolla(); });
+    azione(QStringLiteral("Duplica"), "actDuplica", QKeySequence(Qt::CTRL | Qt::Key_D),
+           [this] { duplica(); });
+    m_barraModifica->addSeparator();
+
+    using A = AllineamentoOggetti::Riferimento;
+    auto* allinea = new QMenu(this);
+    for (const auto& [testo, come] : {std::pair{QStringLiteral("A sinistra"), A::Sinistra},
+                                      {QStringLiteral("Al centro (orizzontale)"), A::CentroOrizzontale},
+                                      {QStringLiteral("A destra"), A::Destra},
+                                      {QStringLiteral("In alto"), A::Sopra},
+                                      {QStringLiteral("Al centro (verticale)"), A::CentroVerticale},
+                                      {QStringLiteral("In basso"), A::Sotto}})
+        allinea->addAction(testo, this, [this, c = come] { this->allinea(c); });
+    allinea->addSeparator();
+    allinea->addAction(QStringLiteral("Distribuisci in orizzontale"), this,
+                       [this] { distribuisci(Qt::Horizontal); });
+    allinea->addAction(QStringLiteral("Distribuisci in verticale"), this,
+                       [this] { distribuisci(Qt::Vertical); });
+    auto* bande = new QMenu(this);
+    connect(bande, &QMenu::aboutToShow, this, [this, bande] {
+        bande->clear();
+        for (int b = 0; b < m_modello.bande.size(); ++b)
+            bande
+                ->addAction(
+                    QStringLiteral("%1 (%2)").arg(m_modello.bande[b].nome,
+                                                  BandaModello::descrizioneTipo(m_modello.bande[b].tipo)),
+                    this, [this, b] { spostaInBanda(b); })
+                ->setEnabled(b != m_area->bandaSelezionata());
+    });
+    for (const auto& [menu, testo, suggerimento] :
+         {std::tuple{allinea, QStringLiteral("Allinea"),
+                     QStringLiteral("Allinea gli oggetti scelti (Ctrl+clic o riquadro) sul primo scelto")},
+          std::tuple{bande, QStringLiteral("Sposta in banda"),
+                     QStringLiteral("Sposta gli oggetti scelti in un'altra banda")}}) {
+        auto* pulsante = new QToolButton;
+        pulsante->setText(testo);
+        pulsante->setToolTip(suggerimento);
+        pulsante->setMenu(menu);
+        pulsante->setPopupMode(QToolButton::InstantPopup);
+        m_barraModifica->addWidget(pulsante);
+    }
+    m_barraModifica->addSeparator();
+    azione(QStringLiteral("Zoom −"), "actZoomMeno", QKeySequence::ZoomOut,
+           [this] { m_area->impostaZoom(m_area->zoom() / 1.25); });
+    azione(QStringLiteral("Zoom +"), "actZoomPiu", QKeySequence::ZoomIn,
+           [this] { m_area->impostaZoom(m_area->zoom() * 1.25); });
+    azione(QStringLiteral("100%"), "actZoom100", QKeySequence(), [this] { m_area->impostaZoom(1); });
+    azione(QStringLiteral("Adatta"), "actZoomAdatta", QKeySequence(), [this] { m_area->adattaLarghezza(); });
+    auto* percentuale = new QLabel(QStringLiteral(" 100%"));
+    percentuale->setObjectName(QStringLiteral("lblZoom"));
+    m_barraModifica->addWidget(percentuale);
+    connect(m_area, &AreaModello::zoomCambiato, percentuale, [percentuale](double zoom) {
+        percentuale->setText(QStringLiteral(" %1%").arg(qRound(zoom * 100)));
+    });
+}
+
+void TfrDesigner::cambiaAree(const std::function<void(QList<QRectF>&)>& cambia) {
+    const QList<QPair<int, int>> scelti = m_area->selezionati();
+    QList<QRectF> aree;
+    for (const auto& [b, o] : scelti)
+        aree << m_modello.bande[b].oggetti[o].area;
+    const QList<QRectF> prima = aree;
+    cambia(aree);
+    if (aree == prima)
+        return;
+    for (qsizetype i = 0; i < scelti.size(); ++i)
+        m_modello.bande[scelti[i].first].oggetti[scelti[i].second].area = aree[i];
+    segnaModificato();
+    ridisegna();
+    m_area->selezionaOggetti(scelti);
+}
+
+void TfrDesigner::allinea(AllineamentoOggetti::Riferimento come) {
+    cambiaAree([come](QList<QRectF>& aree) { AllineamentoOggetti::Allinea(aree, come); });
+}
+
+void TfrDesigner::distribuisci(Qt::Orientation verso) {
+    cambiaAree([verso](QList<QRectF>& aree) { AllineamentoOggetti::Distribuisci(aree, verso); });
+}
+
+void TfrDesigner::copia() {
+    appuntiDesigner().clear();
+    for (const auto& [b, o] : m_area->selezionati())
+        appuntiDesigner() << m_modello.bande[b].oggetti[o];
+}
+
+void TfrDesigner::incolla() {
+    if (appuntiDesigner().isEmpty() || m_modello.bande.isEmpty())
+        return;
+    const int banda = qMax(0, m_area->bandaSelezionata());
+    BandaModello& destinazione = m_modello.bande[banda];
+    QList<QPair<int, int>> incollati;
+    for (OggettoModello o : appuntiDesigner()) {
+        for (const OggettoModello& presente : destinazione.oggetti)
+            if (presente.area.topLeft() == o.area.topLeft()) {
+                o.area.translate(2, 2);
+                break;
+            }
+        static const QRegularExpression kCifreFinali(QStringLiteral("\\d+$"));
+        o.nome = nomeLibero(m_modello, QString(o.nome).remove(kCifreFinali));
+        o.riga = 0;
+        destinazione.oggetti << o;
+        incollati << qMakePair(banda, static_cast<int>(destinazione.oggetti.size()) - 1);
+    }
+    segnaModificato();
+    ridisegna();
+    m_area->selezionaOggetti(incollati);
+}
+
+void TfrDesigner::duplica() {
+    const QList<OggettoModello> appunti = appuntiDesigner();
+    copia();
+    incolla();
+    appuntiDesigner() = appunti;
+}
+
+void TfrDesigner::spostaInBanda(int banda) {
+    const QList<QPair<int, int>> scelti = m_area->selezionati();
+    if (banda < 0 || banda >= m_modello.bande.size() || scelti.isEmpty())
+        return;
+    QList<OggettoModello> spostati;
+    QList<QPair<int, int>> daTogliere = scelti;
+    std::sort(daTogliere.begin(), daTogliere.end(), std::greater<>());
+    for (const auto& [b, o] : daTogliere)
+        spostati.prepend(m_modello.bande[b].oggetti.takeAt(o));
+    BandaModello& destinazione = m_modello.bande[banda];
+    QList<QPair<int, int>> arrivati;
+    for (OggettoModello o : spostati) {
+        o.area.moveTop(qBound(0.0, o.area.top(), qMax(0.0, destinazione.altezza - o.area.height())));
+        destinazione.oggetti << o;
+        arrivati << qMakePair(banda, static_cast<int>(destinazione.oggetti.size()) - 1);
+    }
+    segnaModificato();
+    ridisegna();
+    m_area->selezionaOggetti(arrivati);
 }
 
 void TfrDesigner::nuovo() {
@@ -325,10 +493,15 @@ void TfrDesigner::dopoStoria() {
     m_chiaveModifica.clear();
     m_modificato = true;
     const int banda = m_area->bandaSelezionata();
-    const int oggetto = m_area->oggettoSelezionato();
-    const bool bandaC = banda >= 0 && banda < m_modello.bande.size();
-    const bool oggettoC = bandaC && oggetto < m_modello.bande[banda].oggetti.size();
-    m_area->seleziona(bandaC ? banda : -1, oggettoC ? oggetto : -1);
+    // The objects still there stay chosen.
+    QList<QPair<int, int>> scelti;
+    for (const auto& [b, o] : m_area->selezionati())
+        if (b < m_modello.bande.size() && o < m_modello.bande[b].oggetti.size())
+            scelti << qMakePair(b, o);
+    if (!scelti.isEmpty())
+        m_area->selezionaOggetti(scelti);
+    else
+        m_area->seleziona(banda >= 0 && banda < m_modello.bande.size() ? banda : -1, -1);
     ridisegna();
     aggiornaTitolo();
 }
@@ -379,6 +552,7 @@ void TfrDesigner::eliminaSelezione() {
 void TfrDesigner::anteprima() {
     Report report;
     report.impostaModello(m_modello, m_percorso);
+    DatiAnteprima::Completa(report);
     EseguiReport(report, QStringLiteral("Preview"), this);
 }
 

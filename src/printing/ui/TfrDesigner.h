@@ -1,8 +1,11 @@
 #pragma once
 
+#include "AllineamentoOggetti.h"
 #include "ModelloReport.h"
 
 #include <QWidget>
+
+#include <functional>
 
 class AreaModello;
 class PannelloProprieta;
@@ -45,8 +48,20 @@ public:
     void seleziona(int banda, int oggetto);
     /// Deletes the selected object, or the selected band with its objects.
     void eliminaSelezione();
-    /// Previews the template as it stands, with the data the open screens offer.
+    /// Previews the template as it stands: the data the open screens offer,
+    /// else the first rows of the list's own statement.
     void anteprima();
+
+    /// Lines the chosen objects up on the first one chosen; spaces three or more evenly.
+    void allinea(AllineamentoOggetti::Riferimento come);
+    void distribuisci(Qt::Orientation verso);
+    /// The chosen objects to the designer's clipboard, and back into the
+    /// chosen band (2 mm lower and to the right when they came from it).
+    void copia();
+    void incolla();
+    void duplica();
+    /// Moves the chosen objects into another band, kept inside it.
+    void spostaInBanda(int banda);
 
     AreaModello* area() const { return m_area; }
     PannelloProprieta* pannello() const { return m_pannello; }
@@ -56,6 +71,9 @@ protected:
 
 private:
     void creaBarra();
+    void creaBarraModifica();
+    /// Applies a change to the chosen objects' areas as one undo step.
+    void cambiaAree(const std::function<void(QList<QRectF>&)>& cambia);
     void ridisegna();
     /// Records a change for undo; changes with the same non-empty key in a row are one step.
     void segnaModificato(const QString& chiave = {});
@@ -74,6 +92,7 @@ private:
     ModelloReport m_registrato; ///< the template as the last recorded change left it
     QString m_chiaveModifica;
     QToolBar* m_barra;
+    QToolBar* m_barraModifica;
     AreaModello* m_area;
     PannelloProprieta* m_pannello;
     RigheloMm* m_righeloOrizzontale;

@@ -1,5 +1,7 @@
 #include "TfrTipoStampaElenco.h"
 
+#include "CatalogoDati.h"
+#include "DatiDiElenco.h"
 #include "EseguiReport.h"
 #include "Report.h"
 #include "ReportElenco.h"
@@ -34,6 +36,24 @@ TfrTipoStampaElenco::TfrTipoStampaElenco(const QString& nome, const QString& did
     layout->addWidget(chkIntestazione);
     layout->addStretch();
     layout->addWidget(pulsanti);
+}
+
+TfrTipoStampaElenco::~TfrTipoStampaElenco() {
+    for (const QString& nome : m_datiOfferti)
+        CatalogoDati::rimuovi(nome);
+}
+
+void TfrTipoStampaElenco::showEvent(QShowEvent* evento) {
+    QWidget::showEvent(evento);
+    if (!m_datiOfferti.isEmpty())
+        return;
+    const StampaElenco composto = elenco();
+    for (const StampaElenco::Dati& d : composto.dati) {
+        const QString nome = composto.finestra + QLatin1Char('.') + d.nome;
+        CatalogoDati::registra(nome,
+                               std::make_shared<DatiDiElenco>([this] { return elenco(); }, d.nome, db()));
+        m_datiOfferti << nome;
+    }
 }
 
 QDateEdit* TfrTipoStampaElenco::nuovaData(const QString& nome, const QDate& data) {

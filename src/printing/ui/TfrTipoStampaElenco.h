@@ -22,6 +22,8 @@ public:
     QPushButton* btnOk;
     QPushButton* btnAnnulla;
 
+    ~TfrTipoStampaElenco() override;
+
     /// The list the options on screen ask for.
     virtual StampaElenco elenco() const = 0;
 
@@ -31,6 +33,9 @@ public slots:
 
 protected:
     TfrTipoStampaElenco(const QString& nome, const QString& didascalia, QWidget* parent);
+    /// While shown, the dialog offers its printout's data sets, with the
+    /// filters on screen, to the designer's preview.
+    void showEvent(QShowEvent* evento) override;
 
     /// The form the dialog lays its options in.
     QFormLayout* opzioni() const { return m_opzioni; }
@@ -42,4 +47,5 @@ protected:
 
 private:
     QFormLayout* m_opzioni;
+    QStringList m_datiOfferti;
 };
