@@ -45,7 +45,7 @@ class TstEtichette : public QObject {
     }
 
 private slots:
-    void init() {
+    void initTestCase() {
         m_db = std::make_unique<DatabaseDiProva>();
         QVERIFY2(m_db->valido(), qPrintable(m_db->errore()));
         QVERIFY(m_db->esegui("INSERT INTO TB_DONATORI (ITESSERA, ICODICE, SCOGNOME, SNOME, SIN, DNATO_IL, "
@@ -56,7 +56,12 @@ private slots:
         QVERIFY(m_db->esegui("UPDATE TB_TIPODONAZIONI SET BSTAMPAETICHETTE = 'S' WHERE IDTIPODONAZ = 'D'"));
         QVERIFY(m_db->esegui("UPDATE TB_TIPODONAZIONI SET BSTAMPAETICHETTE = 'N' WHERE IDTIPODONAZ <> 'D'"));
     }
-    void cleanup() { m_db.reset(); }
+    // Each test starts from no donations, no labels and no sheet.
+    void init() {
+        for (const char* tabella : {"TB_DONAZIONI", "TB_ETICHETTE", "TB_IMPOSTAETICHETTE"})
+            QVERIFY(m_db->esegui(QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabella))));
+    }
+    void cleanupTestCase() { m_db.reset(); }
 
     void impaginazione_data() {
         QTest::addColumn<double>("altezza");
@@ -79,9 +84,11 @@ private slots:
         i.altezzaPagina = altezza;
         i.margineSup = sopra;
         i.margineInf = sotto;
+        QFETCH(double, etichetta);
+        QFETCH(double, margine);
         const FoglioEtichette f(i);
-        QCOMPARE(f.altezzaEtichetta(), QFETCH(double, etichetta));
-        QCOMPARE(f.margineInferiore(), QFETCH(double, margine));
+        QCOMPARE(f.altezzaEtichetta(), etichetta);
+        QCOMPARE(f.margineInferiore(), margine);
     }
 
     void avanzamento_data() {
@@ -95,17 +102,22 @@ private slots:
         QTest::newRow("nuovo foglio") << 15 << 3 << 2 << 14 << 3 << 0 << 2;
         QTest::newRow("stessa colonna") << 15 << 3 << 0 << 4 << 3 << 0 << 7;
         QTest::newRow("colonna piena") << 15 << 3 << 1 << 12 << 3 << 2 << 0;
-        QTest::newRow("più fogli") << 5 << 2 << 1 << 4 << 12 << 1 << 1;
+        QTest::newRow("più fogli") << 5 << 2 << 1 << 4 << 12 << 0 << 1;
         // Stored 0 rows and columns take the fall-backs 5 and 2 and end.
         QTest::newRow("foglio a zero") << 0 << 0 << 0 << 4 << 3 << 1 << 2;
     }
     void avanzamento() {
+        QFETCH(int, righe);
+        QFETCH(int, colonne);
+        QFETCH(int, colonneVuote);
+        QFETCH(int, righeVuote);
         QFETCH(int, stampate);
-        ImpostazioniEtichette i = foglio(QFETCH(int, righe), QFETCH(int, colonne), QFETCH(int, colonneVuote),
-                                         QFETCH(int, righeVuote));
+        QFETCH(int, nuoveColonne);
+        QFETCH(int, nuoveRighe);
+        ImpostazioniEtichette i = foglio(righe, colonne, colonneVuote, righeVuote);
         FoglioEtichette::avanza(i, stampate);
-        QCOMPARE(i.colonneVuote, QFETCH(int, nuoveColonne));
-        QCOMPARE(i.righeVuote, QFETCH(int, nuoveRighe));
+        QCOMPARE(i.colonneVuote, nuoveColonne);
+        QCOMPARE(i.righeVuote, nuoveRighe);
     }
 
     void ordineDiStampa() {
@@ -235,10 +247,12 @@ private slots:
                                               << "P" << false;
     }
     void daOffrire() {
-        const int numero = donazione(12, QFETCH(QString, data), QFETCH(QString, tipo));
+        QFETCH(QString, data);
+        QFETCH(QString, tipo);
+        QFETCH(bool, offrire);
+        const int numero = donazione(12, data, tipo);
         QString errore;
-        QCOMPARE(EtichetteDonazione::DaOffrire(m_db->db(), numero, QDate(2026, 3, 7), &errore),
-                 QFETCH(bool, offrire));
+        QCOMPARE(EtichetteDonazione::DaOffrire(m_db->db(), numero, QDate(2026, 3, 7), &errore), offrire);
         QVERIFY(errore.isEmpty());
     }
 };

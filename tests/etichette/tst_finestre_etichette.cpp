@@ -11,6 +11,7 @@
 #include <QDoubleSpinBox>
 #include <QFontComboBox>
 #include <QSpinBox>
+#include <QToolButton>
 #include <QtTest>
 
 class TstFinestreEtichette : public QObject {
@@ -46,10 +47,11 @@ private slots:
                                                   "(12, '%1', 'D') RETURNING INUMDONAZIONE")
                                        .arg(QDate::currentDate().toString(Qt::ISODate)))
                           .toInt();
-        QVERIFY(m_db->esegui("INSERT INTO TB_IMPOSTAETICHETTE (STIPO, NPAGEWIDTH, NPAGEHEIGHT, NMARGSX, NMARGDX, "
-                             "NMARGSUP, NMARGINF, NCOLONNE, NINTERSPCOL, NRIGHE, NCOLVUOTE, NRIGHEVUOTE, "
-                             "NETICHETTE, NDIMFONT, SFONT, BFONTBOLD) VALUES ('PROVETTA', 210, 297, 10, 10, 10, "
-                             "10, 3, 1, 15, 2, 14, 3, 8, 'Arial', 'S')"));
+        QVERIFY(
+            m_db->esegui("INSERT INTO TB_IMPOSTAETICHETTE (STIPO, NPAGEWIDTH, NPAGEHEIGHT, NMARGSX, NMARGDX, "
+                         "NMARGSUP, NMARGINF, NCOLONNE, NINTERSPCOL, NRIGHE, NCOLVUOTE, NRIGHEVUOTE, "
+                         "NETICHETTE, NDIMFONT, SFONT, BFONTBOLD) VALUES ('PROVETTA', 210, 297, 10, 10, 10, "
+                         "10, 3, 1, 15, 2, 14, 3, 8, 'Arial', 'S')"));
         m_risposte.azzera();
     }
     void cleanup() {
@@ -71,8 +73,9 @@ private slots:
         dialogo.edRighe->setValue(8);
         dialogo.accept();
         QCOMPARE(dialogo.result(), int(QDialog::Accepted));
-        QCOMPARE(m_db->righe("SELECT NRIGHE, NCOLONNE, SFONT FROM TB_IMPOSTAETICHETTE WHERE STIPO = 'INDIRIZZI'"),
-                 QStringList{"8|2|Liberation Sans"});
+        QCOMPARE(
+            m_db->righe("SELECT NRIGHE, NCOLONNE, SFONT FROM TB_IMPOSTAETICHETTE WHERE STIPO = 'INDIRIZZI'"),
+            QStringList{"8|2|Liberation Sans"});
     }
 
     void foglioSenzaSpazioRifiutato() {
@@ -114,7 +117,8 @@ private slots:
         QVERIFY(schermata.edColonneVuote->isHidden());
         QVERIFY(schermata.btnFoglio->isHidden());
         schermata.stampa();
-        QCOMPARE(m_db->righe("SELECT IORDINE, COUNT(*) FROM TB_ETICHETTE GROUP BY IORDINE"), QStringList{"1|3"});
+        QCOMPARE(m_db->righe("SELECT IORDINE, COUNT(*) FROM TB_ETICHETTE GROUP BY IORDINE"),
+                 QStringList{"1|3"});
         QCOMPARE(posizione(), QStringLiteral("2|14"));
         // No such printer on the test machine: said, nothing printed.
         QCOMPARE(m_risposte.testi(), QStringList{"Stampante non trovata: Nessuna"});

@@ -12,6 +12,8 @@
 #include "StampaDonatori.h"
 #include "TfrInserireModulo.h"
 #include "TfrStampaPermesso.h"
+#include "UscitaReport.h"
+#include "VariabiliSessione.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -39,55 +41,68 @@ class TstModuli : public QObject {
     Q_OBJECT
     std::unique_ptr<DatabaseDiProva> m_db;
     RisponditoreProva m_risposte;
+    VariabiliSessione m_variabili;
 
 private slots:
-    void init() {
+    void initTestCase() {
+        FornitoreVariabili::imposta(&m_variabili);
         m_db = std::make_unique<DatabaseDiProva>();
         QVERIFY2(m_db->valido(), qPrintable(m_db->errore()));
-        QVERIFY(m_db->esegui("INSERT INTO TB_SEZ_GRUPPI (IDSEZIONE, IDGRUPPO, SGRUPPOSEZIONE) VALUES (7, 2, 'Valle')"));
         QVERIFY(m_db->esegui(
-            "INSERT INTO TB_DONATORI (ITESSERA, ICODICE, SCOGNOME, SNOME, IDSTATO, IDGRUPPOSEZIONE, ITIPODOC, "
-            "SNUMDOC0, SDOCRILASCDA0, DDOCDEL0, SNUMDOC1, SDOCRILASCDA1, DDOCDEL1) VALUES (5, 50, 'D''ANGELO', "
+            "INSERT INTO TB_SEZ_GRUPPI (IDSEZIONE, IDGRUPPO, SGRUPPOSEZIONE) VALUES (7, 2, 'Valle')"));
+        QVERIFY(m_db->esegui(
+            "INSERT INTO TB_DONATORI (ITESSERA, ICODICE, SCOGNOME, SNOME, IDSTATO, IDGRUPPOSEZIONE, "
+            "ITIPODOC, "
+            "SNUMDOC0, SDOCRILASCDA0, DDOCDEL0, SNUMDOC1, SDOCRILASCDA1, DDOCDEL1) VALUES (5, 50, "
+            "'D''ANGELO', "
             "'RITA', 'P', 2, 0, 'CI123', 'Comune di Aquino', '2019-02-03', 'PA987', 'Questura di Frosinone', "
             "'2021-06-07')"));
         QVERIFY(m_db->esegui("INSERT INTO TB_DONATORI (ITESSERA, ICODICE, SCOGNOME, SNOME, IDSTATO) VALUES "
                              "(6, 60, 'ROSSI', 'LUCA', 'A')"));
+    }
+    void init() {
         ImpostazioniPostazione::apri(ImpostazioniPostazione::kStampa)->remove(QString());
         m_risposte.azzera();
     }
-    void cleanup() {
-        ImpostaEsecutoreDialoghi({});
-        m_db.reset();
-    }
+    void cleanup() { ImpostaEsecutoreDialoghi({}); }
+    void cleanupTestCase() { m_db.reset(); }
 
     void orariProposti_data() {
         QTest::addColumn<QTime>("adesso");
         QTest::addColumn<QString>("dalle");
         QTest::addColumn<QString>("alle");
         QTest::addColumn<int>("giorni");
-        QTest::newRow("21:30") << QTime(21, 30, 12) << "21:30" << "01:30" << 1;
-        QTest::newRow("20:15") << QTime(20, 15) << "20:15" << "00:15" << 1;
-        QTest::newRow("19:59") << QTime(19, 59) << "19:59" << "23:59" << 0;
-        QTest::newRow("08:05") << QTime(8, 5) << "08:05" << "12:05" << 0;
+        QTest::newRow("21:30") << QTime(21, 30, 12) << "21:30"
+                               << "01:30" << 1;
+        QTest::newRow("20:15") << QTime(20, 15) << "20:15"
+                               << "00:15" << 1;
+        QTest::newRow("19:59") << QTime(19, 59) << "19:59"
+                               << "23:59" << 0;
+        QTest::newRow("08:05") << QTime(8, 5) << "08:05"
+                               << "12:05" << 0;
     }
     void orariProposti() {
+        QFETCH(QTime, adesso);
+        QFETCH(QString, dalle);
+        QFETCH(QString, alle);
+        QFETCH(int, giorni);
         const QDate oggi(2026, 12, 31);
-        const auto o = PermessoDonatore::proposti(QDateTime(oggi, QFETCH(QTime, adesso)));
-        QCOMPARE(o.dalle.toString("HH:mm"), QFETCH(QString, dalle));
-        QCOMPARE(o.alle.toString("HH:mm"), QFETCH(QString, alle));
-        QCOMPARE(o.data, oggi.addDays(QFETCH(int, giorni)));
+        const auto o = PermessoDonatore::proposti(QDateTime(oggi, adesso));
+        QCOMPARE(o.dalle.toString("HH:mm"), dalle);
+        QCOMPARE(o.alle.toString("HH:mm"), alle);
+        QCOMPARE(o.data, oggi.addDays(giorni));
     }
 
     void documentoMemorizzato() {
         QString errore;
-        QVERIFY(PermessoDonatore::memorizza(m_db->db(), 6, 1, {QString(), QStringLiteral("x"), QDate(2020, 1, 1)},
-                                            &errore));
+        QVERIFY(PermessoDonatore::memorizza(m_db->db(), 6, 1,
+                                            {QString(), QStringLiteral("x"), QDate(2020, 1, 1)}, &errore));
         QCOMPARE(m_db->righe("SELECT ITIPODOC, SNUMDOC1 FROM TB_DONATORI WHERE ITESSERA = 6"),
                  QStringList{"NULL|NULL"});
-        QVERIFY2(PermessoDonatore::memorizza(m_db->db(), 6, 2,
-                                             {QStringLiteral("U1'2"), QStringLiteral("M.C.T.C. d'Italia"),
-                                              QDate(2022, 9, 8)},
-                                             &errore),
+        QVERIFY2(PermessoDonatore::memorizza(
+                     m_db->db(), 6, 2,
+                     {QStringLiteral("U1'2"), QStringLiteral("M.C.T.C. d'Italia"), QDate(2022, 9, 8)},
+                     &errore),
                  qPrintable(errore));
         QCOMPARE(m_db->righe("SELECT ITIPODOC, SNUMDOC2, SDOCRILASCDA2, DDOCDEL2, SNUMDOC0 FROM TB_DONATORI "
                              "WHERE ITESSERA = 6"),
@@ -148,6 +163,7 @@ private slots:
     }
     void permessoSuModulo() {
         QFETCH(bool, totale);
+        QFETCH(QString, memo13);
         sessione().NomeSezione = QStringLiteral("LUMA Aquino");
         sessione().DatiSezione = QStringList{QStringLiteral("Via Roma 1")};
         Report prima;
@@ -175,8 +191,16 @@ private slots:
         QCOMPARE(testo(r, "Memo6"), p.data);
         QCOMPARE(testo(r, "Memo7"), p.dalle);
         QCOMPARE(testo(r, "Memo14"), p.medico);
-        QCOMPARE(testo(r, "Memo13"), QFETCH(QString, memo13));
+        QCOMPARE(testo(r, "Memo13"), memo13);
         QCOMPARE(testo(r, "Memo8"), QStringLiteral("LUMA AquinoVia Roma 1"));
+        ModuliPrestampati::RegistraDonatore(r, m_db->db(), 5);
+        const auto d = r.prepara();
+        QVERIFY2(d, qPrintable(r.errore()));
+        const QString cartella = qEnvironmentVariable("LUMA_SCREENSHOT_DIR");
+        QString errore;
+        if (!cartella.isEmpty() && QDir().mkpath(cartella))
+            QVERIFY(UscitaReport::esportaPdf(
+                *d, QDir(cartella).filePath(QTest::currentDataTag() + QStringLiteral(".pdf")), errore));
     }
 
     void moduloSenzaUnMemo() {
@@ -184,6 +208,7 @@ private slots:
         prima.carica(QStringLiteral("Esami"));
         Report r;
         ModuliPrestampati::PreparaEsami(r, QStringLiteral("ROSSI"), QStringLiteral("LUCA"), 10, 20);
+        ModuliPrestampati::RegistraDonatore(r, m_db->db(), 6);
         QVERIFY(r.ok());
         QCOMPARE(r.titolo(), QStringLiteral("Stampa Foglio Esami ROSSI LUCA"));
         QCOMPARE(x(r, "Memo18"), x(prima, "Memo18") + 38 * 25.4 / 96);
@@ -193,6 +218,7 @@ private slots:
         for (BandaModello& b : ridotto.modello().bande)
             b.oggetti.removeIf([](const OggettoModello& o) { return o.nome == QLatin1String("Memo3"); });
         ModuliPrestampati::SpostaEsami(ridotto, 10, 20);
+        ModuliPrestampati::RegistraDonatore(ridotto, m_db->db(), 6);
         QVERIFY(ridotto.ok());
         QCOMPARE(x(ridotto, "Memo2"), x(prima, "Memo2") + 38 * 25.4 / 96);
         QCOMPARE(x(ridotto, "Memo4"), x(prima, "Memo4"));
@@ -205,9 +231,10 @@ private slots:
         prima.carica(QStringLiteral("Donazione"));
         Report r;
         ModuliPrestampati::PreparaDonazione(r, QStringLiteral("ROSSI"), QStringLiteral("LUCA"), 25, 15);
+        ModuliPrestampati::RegistraDonatore(r, m_db->db(), 6);
         QVERIFY2(r.ok(), qPrintable(r.errore()));
         QCOMPARE(r.titolo(), QStringLiteral("Stampa Foglio Donazione ROSSI LUCA"));
-        const ModelloReport& m = r.modello();
+        ModelloReport& m = r.modello();
         // 25 mm from the paper's edge is 94 units; the objects stand inside the left margin.
         QCOMPARE(x(r, "Memo2") + m.margineSinistro, 94 * 25.4 / 96);
         QCOMPARE(x(r, "Memo3"), m.oggetto("Memo2")->area.right() + 25.4 / 96);
@@ -259,7 +286,10 @@ private slots:
             << QList<CriterioFiltro>{{QStringLiteral("SCOGNOME"), QStringLiteral("ROS*"), {}, {}}}
             << int(StampaDonatori::Ordine::Codice) << "SCOGNOME inizia con \"ROS\" - Ordinati per Codice";
         QTest::newRow("intervallo e uguale")
-            << QList<CriterioFiltro>{{QStringLiteral("ITESSERA"), {}, QStringLiteral("1"), QStringLiteral("9")},
+            << QList<CriterioFiltro>{{QStringLiteral("ITESSERA"),
+                                      {},
+                                      QStringLiteral("1"),
+                                      QStringLiteral("9")},
                                      {QStringLiteral("SCITTA"), QStringLiteral("AQUINO"), {}, {}}}
             << int(StampaDonatori::Ordine::Gruppo)
             << "ITESSERA > di 1 < di 9 - SCITTA = a \"AQUINO\" - Ordinati per Gruppo Sanguigno";
@@ -268,8 +298,9 @@ private slots:
     }
     void sottotitolo() {
         QFETCH(QList<CriterioFiltro>, criteri);
-        QCOMPARE(StampaDonatori::Sottotitolo(criteri, static_cast<StampaDonatori::Ordine>(QFETCH(int, ordine))),
-                 QFETCH(QString, atteso));
+        QFETCH(int, ordine);
+        QFETCH(QString, atteso);
+        QCOMPARE(StampaDonatori::Sottotitolo(criteri, static_cast<StampaDonatori::Ordine>(ordine)), atteso);
     }
 
     void schedaOrizzontale() {

@@ -1,5 +1,7 @@
 #include "ModuliPrestampati.h"
 
+#include "ColonneGruppo.h"
+#include "DatiSql.h"
 #include "Report.h"
 #include "Sessione.h"
 
@@ -86,4 +88,14 @@ void ModuliPrestampati::SpostaEsami(Report& report, int margineSx, int margineSu
     if (!report.ok() || !sposta(report, daA(1, 18), margineSx))
         return;
     report.impostaMargineSuperiore(report.unitaDaMillimetri(margineSup));
+}
+
+void ModuliPrestampati::RegistraDonatore(Report& report, QSqlDatabase db, int tessera) {
+    report.registraDati(QStringLiteral("frDonatori.sqlStampa"),
+                        std::make_shared<ColonneGruppo>(
+                            db,
+                            std::make_shared<DatiSql>(
+                                db, QStringLiteral("SELECT * FROM TB_DONATORI WHERE ITESSERA = :TESSERA"),
+                                QVariantMap{{QStringLiteral("TESSERA"), tessera}}),
+                            false));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSqlDatabase>
 #include <QString>
 
 class Report;
@@ -35,6 +36,10 @@ public:
                              int margineSup);
     /// The exams sheet's shifts and top margin on a template already loaded.
     static void SpostaEsami(Report& report, int margineSx, int margineSup);
+
+    /// The donor as the form templates read him: frDonatori.sqlStampa, with
+    /// his blood group in words.
+    static void RegistraDonatore(Report& report, QSqlDatabase db, int tessera);
 
     /// The print job's name of each form.
     static inline const QString kLavoroPermesso = QStringLiteral("Stampa permesso");

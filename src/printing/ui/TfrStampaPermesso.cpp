@@ -35,7 +35,7 @@ QDoubleSpinBox* margine(double valore) {
     return campo;
 }
 
-QDateEdit* data(const QString& nome) {
+QDateEdit* campoData(const QString& nome) {
     auto* campo = new QDateEdit(QDate::currentDate());
     campo->setObjectName(nome);
     campo->setCalendarPopup(true);
@@ -49,9 +49,10 @@ TfrStampaPermesso::TfrStampaPermesso(QSqlDatabase db, int tessera,
                                      const PermessoDonatore::Documenti& documenti, const QDateTime& adesso,
                                      QWidget* parent)
     : QDialog(parent), cbTipoDoc(new QComboBox), edNumDoc(new QLineEdit),
-      edRilasciatoIl(data("edRilasciatoIl")), edRilasciatoDa(new QLineEdit), edData(data("edData")),
-      edDalle(new QTimeEdit), edAlle(new QTimeEdit), edDottore(new QLineEdit), edMargineSx(nullptr),
-      edMargineSup(nullptr), rbParziale(new QRadioButton(QStringLiteral("Parziale"))),
+      edRilasciatoIl(campoData(QStringLiteral("edRilasciatoIl"))), edRilasciatoDa(new QLineEdit),
+      edData(campoData(QStringLiteral("edData"))), edDalle(new QTimeEdit), edAlle(new QTimeEdit),
+      edDottore(new QLineEdit), edMargineSx(nullptr), edMargineSup(nullptr),
+      rbParziale(new QRadioButton(QStringLiteral("Parziale"))),
       rbTotale(new QRadioButton(QStringLiteral("Totale"))), m_db(std::move(db)), m_tessera(tessera),
       m_documenti(documenti) {
     setObjectName(QStringLiteral("frStampaPermesso"));

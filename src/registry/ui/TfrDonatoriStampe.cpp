@@ -1,7 +1,5 @@
 // The donor screen's printouts: cards and lists, the leave permit and the
 // donation and exams sheets on their pre-printed forms.
-#include "ColonneGruppo.h"
-#include "DatiSql.h"
 #include "EseguiDialogo.h"
 #include "EseguiReport.h"
 #include "FiltroDati.h"
@@ -24,17 +22,6 @@
 #include <QSqlRecord>
 
 namespace {
-
-// The donor as the form templates read him: frDonatori.sqlStampa.
-void registraDonatore(Report& report, QSqlDatabase db, int tessera) {
-    report.registraDati(QStringLiteral("frDonatori.sqlStampa"),
-                        std::make_shared<ColonneGruppo>(
-                            db,
-                            std::make_shared<DatiSql>(
-                                db, QStringLiteral("SELECT * FROM TB_DONATORI WHERE ITESSERA = :TESSERA"),
-                                QVariantMap{{QStringLiteral("TESSERA"), tessera}}),
-                            false));
-}
 
 // Asks for the form in the printer; OK prints at once, without preview.
 void stampaModulo(Report& report, const QString& modulo, const StampanteScelta& stampante,
@@ -123,7 +110,7 @@ void TfrDonatori::permessoClick() {
     p.margineSup = dialogo.margineSup();
     Report report;
     ModuliPrestampati::PreparaPermesso(report, p);
-    registraDonatore(report, db(), t);
+    ModuliPrestampati::RegistraDonatore(report, db(), t);
     stampaModulo(report, p.totale ? QStringLiteral("Permesso Totale") : QStringLiteral("Permesso Parziale"),
                  ValoriPostazione::leggi().stampantePermesso, ModuliPrestampati::kLavoroPermesso, false,
                  this);
@@ -138,7 +125,7 @@ void TfrDonatori::donazioneClick() {
                                         tbSysForm->valore(QStringLiteral("SCOGNOME")).toString().trimmed(),
                                         tbSysForm->valore(QStringLiteral("SNOME")).toString().trimmed(),
                                         valori.margineSxDonazioni, valori.margineTopDonazioni);
-    registraDonatore(report, db(), tessera());
+    ModuliPrestampati::RegistraDonatore(report, db(), tessera());
     stampaModulo(report, QStringLiteral("Foglio Donazione"), valori.stampanteDonazioni,
                  ModuliPrestampati::kLavoroDonazione, true, this);
 }
@@ -152,7 +139,7 @@ void TfrDonatori::esamiClick() {
                                     tbSysForm->valore(QStringLiteral("SCOGNOME")).toString().trimmed(),
                                     tbSysForm->valore(QStringLiteral("SNOME")).toString().trimmed(),
                                     valori.margineSxEsami, valori.margineTopEsami);
-    registraDonatore(report, db(), tessera());
+    ModuliPrestampati::RegistraDonatore(report, db(), tessera());
     stampaModulo(report, QStringLiteral("Foglio Esami"), valori.stampanteEsami,
                  ModuliPrestampati::kLavoroEsami, false, this);
 }
