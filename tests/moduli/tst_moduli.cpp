@@ -53,10 +53,11 @@ private slots:
         QVERIFY(m_db->esegui(
             "INSERT INTO TB_DONATORI (ITESSERA, ICODICE, SCOGNOME, SNOME, IDSTATO, IDGRUPPOSEZIONE, "
             "ITIPODOC, "
-            "SNUMDOC0, SDOCRILASCDA0, DDOCDEL0, SNUMDOC1, SDOCRILASCDA1, DDOCDEL1) VALUES (5, 50, "
-            "'D''ANGELO', "
-            "'RITA', 'P', 2, 0, 'CI123', 'Comune di Aquino', '2019-02-03', 'PA987', 'Questura di Frosinone', "
-            "'2021-06-07')"));
+            "SNUMDOC0, SDOCRILASCDA0, DDOCDEL0, SNUMDOC1, SDOCRILASCDA1, DDOCDEL1, DNATO_IL, SNATO_A, "
+            "SINDIRIZZO, "
+            "SCAP, SCITTA, IDSGRUPPO, SRH) VALUES (5, 50, 'D''ANGELO', 'RITA', 'P', 2, 0, 'CI123', "
+            "'Comune di Aquino', '2019-02-03', 'PA987', 'Questura di Frosinone', '2021-06-07', '1975-08-09', "
+            "'Cassino', 'Via Casilina 12', '03030', 'Aquino', 'AB', '+')"));
         QVERIFY(m_db->esegui("INSERT INTO TB_DONATORI (ITESSERA, ICODICE, SCOGNOME, SNOME, IDSTATO) VALUES "
                              "(6, 60, 'ROSSI', 'LUCA', 'A')"));
     }
@@ -158,7 +159,7 @@ private slots:
     void permessoSuModulo_data() {
         QTest::addColumn<bool>("totale");
         QTest::addColumn<QString>("memo13");
-        QTest::newRow("totale") << true << "";
+        QTest::newRow("totale") << true << "GIORNATA INTERA";
         QTest::newRow("parziale") << false << "14:00";
     }
     void permessoSuModulo() {
@@ -191,7 +192,10 @@ private slots:
         QCOMPARE(testo(r, "Memo6"), p.data);
         QCOMPARE(testo(r, "Memo7"), p.dalle);
         QCOMPARE(testo(r, "Memo14"), p.medico);
+        // A total permit keeps the template's own text.
         QCOMPARE(testo(r, "Memo13"), memo13);
+        if (totale)
+            QCOMPARE(testo(r, "Memo13"), testo(prima, "Memo13"));
         QCOMPARE(testo(r, "Memo8"), QStringLiteral("LUMA AquinoVia Roma 1"));
         ModuliPrestampati::RegistraDonatore(r, m_db->db(), 5);
         const auto d = r.prepara();

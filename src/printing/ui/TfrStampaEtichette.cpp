@@ -73,7 +73,7 @@ TfrStampaEtichette::TfrStampaEtichette(QSqlDatabase db, int numeroDonazione, boo
             w->setVisible(!m_singola);
     carica();
     mostraTabella();
-    resize(620, 420);
+    setMinimumSize(560, 420);
 }
 
 void TfrStampaEtichette::carica() {
