@@ -66,7 +66,8 @@ QList<int> FoglioEtichette::ordineDiStampa(int etichette) const {
 
 void FoglioEtichette::imposta(ModelloReport& modello, BandaModello& banda) const {
     modello.pagina = QSizeF(m_i.larghezzaPagina, m_i.altezzaPagina);
-    modello.orizzontale = false;
+    // The engine orients the page by its longer side.
+    modello.orizzontale = m_i.larghezzaPagina > m_i.altezzaPagina;
     modello.margineSinistro = m_i.margineSx;
     modello.margineDestro = m_i.margineDx;
     modello.margineSuperiore = m_i.margineSup;

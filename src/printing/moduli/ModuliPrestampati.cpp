@@ -37,6 +37,17 @@ QList<int> daA(int da, int a) {
     return numeri;
 }
 
+// Shifts and fills the permit's memos, up to the first missing one.
+void riempiPermesso(Report& report, const ModuliPrestampati::Permesso& p) {
+    if (!sposta(report, daA(1, 12) + QList<int>{14, 15}, p.margineSx))
+        return;
+    if (!scrivi(report, 6, p.data) || !scrivi(report, 7, p.dalle) || !scrivi(report, 14, p.medico))
+        return;
+    if (!p.totale && !scrivi(report, 13, p.alle))
+        return;
+    report.impostaMargineSuperiore(report.unitaDaMillimetri(p.margineSup));
+}
+
 } // namespace
 
 void ModuliPrestampati::PreparaPermesso(Report& report, const Permesso& p) {
@@ -46,15 +57,7 @@ void ModuliPrestampati::PreparaPermesso(Report& report, const Permesso& p) {
         p.cognome + QLatin1Char(' ') + p.nome);
     if (!report.ok())
         return;
-    [&] {
-        if (!sposta(report, daA(1, 12) + QList<int>{14, 15}, p.margineSx))
-            return;
-        if (!scrivi(report, 6, p.data) || !scrivi(report, 7, p.dalle) || !scrivi(report, 14, p.medico))
-            return;
-        if (!p.totale && !scrivi(report, 13, p.alle))
-            return;
-        report.impostaMargineSuperiore(report.unitaDaMillimetri(p.margineSup));
-    }();
+    riempiPermesso(report, p);
     const Sessione& s = sessione();
     scrivi(report, 8, s.NomeSezione + s.DatiSezione.join(QLatin1Char('\n')));
 }

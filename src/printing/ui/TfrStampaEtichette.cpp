@@ -85,9 +85,17 @@ void TfrStampaEtichette::carica() {
     if (!errore.isEmpty())
         Messaggio(errore, kTitolo, Pulsanti::Ok, Icona::Errore);
     m_impostazioni = letta ? *letta : ImpostazioniEtichette::nuove(ImpostazioniEtichette::kProvetta);
+    limitaPosizione();
     edColonneVuote->setValue(m_impostazioni.colonneVuote);
     edEtichetteVuote->setValue(m_impostazioni.righeVuote);
     edEtichette->setValue(m_impostazioni.etichette);
+}
+
+void TfrStampaEtichette::limitaPosizione() {
+    // A position is on the sheet: fewer used columns and labels than it has.
+    const ImpostazioniEtichette e = m_impostazioni.effettive();
+    edColonneVuote->setMaximum(e.colonne - 1);
+    edEtichetteVuote->setMaximum(e.righe - 1);
 }
 
 void TfrStampaEtichette::prendiCampi() {
@@ -125,6 +133,8 @@ void TfrStampaEtichette::impostaFoglio() {
         m_impostazioni.colonneVuote = posizione.colonneVuote;
         m_impostazioni.righeVuote = posizione.righeVuote;
         m_impostazioni.etichette = posizione.etichette;
+        limitaPosizione();
+        prendiCampi();
     }
 }
 

@@ -39,6 +39,7 @@ public slots:
 
 private:
     void carica();
+    void limitaPosizione();
     void mostraTabella();
     void prendiCampi();
 
