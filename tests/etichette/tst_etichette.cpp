@@ -128,6 +128,22 @@ private slots:
         QCOMPARE(f.ordineDiStampa(8), (QList<int>{0, 3, 1, 4, 2, 5, 6, -1, 7}));
     }
 
+    void foglioOrizzontale() {
+        ImpostazioniEtichette i = foglio(4, 5, 0, 0);
+        i.larghezzaPagina = 297;
+        i.altezzaPagina = 210;
+        const FoglioEtichette f(i);
+        RigheDati righe;
+        righe.campi = QStringList{"SDATASTAMPA", "SRIGACODICE", "SDONATORE", "SGRUPPO", "STESSERA"};
+        righe.righe << QVariantList{"07/03/2026", "345", "ROSSI ANNA ()", "A Rh +", "12"};
+        Report report;
+        EtichetteDonazione::PreparaFoglio(report, f, righe, QStringLiteral("ROSSI ANNA ()"));
+        const auto documento = report.prepara();
+        QVERIFY2(documento, qPrintable(report.errore()));
+        QCOMPARE(documento->pagina, QSizeF(297, 210));
+        QCOMPARE(f.altezzaEtichetta(), 47.5);
+    }
+
     void impostazioniNuoveERipieghi() {
         QString errore;
         QVERIFY(!ImpostazioniEtichette::leggi(m_db->db(), ImpostazioniEtichette::kProvetta, &errore));

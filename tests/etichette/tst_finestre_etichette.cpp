@@ -102,6 +102,14 @@ private slots:
         QCOMPARE(schermata.result(), int(QDialog::Accepted));
     }
 
+    void posizioneDentroIlFoglio() {
+        // A stored position past the sheet (from an older geometry) is brought onto it.
+        QVERIFY(m_db->esegui("UPDATE TB_IMPOSTAETICHETTE SET NCOLVUOTE = 5, NRIGHEVUOTE = 40"));
+        TfrStampaEtichette schermata(m_db->db(), m_donazione, false, {});
+        QCOMPARE(schermata.edColonneVuote->value(), 2);
+        QCOMPARE(schermata.edEtichetteVuote->value(), 14);
+    }
+
     void moduloAnnullatoTieneLaPosizione() {
         rispondiModulo(false);
         TfrStampaEtichette schermata(m_db->db(), m_donazione, false, {});
