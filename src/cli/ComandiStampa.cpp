@@ -7,18 +7,22 @@
 #include "ElencoDonazioniPeriodo.h"
 #include "ElencoNuoviDonatori.h"
 #include "ElencoTraguardi.h"
+#include "FiltroDati.h"
 #include "LunghezzeColonne.h"
 #include "ParametriDaRiga.h"
 #include "Report.h"
 #include "ReportElenco.h"
 #include "Sessione.h"
+#include "StampaDonatori.h"
 #include "TDataMod.h"
 #include "UscitaReport.h"
 #include "VariabiliSessione.h"
 
 #include <QDate>
 #include <QGuiApplication>
+#include <QSqlDriver>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <functional>
 #include <limits>
@@ -221,12 +225,87 @@ StampaElenco benemerenze(const Contesto&, QSqlDatabase, bool intestazione) {
     return ElencoBenemerenze::Componi({intestazione});
 }
 
+StampaElenco scheda(const Contesto& c, QSqlDatabase db, bool intestazione) {
+    if (!c.valori.contains(QStringLiteral("tessera")))
+        throw UsoErrato{QStringLiteral("Indicare la tessera del donatore con --tessera N.")};
+    StampaDonatori::Opzioni o;
+    o.tessera = intero(c, QStringLiteral("tessera"), 0, 1, std::numeric_limits<int>::max());
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT IDSTATO FROM TB_DONATORI WHERE ITESSERA = ?"));
+    q.addBindValue(o.tessera);
+    if (!q.exec() || !q.next())
+        throw UsoErrato{QStringLiteral("Donatore con tessera n° %1 non trovato.").arg(o.tessera)};
+    o.pensionati = q.value(0).toString().trimmed() == QLatin1String("P");
+    o.intestazione = intestazione;
+    return StampaDonatori::Componi(o);
+}
+
+// The print filter's fields as options: a value ("ROS*" for "starts with")
+// or, for the card number, a range.
+const QList<QPair<QString, QString>> kFiltriDonatori{
+    {QStringLiteral("cognome"), QStringLiteral("SCOGNOME")},
+    {QStringLiteral("nome"), QStringLiteral("SNOME")},
+    {QStringLiteral("citta"), QStringLiteral("SCITTA")},
+    {QStringLiteral("cap"), QStringLiteral("SCAP")},
+    {QStringLiteral("provincia"), QStringLiteral("SPROVINCIA")},
+    {QStringLiteral("sesso"), QStringLiteral("SSESSO")},
+    {QStringLiteral("stato"), QStringLiteral("IDSTATO")},
+    {QStringLiteral("gruppo-sanguigno"), QStringLiteral("IDSGRUPPO")},
+    {QStringLiteral("rh"), QStringLiteral("SRH")}};
+
+StampaElenco donatori(const Contesto& c, QSqlDatabase db, bool intestazione) {
+    StampaDonatori::Opzioni o;
+    o.scelta = StampaDonatori::kElenco;
+    o.pensionati = c.flag.contains(QStringLiteral("pensionati"));
+    o.gruppo = gruppo(c, db);
+    o.intestazione = intestazione;
+    const QString scelto = c.valore(QStringLiteral("ordine"), QStringLiteral("tessera")).toLower();
+    const QMap<QString, StampaDonatori::Ordine> ordini{
+        {QStringLiteral("tessera"), StampaDonatori::Ordine::Tessera},
+        {QStringLiteral("codice"), StampaDonatori::Ordine::Codice},
+        {QStringLiteral("nominativo"), StampaDonatori::Ordine::Nominativo},
+        {QStringLiteral("gruppo"), StampaDonatori::Ordine::Gruppo}};
+    if (!ordini.contains(scelto))
+        throw UsoErrato{
+            QStringLiteral("Ordine non valido: \"%1\" (tessera, codice, nominativo o gruppo)").arg(scelto)};
+    o.ordine = ordini.value(scelto);
+    CriterioFiltro tessere{QStringLiteral("ITESSERA"),
+                           {},
+                           c.valore(QStringLiteral("tessera-da")),
+                           c.valore(QStringLiteral("tessera-a"))};
+    if (!tessere.vuoto())
+        o.criteri << tessere;
+    for (const auto& [opzione, campo] : kFiltriDonatori)
+        if (c.valori.contains(opzione))
+            o.criteri << CriterioFiltro{campo, c.valore(opzione), {}, {}};
+    QString errore;
+    if (!FiltroDati::condizione(db.record(QStringLiteral("TB_DONATORI")), o.criteri, db.driver(),
+                                &o.condizione, &errore))
+        throw UsoErrato{errore};
+    return StampaDonatori::Componi(o);
+}
+
 Comando comando(const QString& elenco, const QString& descrizione, QList<OpzioneComando> opzioni,
                 const Composizione& componi) {
     opzioni << kSenzaIntestazione << kPdf;
     return {{QStringLiteral("stampa"), elenco}, descrizione, opzioni, [componi](Contesto& c) {
                 return stampa(c, componi);
             }};
+}
+
+QList<OpzioneComando> opzioniDonatori() {
+    QList<OpzioneComando> opzioni{{QStringLiteral("pensionati"), false,
+                                   QStringLiteral("l'archivio dei pensionati invece dei donatori")},
+                                  {QStringLiteral("ordine"), true,
+                                   QStringLiteral("tessera (predefinito), codice, nominativo o gruppo")},
+                                  kGruppo,
+                                  {QStringLiteral("tessera-da"), true, QStringLiteral("dalla tessera")},
+                                  {QStringLiteral("tessera-a"), true, QStringLiteral("alla tessera")}};
+    for (const auto& [opzione, campo] : kFiltriDonatori)
+        opzioni << OpzioneComando{
+            opzione, true,
+            QStringLiteral("solo %1 uguale al valore (\"VAL*\": che inizia con VAL)").arg(campo)};
+    return opzioni;
 }
 
 } // namespace
@@ -268,6 +347,11 @@ QList<Comando> ComandiStampa() {
                  kGruppo},
                 traguardi),
         comando(QStringLiteral("benemerenze"), QStringLiteral("benemerenze consegnate"), {}, benemerenze),
+        comando(QStringLiteral("scheda"), QStringLiteral("scheda di un donatore (orizzontale)"),
+                {{QStringLiteral("tessera"), true, QStringLiteral("tessera del donatore (obbligatoria)")}},
+                scheda),
+        comando(QStringLiteral("donatori"), QStringLiteral("elenco dei donatori o dei pensionati, filtrato"),
+                opzioniDonatori(), donatori),
     };
 }
 

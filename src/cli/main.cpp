@@ -2,6 +2,7 @@
 #include "ComandiDemo.h"
 #include "ComandiDonatori.h"
 #include "ComandiDonazioni.h"
+#include "ComandiEtichette.h"
 #include "ComandiGiornale.h"
 #include "ComandiImporta.h"
 #include "ComandiInvio.h"
@@ -31,8 +32,9 @@ int main(int argc, char* argv[]) {
     }
     installazione() = Installazione::carica(QCoreApplication::applicationDirPath());
     QList<Comando> comandi = ComandiDb() + ComandiDemo() + ComandiDonatori() + ComandiDonazioni() +
-                             ComandiGiornale() + ComandiImporta() + ComandiInvio() + ComandiManutenzione() +
-                             ComandiSelezione() + ComandiSezioni() + ComandiSms() + ComandiStampa();
+                             ComandiEtichette() + ComandiGiornale() + ComandiImporta() + ComandiInvio() +
+                             ComandiManutenzione() + ComandiSelezione() + ComandiSezioni() + ComandiSms() +
+                             ComandiStampa();
     const int esito = EseguiRigaComando(comandi, app->arguments().mid(1), out, err);
     out.flush();
     err.flush();

@@ -68,6 +68,21 @@ private slots:
             << QStringList{"stampa", "traguardi", "--da", "2", "--a", "3", "--citta", "cassino"} + anno
             << QStringList{"TRAGUARDI RAGGIUNTI", "Città di CASSINO", "ROSSI", "Bronzo", "Argento"}
             << QStringList{"BIANCHI", "VERDI"};
+        QTest::newRow("scheda di un donatore")
+            << QStringList{"stampa", "scheda", "--tessera", "1"}
+            << QStringList{"SCHEDA DONATORE", "ROSSI", "MARIO",     "A Rh + Cc K-",
+                           "20/06/2024",      "n. 3",  "Donazioni:"}
+            << QStringList{"BIANCHI", "VERDI"};
+        QTest::newRow("donatori che iniziano con, per codice")
+            << QStringList{"stampa", "donatori", "--cognome", "B*", "--ordine", "codice"}
+            << QStringList{"ELENCO DONATORI", "SCOGNOME inizia con \"B\" - Ordinati per Codice", "BIANCHI"}
+            << QStringList{"ROSSI", "VERDI"};
+        QTest::newRow("donatori di un gruppo, per gruppo sanguigno")
+            << QStringList{"stampa", "donatori",     "--gruppo", "1",           "--ordine",
+                           "gruppo", "--tessera-da", "1",        "--tessera-a", "3"}
+            << QStringList{"ELENCO DONATORI - Gruppo Centro",
+                           "ITESSERA > di 1 < di 3 - Ordinati per Gruppo Sanguigno", "ROSSI", "VERDI"}
+            << QStringList{"BIANCHI"};
         QTest::newRow("benemerenze") << QStringList{"stampa", "benemerenze"}
                                      << QStringList{"ELENCO BENEMERENZE", "BIANCHI", "ROSSI", "01/05/2024"}
                                      << QStringList{"VERDI", "Argento"};
@@ -108,6 +123,14 @@ private slots:
             << QStringList{"stampa", "donazioni-periodo", "--stato", "Q"} + pdf << 2 << "Stato non valido";
         QTest::newRow("gruppo sconosciuto") << QStringList{"stampa", "donazioni", "--gruppo", "5"} + pdf << 2
                                             << "Gruppo della sezione sconosciuto";
+        QTest::newRow("scheda senza tessera") << QStringList{"stampa", "scheda"} + pdf << 2 << "--tessera N";
+        QTest::newRow("scheda di un donatore che non c'è")
+            << QStringList{"stampa", "scheda", "--tessera", "99"} + pdf << 2 << "non trovato";
+        QTest::newRow("ordine dei donatori sconosciuto")
+            << QStringList{"stampa", "donatori", "--ordine", "eta"} + pdf << 2
+            << "tessera, codice, nominativo o gruppo";
+        QTest::newRow("filtro che non è un numero")
+            << QStringList{"stampa", "donatori", "--tessera-da", "uno"} + pdf << 2 << "ITESSERA";
         QTest::newRow("nessun nuovo donatore")
             << QStringList{"stampa", "nuovi-donatori", "--dal", "2022-01-01", "--al", "2022-12-31"} + pdf << 1
             << "Nessun Nuovo Donatore Trovato!";
@@ -125,11 +148,42 @@ private slots:
         QVERIFY(!QFile::exists(m_cartella.filePath("rifiuto.pdf")));
     }
 
+    void etichetteProvetta() {
+        QVERIFY(m_db->esegui("DELETE FROM TB_IMPOSTAETICHETTE"));
+        QVERIFY(
+            m_db->esegui("INSERT INTO TB_IMPOSTAETICHETTE (STIPO, NCOLONNE, NRIGHE, NCOLVUOTE, NRIGHEVUOTE, "
+                         "NETICHETTE) VALUES ('PROVETTA', 3, 15, 2, 14, 3)"));
+        const int numero =
+            m_db->valore("SELECT INUMDONAZIONE FROM TB_DONAZIONI WHERE ITESSERA = 1 AND SDATA = '2024-06-20'")
+                .toInt();
+        const QString n = QString::number(numero);
+        // Without a sheet to write the position stays.
+        EsitoLuma esito = luma({"etichette", "provetta", "--numero-donazione", n});
+        QVERIFY2(esito.codice == 0, qPrintable(esito.err));
+        QCOMPARE(m_db->righe("SELECT IORDINE, COUNT(*) FROM TB_ETICHETTE GROUP BY IORDINE"),
+                 (QStringList{"0|44", "1|3"}));
+        QCOMPARE(m_db->righe("SELECT NCOLVUOTE, NRIGHEVUOTE FROM TB_IMPOSTAETICHETTE"), QStringList{"2|14"});
+        const QString pdf = m_cartella.filePath("etichette.pdf");
+        esito = luma({"etichette", "provetta", "--numero-donazione", n, "--pdf", pdf});
+        QVERIFY2(esito.codice == 0, qPrintable(esito.err));
+        QCOMPARE(m_db->righe("SELECT NCOLVUOTE, NRIGHEVUOTE FROM TB_IMPOSTAETICHETTE"), QStringList{"0|2"});
+        const QString testo = testoPdf(pdf);
+        QCOMPARE(testo.count(QStringLiteral("ROSSI MARIO")), 3);
+        QCOMPARE(testo.count(QStringLiteral("20/06/2024")), 3);
+        if (const QString cartella = qEnvironmentVariable("LUMA_SCREENSHOT_DIR"); !cartella.isEmpty())
+            QFile::copy(pdf, QDir(cartella).filePath(QStringLiteral("etichette-provetta.pdf")));
+        esito = luma({"etichette", "provetta", "--numero-donazione", "99999"});
+        QCOMPARE(esito.codice, 1);
+        QVERIFY2(esito.err.contains(QStringLiteral("Donazione n° 99999 non trovata.")),
+                 qPrintable(esito.err));
+    }
+
     void aiuto() {
         const auto [esito, uscita, errore] = luma({"--help"});
         QCOMPARE(esito, 0);
         for (const char* voce : {"stampa donazioni", "stampa donazioni-periodo", "stampa nuovi-donatori",
-                                 "stampa traguardi", "stampa benemerenze", "--senza-intestazione", "--pdf"})
+                                 "stampa traguardi", "stampa benemerenze", "stampa scheda", "stampa donatori",
+                                 "etichette provetta", "--numero-donazione", "--senza-intestazione", "--pdf"})
             QVERIFY2(uscita.contains(voce), qPrintable(voce));
     }
 };

@@ -80,7 +80,7 @@ private slots:
                              << listaDonatori + QStringList{QStringLiteral("Recapito")};
         for (const char* n : {"Permesso", "PermessoTot", "Donazione", "Esami"})
             QTest::newRow(n) << QString::fromLatin1(n) << moduli;
-        QTest::newRow("Etichetta") << QStringLiteral("Etichetta") << QStringList{QStringLiteral("Indirizzo")};
+        QTest::newRow("Etichetta") << QStringLiteral("Etichetta") << QStringList{QStringLiteral("Codice")};
         QTest::newRow("Giornalini") << QStringLiteral("Giornalini")
                                     << QStringList{QStringLiteral("Indirizzo")};
         QTest::newRow("Giornalino") << QStringLiteral("Giornalino")

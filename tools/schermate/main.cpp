@@ -16,8 +16,13 @@
 #include "TMainForm.h"
 #include "TPasswordDlg.h"
 #include "TfrAggiornamentoDB.h"
+#include "TfrFoglioEtichette.h"
+#include "TfrInserireModulo.h"
+#include "TfrStampaEtichette.h"
 #include "TfrStampaGiornalini.h"
+#include "TfrStampaPermesso.h"
 #include "TfrSysDBForm.h"
+#include "TfrTipoStampaDonatori.h"
 #include "TraduzioniQt.h"
 
 #include <QApplication>
@@ -256,6 +261,21 @@ int main(int argc, char* argv[]) {
     aggiornamento.timer->stop();
     aggiornamento.adjustSize();
     fotografa(&aggiornamento, QStringLiteral("dialogo-AggiornamentoDB"));
+
+    // The donor's printouts and labels.
+    TfrTipoStampaDonatori tipoStampa;
+    TfrInserireModulo modulo(QStringLiteral("Foglio Donazione"), QStringLiteral("Stampante di prova"), true);
+    PermessoDonatore::Documenti documenti;
+    documenti.documenti[0] = {QStringLiteral("AX1234567"), QStringLiteral("Comune di Cassino"),
+                              QDate(2020, 5, 4)};
+    TfrStampaPermesso permesso(dataMod.DB(), 1, documenti, QDateTime(QDate(2026, 3, 7), QTime(21, 30)));
+    TfrFoglioEtichette foglio(dataMod.DB(), ImpostazioniEtichette::kProvetta);
+    TfrStampaEtichette etichette(dataMod.DB(), 0, false, {});
+    for (QDialog* dialogo :
+         std::initializer_list<QDialog*>{&tipoStampa, &modulo, &permesso, &foglio, &etichette}) {
+        dialogo->adjustSize();
+        fotografa(dialogo, QStringLiteral("dialogo-") + dialogo->objectName());
+    }
 
     ImpostaEsecutoreDialoghi({});
     ImpostaRisponditoreMessaggi(nullptr);

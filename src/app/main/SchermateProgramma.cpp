@@ -1,5 +1,7 @@
 #include "SchermateProgramma.h"
 
+#include "Report.h"
+#include "Sessione.h"
 #include "TDataMod.h"
 #include "TMainForm.h"
 #include "TfrConsegne.h"
@@ -38,8 +40,20 @@ void RegistraSchermate(TMainForm& mainForm) {
     mainForm.registraSchermata(QStringLiteral("frStGruppi4"), [] { return new TfrStGruppi4; });
     mainForm.registraSchermata(QStringLiteral("frTraguardi"), [] { return new TfrTraguardi; });
     mainForm.registraSchermata(QStringLiteral("frConsegne"), [] { return new TfrConsegne; });
-    mainForm.registraSchermata(QStringLiteral("frDonatori"),
-                               [&mainForm] { return new TfrDonatori(mainForm.modoArchivio()); });
+    mainForm.registraSchermata(QStringLiteral("frDonatori"), [&mainForm] {
+        auto* donatori = new TfrDonatori(mainForm.modoArchivio());
+        // A form's template opens in the designer, for those allowed to edit templates.
+        QObject::connect(
+            donatori, &TfrDonatori::modelloDaModificare, &mainForm, [&mainForm](const QString& nome) {
+                if (sessione().LivelloOperatore != 0)
+                    return;
+                if (auto* designer =
+                        qobject_cast<TfrDesigner*>(mainForm.apriSchermata(QStringLiteral("frDesigner"))))
+                    if (designer->lasciaModifiche())
+                        designer->apri(Report::percorsoModello(nome));
+            });
+        return donatori;
+    });
     mainForm.registraSchermata(QStringLiteral("frSimpatizzanti"), [] { return new TfrSimpatizzanti; });
     mainForm.registraSchermata(QStringLiteral("frNucleiFamigl"), [] { return new TfrNucleiFamigl; });
     mainForm.registraSchermata(QStringLiteral("frOpzioni"), [&mainForm] {

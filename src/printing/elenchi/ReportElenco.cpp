@@ -38,7 +38,13 @@ bool ReportElenco::Prepara(const StampaElenco& elenco, QSqlDatabase db, Report& 
     report.impostaVisibile(QStringLiteral("BandIntesta"), elenco.intestazione);
     if (elenco.titolo)
         report.impostaTesto(QStringLiteral("Titolo"), *elenco.titolo);
-    report.impostaTesto(QStringLiteral("Sottotitolo"), elenco.sottotitolo);
+    // Older templates spell the subtitle "SottoTitolo".
+    report.impostaTesto(report.modello().oggetto(QStringLiteral("SottoTitolo"))
+                            ? QStringLiteral("SottoTitolo")
+                            : QStringLiteral("Sottotitolo"),
+                        elenco.sottotitolo);
+    if (elenco.orizzontale)
+        report.modello().orizzontale = *elenco.orizzontale;
     for (auto it = elenco.visibili.cbegin(); it != elenco.visibili.cend(); ++it)
         report.impostaVisibile(it.key(), it.value());
     for (const StampaElenco::Dati& d : elenco.dati)

@@ -26,8 +26,9 @@ struct StampaElenco {
     QList<Dati> dati;
     std::optional<QString> titolo; ///< unset: the template's own
     QString sottotitolo;
-    QMap<QString, bool> visibili; ///< objects shown or hidden by an option
-    bool intestazione = true;     ///< the heading band "BandIntesta"
+    QMap<QString, bool> visibili;    ///< objects shown or hidden by an option
+    bool intestazione = true;        ///< the heading band "BandIntesta"
+    std::optional<bool> orizzontale; ///< unset: the template's orientation
 
     /// A statement that must give at least one row; otherwise messaggioVuoto
     /// is shown and nothing is printed.

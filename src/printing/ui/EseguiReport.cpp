@@ -38,10 +38,12 @@ bool EseguiReport(Report& report, const QString& modo, QWidget* parent) {
     return StampaConDialogo(*documento, parent);
 }
 
-bool StampaSenzaDialogo(Report& report, const QString& nomeStampante) {
-    const std::optional<DocumentoReport> documento = prepara(report);
+bool StampaSenzaDialogo(Report& report, const QString& nomeStampante, const QString& lavoro) {
+    std::optional<DocumentoReport> documento = prepara(report);
     if (!documento)
         return false;
+    if (!lavoro.isEmpty())
+        documento->titolo = lavoro;
     QString errore;
     if (!UscitaReport::stampaSu(*documento, nomeStampante, errore)) {
         Messaggio(errore, kErrore, Pulsanti::Ok, Icona::Errore);

@@ -14,8 +14,9 @@ struct DocumentoReport;
 bool EseguiReport(Report& report, const QString& modo, QWidget* parent = nullptr);
 
 /// Prints without a dialog, every page once, on the printer with that name
-/// (empty: the system's default), as pre-printed forms do.
-bool StampaSenzaDialogo(Report& report, const QString& nomeStampante);
+/// (empty: the system's default), as pre-printed forms do; lavoro names the
+/// print job (empty: the report's title).
+bool StampaSenzaDialogo(Report& report, const QString& nomeStampante, const QString& lavoro = {});
 
 /// The print dialog for a prepared report: prints the pages and copies the
 /// operator chooses; Cancel prints nothing and says nothing.

@@ -269,9 +269,14 @@ QWidget* TfrDonatori::creaPannelloDonatore() {
     butEsami = new QPushButton(QStringLiteral("Foglio Esami"));
     pulsanti->addWidget(butSposta);
     pulsanti->addWidget(butCambiaGruppoSezione);
-    for (QPushButton* stampa : {butPermesso, butDonazione, butEsami}) {
-        // The donor's sheets arrive with their prints.
-        stampa->setEnabled(false);
+    connect(butPermesso, &QPushButton::clicked, this, &TfrDonatori::permessoClick);
+    connect(butDonazione, &QPushButton::clicked, this, &TfrDonatori::donazioneClick);
+    connect(butEsami, &QPushButton::clicked, this, &TfrDonatori::esamiClick);
+    for (const auto& [stampa, modello] :
+         {std::pair{butPermesso, "Permesso"}, {butDonazione, "Donazione"}, {butEsami, "Esami"}}) {
+        stampa->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(stampa, &QPushButton::customContextMenuRequested, this,
+                [this, nome = QString::fromLatin1(modello)] { emit modelloDaModificare(nome); });
         stampa->setVisible(m_archivio == Archivio::Donatori);
         pulsanti->addWidget(stampa);
     }

@@ -60,6 +60,19 @@ public:
     QMap<QString, QWidget*> campi;
 
     void FormShow() override;
+    /// The donor's card, the cards of a selection or their list.
+    void Stampa(const QString& modo) override;
+    /// The donor's pre-printed forms (left click on their buttons).
+    void permessoClick();
+    void donazioneClick();
+    void esamiClick();
+
+signals:
+    /// A right click on a form's button: its template is to be opened in
+    /// the report designer.
+    void modelloDaModificare(const QString& modello);
+
+public:
     void Annulla() override;
     bool tbSysFormBeforeEdit() override;
     void tbSysFormAfterEdit() override;
