@@ -9,6 +9,7 @@
 #include "Messaggio.h"
 #include "SalvataggioDonatore.h"
 #include "SceltaCodice.h"
+#include "SchedaDonazioni.h"
 #include "Sessione.h"
 #include "StatoDonatore.h"
 #include "TessereDonatori.h"
@@ -344,8 +345,11 @@ void TfrDonatori::aggiornaScheda() {
                           q.value(2).toString().trimmed() == QLatin1String("S"), q.value(3).toDate()});
     }
     dbgBenemerenze->carica(righe);
-    if (m_archivio == Archivio::Donatori)
+    if (m_archivio == Archivio::Donatori) {
         caricaIntervalli();
+        if (!tbSysForm->inModifica())
+            tsDonazioni->carica(tbSysForm->stato() == TabellaDati::Stato::Inserimento ? 0 : numero);
+    }
     const bool vuole =
         valori.value(QStringLiteral("BBENEMERENZE")).toString().trimmed() != QLatin1String("N");
     dbckVuoleBenemerenze->setChecked(vuole);
@@ -395,6 +399,9 @@ void TfrDonatori::adattaAlloStato() {
     btConsegnati->setEnabled(tbSysForm->riga() >= 0 && tbSysForm->stato() != TabellaDati::Stato::Inserimento);
     for (const char* colonna : {"IDONAZIONI_INI", "IINDDONAZIONI"})
         campi.value(QLatin1String(colonna))->setEnabled(modifica);
+    tsDonazioni->impostaDonatore(tbSysForm->valore(QStringLiteral("IDSTATO")).toString(),
+                                 StatoDonatore::Modificabile(tbSysForm->valore(QStringLiteral("BVERIFICATO"))),
+                                 modifica || tbSysForm->riga() < 0 || solaConsultazione());
     if (!modifica && !solaConsultazione())
         DBNav->pulsante(NavigatoreDB::Modifica)
             ->setEnabled(tbSysForm->riga() >= 0 &&

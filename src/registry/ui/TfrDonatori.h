@@ -17,6 +17,7 @@ class QTabWidget;
 class QTableWidget;
 class QTextEdit;
 class QTimer;
+class SchedaDonazioni;
 
 /// "Scheda Donatore" / "Scheda Pensionato": the donor register, one donor at
 /// a time, in the archive chosen when it opens ("D" donors, "P" pensioners).
@@ -48,8 +49,9 @@ public:
     QPushButton* btEspWeb;
     QTabWidget* pcDettagli;
     QTabWidget* pcPersonali;
-    /// The tab the donations grid goes into.
-    QWidget* tsDonazioni;
+    /// The tab "Donazioni"; its donazioneSalvata() is where what follows a
+    /// saved donation is hooked.
+    SchedaDonazioni* tsDonazioni;
     GrigliaSpunte* grdAbilitazioni;
     QTableWidget* grdIntervalli;
     QPushButton* btPersonalizza;

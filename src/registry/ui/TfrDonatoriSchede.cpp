@@ -4,6 +4,7 @@
 #include "GrigliaSpunte.h"
 #include "Installazione.h"
 #include "SceltaCodice.h"
+#include "SchedaDonazioni.h"
 #include "Sessione.h"
 #include "TfrDonatori.h"
 
@@ -74,11 +75,20 @@ QWidget* TfrDonatori::creaDettagli() {
     g->setRowStretch(5, 1);
     pcDettagli->addTab(gruppo, QStringLiteral("Gruppo Sanguigno"));
 
-    tsDonazioni = new QWidget;
-    tsDonazioni->setObjectName(QStringLiteral("tsDonazioni"));
-    auto* donazioni = new QVBoxLayout(tsDonazioni);
-    donazioni->addWidget(new QLabel(QStringLiteral("Le donazioni del donatore.")));
-    donazioni->addStretch();
+    tsDonazioni = new SchedaDonazioni(db());
+    auto* iniziali = new QHBoxLayout;
+    iniziali->addWidget(new QLabel(QStringLiteral("Iniziali :")));
+    iniziali->addWidget(campo(QStringLiteral("IDONAZIONI_INI"), 0));
+    iniziali->addWidget(new QLabel(QStringLiteral("Donaz./Anno :")));
+    iniziali->addWidget(campo(QStringLiteral("IINDDONAZIONI"), 0));
+    iniziali->addStretch();
+    tsDonazioni->pnIniziali->addLayout(iniziali);
+    // A saved or deleted donation changed the donor's totals and state.
+    connect(tsDonazioni, &SchedaDonazioni::donatoreCambiato, this, [this] {
+        m_donatoreCambiato = false;
+        tbSysForm->Aggiorna();
+        aggiornaScheda();
+    });
     pcDettagli->addTab(tsDonazioni, QStringLiteral("Donazioni"));
 
     grdAbilitazioni = new GrigliaSpunte({QStringLiteral("Tipo Donazione"), QStringLiteral("Abilitato")});
@@ -88,7 +98,7 @@ QWidget* TfrDonatori::creaDettagli() {
     QWidget* intervalli = creaIntervalli();
     pcDettagli->addTab(intervalli, QStringLiteral("Intervalli"));
     if (m_archivio == Archivio::Pensionati) {
-        for (QWidget* scheda : {tsDonazioni, static_cast<QWidget*>(grdAbilitazioni), intervalli})
+        for (QWidget* scheda : {static_cast<QWidget*>(tsDonazioni), static_cast<QWidget*>(grdAbilitazioni), intervalli})
             pcDettagli->removeTab(pcDettagli->indexOf(scheda));
     } else {
         pcDettagli->setCurrentWidget(tsDonazioni);
@@ -140,9 +150,6 @@ QWidget* TfrDonatori::creaPersonali() {
     ++riga;
     coppia(QStringLiteral("Professione :"), campo(QStringLiteral("SPROFESSIONE"), 100), 0);
     coppia(QStringLiteral("Libr. Sanitario :"), campo(QStringLiteral("SLIBR_SANITARIO"), 30), 2);
-    ++riga;
-    coppia(QStringLiteral("Iniziali :"), campo(QStringLiteral("IDONAZIONI_INI"), 0), 0);
-    coppia(QStringLiteral("Donaz./Anno :"), campo(QStringLiteral("IINDDONAZIONI"), 0), 2);
     ++riga;
     btConsegnati = new QPushButton(QStringLiteral("Consegnati"));
     btConsegnati->setObjectName(QStringLiteral("btConsegnati"));
