@@ -56,6 +56,8 @@ SchedaDonazioni::SchedaDonazioni(QSqlDatabase db, QWidget* parent) : QWidget(par
     lbProssima = new QLabel(this);
     lbProssima->setObjectName(QStringLiteral("lbProssima"));
     lbProssima->setWordWrap(true);
+    lbProssima->setMinimumHeight(3 * lbProssima->fontMetrics().lineSpacing() + 4);
+    lbProssima->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     layout->addWidget(lbProssima);
 
     m_data = new QDateEdit;
@@ -63,6 +65,7 @@ SchedaDonazioni::SchedaDonazioni(QSqlDatabase db, QWidget* parent) : QWidget(par
     m_data->setDisplayFormat(kFormato);
     m_data->setMinimumDate(kSenzaData);
     m_data->setSpecialValueText(QStringLiteral(" "));
+    grdDonazioni->verticalHeader()->setDefaultSectionSize(m_data->sizeHint().height() + 2);
     m_tipo = new QComboBox;
     QSqlQuery q(m_db);
     if (q.exec(QStringLiteral("SELECT IDTIPODONAZ, SDESCRIZIONE FROM TB_TIPODONAZIONI ORDER BY SDESCRIZIONE"))) {
@@ -142,7 +145,7 @@ void SchedaDonazioni::mostraProssime() {
     QStringList righe;
     for (const DataPossibile& tipo : prossime.tipi)
         righe << QStringLiteral("%1 %2").arg(tipo.descrizione, ProssimaDonazione::Testo(tipo));
-    lbProssima->setText(QStringLiteral("Prossima donazione: %1.   Donazioni nell'anno: %2 di %3")
+    lbProssima->setText(QStringLiteral("Prossima donazione: %1.\nDonazioni nell'anno: %2 di %3")
                             .arg(righe.join(QStringLiteral("; ")))
                             .arg(prossime.nellAnno)
                             .arg(prossime.consentite));
