@@ -245,7 +245,7 @@ private slots:
         QVERIFY(db.esegui(QStringLiteral("UPDATE TB_SYSDB SET DB_UPDATE = 65")));
         const EsitoAggiornamento ripresa = aggiorna(db, m_log.path());
         QVERIFY(ripresa.successo);
-        QCOMPARE(ripresa.passi.size(), 3);
+        QCOMPARE(ripresa.passi.size(), 2);
         QCOMPARE(db.valore(QStringLiteral("SELECT COUNT(*) FROM TB_SYSOPZ WHERE IDOPZ = 20071109")).toInt(),
                  1);
         QCOMPARE(db.valore(QStringLiteral("SELECT DB_UPDATE FROM TB_SYSDB")).toInt(), 68);

@@ -111,7 +111,12 @@ private slots:
         QVERIFY(origine.open(QIODevice::ReadOnly));
         QFile copia(tagliato.percorsoDB);
         QVERIFY(copia.open(QIODevice::WriteOnly));
-        copia.write(origine.read(origine.size() * percento / 100));
+        // Of the pages in use: the engine grows the file ahead by empty pages.
+        QByteArray contenuto = origine.readAll();
+        qsizetype usati = contenuto.size();
+        while (usati > 0 && contenuto.at(usati - 1) == '\0')
+            --usati;
+        copia.write(contenuto.left(usati * percento / 100));
         copia.close();
         // The server reads and writes it as its own user.
         QFile::setPermissions(tagliato.percorsoDB, QFileDevice::Permissions(0x6666));

@@ -161,7 +161,7 @@ int aggiungi(Contesto& c) {
 }
 
 void riga(Contesto& c, const QString& etichetta, const QString& valore) {
-    c.out << etichetta.leftJustified(20) << valore << Qt::endl;
+    c.out << etichetta.leftJustified(19) << ' ' << valore << Qt::endl;
 }
 
 QString testoData(const QVariant& valore) {
