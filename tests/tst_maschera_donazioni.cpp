@@ -81,8 +81,8 @@ private slots:
         QVERIFY(abilitato(scheda, NavigatoreDB::Nuovo));
         QVERIFY(abilitato(scheda, NavigatoreDB::Modifica));
         QVERIFY(!abilitato(scheda, NavigatoreDB::Salva));
-        QVERIFY2(scheda->lbProssima->text().contains(QStringLiteral("Sangue Intero dal 30/05/2024")),
-                 qPrintable(scheda->lbProssima->text()));
+        QVERIFY2(s.lbProssima->text().contains(QStringLiteral("Sangue Intero dal 30/05/2024")),
+                 qPrintable(s.lbProssima->text()));
 
         // A new donation starts today; picking a counting type warns of the allowance.
         scheda->Nuova();
@@ -120,7 +120,7 @@ private slots:
         QCOMPARE(s.edTotale->text(), QStringLiteral("2"));
         QCOMPARE(s.tbSysForm->valore(QStringLiteral("IDSTATO")).toString().trimmed(), QStringLiteral("A"));
         QCOMPARE(righe(QStringLiteral("SELECT STIPO || SOPERAZ FROM TB_ESPORTAZIONI")), QStringList{"ZI"});
-        QVERIFY(scheda->lbProssima->text().contains(QStringLiteral("Sangue Intero dal 28/08/2024")));
+        QVERIFY(s.lbProssima->text().contains(QStringLiteral("Sangue Intero dal 28/08/2024")));
         fotografa(&s, QStringLiteral("scheda-donazioni"));
 
         // The same day again: refused and the date emptied.

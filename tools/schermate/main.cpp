@@ -15,11 +15,15 @@
 #include "TDataMod.h"
 #include "TMainForm.h"
 #include "TPasswordDlg.h"
+#include "SchedaDonazioni.h"
 #include "TfrAggiornamentoDB.h"
+#include "TfrCaricaDonazioni.h"
+#include "TfrDonatori.h"
 #include "TfrSysDBForm.h"
 #include "TraduzioniQt.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -28,6 +32,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTabWidget>
 #include <QTimer>
 
 namespace {
@@ -83,6 +88,14 @@ void datiDimostrativi(QSqlDatabase db) {
     esegui(db,
            QStringLiteral("INSERT INTO TB_ABILITAZIONI (ITESSERA, IDTIPODONAZ, BABILITATO) SELECT ITESSERA, "
                           "'P', 'N' FROM TB_DONATORI"));
+    // A history for the donations tab, and a collection day for batch entry.
+    for (const auto& [tessera, giorni, tipo] :
+         {std::tuple{1, 400, "D"}, {1, 250, "D"}, {1, 120, "E"}, {1, 100, "D"}, {2, 0, "D"}, {3, 0, "D"}})
+        esegui(db,
+               QStringLiteral("INSERT INTO TB_DONAZIONI (ITESSERA, SDATA, IDTIPO) VALUES (?, "
+                              "DATEADD(-%1 DAY TO CURRENT_DATE), ?)")
+                   .arg(giorni),
+               {tessera, QString::fromLatin1(tipo)});
 }
 
 } // namespace
@@ -186,6 +199,28 @@ int main(int argc, char* argv[]) {
         mainForm.areaFinestre()->closeAllSubWindows();
         QApplication::processEvents();
     }
+
+    // A donation being entered on the donor screen, and batch entry with a donor chosen.
+    mainForm.apriDonatori(QStringLiteral("D"));
+    QApplication::processEvents();
+    if (auto* donatori = qobject_cast<TfrDonatori*>(mainForm.schermataAperta(QStringLiteral("frDonatori")))) {
+        donatori->tbSysForm->First();
+        donatori->pcDettagli->setCurrentWidget(donatori->tsDonazioni);
+        donatori->tsDonazioni->Nuova();
+        QApplication::processEvents();
+        fotografa(&mainForm, QStringLiteral("frDonatori-donazione"));
+        donatori->tsDonazioni->Annulla();
+    }
+    mainForm.areaFinestre()->closeAllSubWindows();
+    QApplication::processEvents();
+    if (auto* carica = qobject_cast<TfrCaricaDonazioni*>(mainForm.apriSchermata(QStringLiteral("frCaricaDonazioni")))) {
+        carica->dblcTipoDonaz->setCurrentIndex(carica->dblcTipoDonaz->findData(QStringLiteral("D")));
+        carica->ScegliTessera(4);
+        QApplication::processEvents();
+        fotografa(&mainForm, QStringLiteral("frCaricaDonazioni-donatore"));
+    }
+    mainForm.areaFinestre()->closeAllSubWindows();
+    QApplication::processEvents();
 
     // A question as the program asks it, with Qt's own buttons and details.
     RichiestaMessaggio domanda;

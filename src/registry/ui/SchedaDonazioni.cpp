@@ -9,7 +9,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
-#include <QLabel>
 #include <QLineEdit>
 #include <QSqlQuery>
 #include <QTableWidget>
@@ -30,8 +29,6 @@ const QStringList kStatiSenzaDonazioni = {QStringLiteral("S"), QStringLiteral("I
 SchedaDonazioni::SchedaDonazioni(QSqlDatabase db, QWidget* parent) : QWidget(parent), m_db(db) {
     setObjectName(QStringLiteral("tsDonazioni"));
     auto* layout = new QVBoxLayout(this);
-    pnIniziali = new QVBoxLayout;
-    layout->addLayout(pnIniziali);
 
     grdDonazioni = new QTableWidget(0, 3, this);
     grdDonazioni->setObjectName(QStringLiteral("grdDonazioni"));
@@ -53,12 +50,6 @@ SchedaDonazioni::SchedaDonazioni(QSqlDatabase db, QWidget* parent) : QWidget(par
     connect(dbNavDettagli, &NavigatoreDB::premuto, this, [this](NavigatoreDB::Pulsante p) { premuto(p); });
     layout->addWidget(dbNavDettagli);
 
-    lbProssima = new QLabel(this);
-    lbProssima->setObjectName(QStringLiteral("lbProssima"));
-    lbProssima->setWordWrap(true);
-    lbProssima->setMinimumHeight(3 * lbProssima->fontMetrics().lineSpacing() + 4);
-    lbProssima->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    layout->addWidget(lbProssima);
 
     m_data = new QDateEdit;
     m_data->setCalendarPopup(true);
@@ -66,6 +57,9 @@ SchedaDonazioni::SchedaDonazioni(QSqlDatabase db, QWidget* parent) : QWidget(par
     m_data->setMinimumDate(kSenzaData);
     m_data->setSpecialValueText(QStringLiteral(" "));
     grdDonazioni->verticalHeader()->setDefaultSectionSize(m_data->sizeHint().height() + 2);
+    // Room for the latest donations, the one being entered among them.
+    grdDonazioni->setMinimumHeight(grdDonazioni->horizontalHeader()->sizeHint().height() +
+                                   2 * grdDonazioni->verticalHeader()->defaultSectionSize() + 4);
     m_tipo = new QComboBox;
     QSqlQuery q(m_db);
     if (q.exec(QStringLiteral("SELECT IDTIPODONAZ, SDESCRIZIONE FROM TB_TIPODONAZIONI ORDER BY SDESCRIZIONE"))) {
@@ -134,21 +128,21 @@ int SchedaDonazioni::numeroCorrente() const {
 
 void SchedaDonazioni::mostraProssime() {
     if (m_tessera <= 0) {
-        lbProssima->clear();
+        emit prossimeLette(QString());
         return;
     }
     const ProssimeDonazioni prossime = ProssimaDonazione(m_db).Leggi(m_tessera, QDate::currentDate());
     if (!prossime.letto) {
-        lbProssima->setText(QStringLiteral("Prossima donazione non calcolabile: ") + prossime.errore);
+        emit prossimeLette(QStringLiteral("Prossima donazione non calcolabile: ") + prossime.errore);
         return;
     }
     QStringList righe;
     for (const DataPossibile& tipo : prossime.tipi)
         righe << QStringLiteral("%1 %2").arg(tipo.descrizione, ProssimaDonazione::Testo(tipo));
-    lbProssima->setText(QStringLiteral("Prossima donazione: %1.\nDonazioni nell'anno: %2 di %3")
-                            .arg(righe.join(QStringLiteral("; ")))
-                            .arg(prossime.nellAnno)
-                            .arg(prossime.consentite));
+    emit prossimeLette(QStringLiteral("Prossima donazione: %1.\nDonazioni nell'anno: %2 di %3.")
+                           .arg(righe.join(QStringLiteral("; ")))
+                           .arg(prossime.nellAnno)
+                           .arg(prossime.consentite));
 }
 
 void SchedaDonazioni::abilitaPulsanti() {

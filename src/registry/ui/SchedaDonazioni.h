@@ -9,10 +9,8 @@
 class NavigatoreDB;
 class QComboBox;
 class QDateEdit;
-class QLabel;
 class QLineEdit;
 class QTableWidget;
-class QVBoxLayout;
 
 /// The tab "Donazioni" of the donor screen: the donor's donations in date
 /// order, entered, changed and deleted one at a time through its own
@@ -23,10 +21,8 @@ class SchedaDonazioni : public QWidget {
 public:
     explicit SchedaDonazioni(QSqlDatabase db, QWidget* parent = nullptr);
 
-    QVBoxLayout* pnIniziali; ///< where the screen puts "Iniziali :" and "Donaz./Anno :"
     QTableWidget* grdDonazioni;
     NavigatoreDB* dbNavDettagli;
-    QLabel* lbProssima;
 
     /// Shows the donations of the donor (0: none), back to browsing.
     void carica(int tessera);
@@ -56,6 +52,8 @@ signals:
     void donazioneSalvata(int numero, const QDate& data, const QString& tipo);
     /// Totals and state of the donor changed in the database.
     void donatoreCambiato();
+    /// The next eligible dates and the year's donations, read again.
+    void prossimeLette(const QString& testo);
 
 private:
     void premuto(int pulsante);

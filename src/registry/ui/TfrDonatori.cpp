@@ -187,7 +187,12 @@ QWidget* TfrDonatori::creaTestata() {
     cbVerificato->installEventFilter(this);
     connect(cbVerificato, &QCheckBox::clicked, this, &TfrDonatori::verificatoCliccato);
     riga->addWidget(cbVerificato);
-    riga->addStretch();
+    riga->addSpacing(30);
+    // Where the screen has room: filled by the donations tab.
+    lbProssima = new QLabel;
+    lbProssima->setObjectName(QStringLiteral("lbProssima"));
+    lbProssima->setWordWrap(true);
+    riga->addWidget(lbProssima, 1);
     return pnStato;
 }
 
@@ -225,6 +230,16 @@ QWidget* TfrDonatori::creaPannelloDonatore() {
     edTotale->setReadOnly(true);
     edTotale->setMaximumWidth(80);
     g->addWidget(edTotale, 4, 1);
+    // Beside the total they make, rather than above the donations: the
+    // tab has no height to spare on a small screen.
+    auto* iniziali = new QHBoxLayout;
+    iniziali->addWidget(new QLabel(QStringLiteral("Iniziali :")));
+    iniziali->addWidget(campo(QStringLiteral("IDONAZIONI_INI"), 0));
+    iniziali->addSpacing(20);
+    iniziali->addWidget(new QLabel(QStringLiteral("Donaz./Anno :")));
+    iniziali->addWidget(campo(QStringLiteral("IINDDONAZIONI"), 0));
+    iniziali->addStretch();
+    g->addLayout(iniziali, 4, 2, 1, 2);
 
     auto* ricerca = new QGroupBox(QStringLiteral("Ricerca"));
     auto* r = new QGridLayout(ricerca);

@@ -11,6 +11,7 @@ class GrigliaSpunte;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -38,6 +39,8 @@ public:
     QLineEdit* isCognome;
     QLineEdit* edStaGruppo;
     QLineEdit* edTotale;
+    /// The next eligible date of each counting type and the year's donations.
+    QLabel* lbProssima;
     QPushButton* butSposta;
     QPushButton* butCambiaGruppoSezione;
     QPushButton* butPermesso;

@@ -76,19 +76,13 @@ QWidget* TfrDonatori::creaDettagli() {
     pcDettagli->addTab(gruppo, QStringLiteral("Gruppo Sanguigno"));
 
     tsDonazioni = new SchedaDonazioni(db());
-    auto* iniziali = new QHBoxLayout;
-    iniziali->addWidget(new QLabel(QStringLiteral("Iniziali :")));
-    iniziali->addWidget(campo(QStringLiteral("IDONAZIONI_INI"), 0));
-    iniziali->addWidget(new QLabel(QStringLiteral("Donaz./Anno :")));
-    iniziali->addWidget(campo(QStringLiteral("IINDDONAZIONI"), 0));
-    iniziali->addStretch();
-    tsDonazioni->pnIniziali->addLayout(iniziali);
     // A saved or deleted donation changed the donor's totals and state.
     connect(tsDonazioni, &SchedaDonazioni::donatoreCambiato, this, [this] {
         m_donatoreCambiato = false;
         tbSysForm->Aggiorna();
         aggiornaScheda();
     });
+    connect(tsDonazioni, &SchedaDonazioni::prossimeLette, lbProssima, &QLabel::setText);
     pcDettagli->addTab(tsDonazioni, QStringLiteral("Donazioni"));
 
     grdAbilitazioni = new GrigliaSpunte({QStringLiteral("Tipo Donazione"), QStringLiteral("Abilitato")});
