@@ -6,8 +6,8 @@
 // twelve donations each).
 #include "ContatoriDonazioni.h"
 #include "DatabaseDiProva.h"
-#include "Risultato.h"
 #include "RicalcoloDonazioni.h"
+#include "Risultato.h"
 #include "SalvataggioDonazione.h"
 #include "Transazione.h"
 
@@ -40,30 +40,32 @@ bool riempi(DatabaseDiProva& db, int donatori, QTextStream& out) {
         return false;
     const bool fatto =
         esegui(db.db(),
-               QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; DECLARE K INTEGER; BEGIN "
-                              "WHILE (I <= %1) DO BEGIN "
-                              "INSERT INTO TB_DONATORI (ITESSERA, ICODICE, SCOGNOME, SNOME, SSESSO, IDSTATO, "
-                              "IINDDONAZIONI, IDONAZIONI_INI, IDGRUPPOSEZIONE) VALUES (:I, :I, 'Cognome' || :I, "
-                              "'Nome', 'M', 'A', 4, MOD(:I, 7), 0); "
-                              "INSERT INTO TB_ABILITAZIONI (ITESSERA, IDTIPODONAZ, BABILITATO) VALUES (:I, 'D', 'S'); "
-                              "K = 0; WHILE (K < %2) DO BEGIN "
-                              "INSERT INTO TB_DONAZIONI (ITESSERA, SDATA, IDTIPO) VALUES (:I, "
-                              "DATEADD(:K * 95 + MOD(:I, 50) DAY TO DATE '2000-01-01'), "
-                              "IIF(MOD(:K, 5) = 4, 'E', 'D')); K = K + 1; END "
-                              "I = I + 1; END END")
+               QStringLiteral(
+                   "EXECUTE BLOCK AS DECLARE I INTEGER = 1; DECLARE K INTEGER; BEGIN "
+                   "WHILE (I <= %1) DO BEGIN "
+                   "INSERT INTO TB_DONATORI (ITESSERA, ICODICE, SCOGNOME, SNOME, SSESSO, IDSTATO, "
+                   "IINDDONAZIONI, IDONAZIONI_INI, IDGRUPPOSEZIONE) VALUES (:I, :I, 'Cognome' || :I, "
+                   "'Nome', 'M', 'A', 4, MOD(:I, 7), 0); "
+                   "INSERT INTO TB_ABILITAZIONI (ITESSERA, IDTIPODONAZ, BABILITATO) VALUES (:I, 'D', 'S'); "
+                   "K = 0; WHILE (K < %2) DO BEGIN "
+                   "INSERT INTO TB_DONAZIONI (ITESSERA, SDATA, IDTIPO) VALUES (:I, "
+                   "DATEADD(:K * 95 + MOD(:I, 50) DAY TO DATE '2000-01-01'), "
+                   "IIF(MOD(:K, 5) = 4, 'E', 'D')); K = K + 1; END "
+                   "I = I + 1; END END")
                    .arg(donatori)
                    .arg(kDonazioniPerDonatore),
                out) &&
         esegui(db.db(),
-               QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = %1; DECLARE K INTEGER; BEGIN "
-                              "WHILE (I < %1 + %2) DO BEGIN "
-                              "INSERT INTO TB_DONATORI (ITESSERA, ICODICE, SCOGNOME, SNOME, SSESSO, IDSTATO, "
-                              "IINDDONAZIONI, IDGRUPPOSEZIONE) VALUES (:I, :I, 'Lungo' || :I, 'Nome', 'F', 'A', 4, 0); "
-                              "INSERT INTO TB_ABILITAZIONI (ITESSERA, IDTIPODONAZ, BABILITATO) VALUES (:I, 'D', 'S'); "
-                              "K = 0; WHILE (K < %3) DO BEGIN "
-                              "INSERT INTO TB_DONAZIONI (ITESSERA, SDATA, IDTIPO) VALUES (:I, "
-                              "DATEADD(:K * 95 DAY TO DATE '2005-01-01'), 'D'); K = K + 1; END "
-                              "I = I + 1; END END")
+               QStringLiteral(
+                   "EXECUTE BLOCK AS DECLARE I INTEGER = %1; DECLARE K INTEGER; BEGIN "
+                   "WHILE (I < %1 + %2) DO BEGIN "
+                   "INSERT INTO TB_DONATORI (ITESSERA, ICODICE, SCOGNOME, SNOME, SSESSO, IDSTATO, "
+                   "IINDDONAZIONI, IDGRUPPOSEZIONE) VALUES (:I, :I, 'Lungo' || :I, 'Nome', 'F', 'A', 4, 0); "
+                   "INSERT INTO TB_ABILITAZIONI (ITESSERA, IDTIPODONAZ, BABILITATO) VALUES (:I, 'D', 'S'); "
+                   "K = 0; WHILE (K < %3) DO BEGIN "
+                   "INSERT INTO TB_DONAZIONI (ITESSERA, SDATA, IDTIPO) VALUES (:I, "
+                   "DATEADD(:K * 95 DAY TO DATE '2005-01-01'), 'D'); K = K + 1; END "
+                   "I = I + 1; END END")
                    .arg(donatori + 1)
                    .arg(kDonatoriLunghi)
                    .arg(kDonazioniLunghe),
@@ -76,8 +78,10 @@ bool storpia(QSqlDatabase db, QTextStream& out) {
     Transazione transazione(db);
     QString errore;
     return ContatoriDonazioni::Sospendi(db, &errore) &&
-           esegui(db, QStringLiteral("UPDATE TB_DONAZIONI SET IICREMENTALE = NULL, BINCREMENTA = NULL"), out) &&
-           esegui(db, QStringLiteral("UPDATE TB_DONATORI SET IDONAZIONI_NEW = 0"), out) && transazione.conferma();
+           esegui(db, QStringLiteral("UPDATE TB_DONAZIONI SET IICREMENTALE = NULL, BINCREMENTA = NULL"),
+                  out) &&
+           esegui(db, QStringLiteral("UPDATE TB_DONATORI SET IDONAZIONI_NEW = 0"), out) &&
+           transazione.conferma();
 }
 
 // The same rebuild in set-based statements: flags, numbers by a window
@@ -86,10 +90,11 @@ bool insieme(QSqlDatabase db, QTextStream& out) {
     Transazione transazione(db);
     QString errore;
     return ContatoriDonazioni::Sospendi(db, &errore) &&
-           esegui(db,
-                  QStringLiteral("UPDATE TB_DONAZIONI D SET BINCREMENTA = COALESCE((SELECT T.BINCREMENTA FROM "
-                                 "TB_TIPODONAZIONI T WHERE T.IDTIPODONAZ = D.IDTIPO), 'N'), IICREMENTALE = 0"),
-                  out) &&
+           esegui(
+               db,
+               QStringLiteral("UPDATE TB_DONAZIONI D SET BINCREMENTA = COALESCE((SELECT T.BINCREMENTA FROM "
+                              "TB_TIPODONAZIONI T WHERE T.IDTIPODONAZ = D.IDTIPO), 'N'), IICREMENTALE = 0"),
+               out) &&
            esegui(db,
                   QStringLiteral("MERGE INTO TB_DONAZIONI Z USING (SELECT X.INUMDONAZIONE, "
                                  "COALESCE(D.IDONAZIONI_INI, 0) + ROW_NUMBER() OVER (PARTITION BY X.ITESSERA "
@@ -99,8 +104,9 @@ bool insieme(QSqlDatabase db, QTextStream& out) {
                                  "WHEN MATCHED THEN UPDATE SET IICREMENTALE = S.N"),
                   out) &&
            esegui(db,
-                  QStringLiteral("UPDATE TB_DONATORI D SET IDONAZIONI_NEW = (SELECT COUNT(*) FROM TB_DONAZIONI Z "
-                                 "WHERE Z.ITESSERA = D.ITESSERA AND Z.BINCREMENTA = 'S')"),
+                  QStringLiteral(
+                      "UPDATE TB_DONATORI D SET IDONAZIONI_NEW = (SELECT COUNT(*) FROM TB_DONAZIONI Z "
+                      "WHERE Z.ITESSERA = D.ITESSERA AND Z.BINCREMENTA = 'S')"),
                   out) &&
            transazione.conferma();
 }
@@ -126,8 +132,8 @@ bool rigaPerRiga(QSqlDatabase db, QTextStream& out) {
         return false;
     QSqlQuery donatori(db);
     donatori.setForwardOnly(true);
-    if (!donatori.exec(QStringLiteral(
-            "SELECT ITESSERA, COALESCE(IDONAZIONI_INI, 0), IDONAZIONI_TOT FROM TB_DONATORI ORDER BY ITESSERA")))
+    if (!donatori.exec(QStringLiteral("SELECT ITESSERA, COALESCE(IDONAZIONI_INI, 0), IDONAZIONI_TOT FROM "
+                                      "TB_DONATORI ORDER BY ITESSERA")))
         return false;
     QSqlQuery contate(db);
     contate.prepare(QStringLiteral("SELECT INUMDONAZIONE FROM TB_DONAZIONI WHERE ITESSERA = ? "
@@ -190,7 +196,8 @@ int main(int argc, char* argv[]) {
         richiesta.tipo = QStringLiteral("D");
         tempo.start();
         const EsitoDonazione esito =
-            SalvataggioDonazione(db.db(), {1, 0, QDate(2024, 1, 10)}, ProfiloDonazione::Scheda).Salva(richiesta);
+            SalvataggioDonazione(db.db(), {1, 0, QDate(2024, 1, 10)}, ProfiloDonazione::Scheda)
+                .Salva(richiesta);
         salvataggi += tempo.elapsed();
         if (!esito.salvato) {
             out << "Donazione rifiutata: " << esito.rifiuto->testo << Qt::endl;
@@ -199,7 +206,8 @@ int main(int argc, char* argv[]) {
         // Prepared here: the driver's statement takes its snapshot when prepared.
         tempo.start();
         QSqlQuery inserisci(db.db());
-        inserisci.prepare(QStringLiteral("INSERT INTO TB_DONAZIONI (ITESSERA, SDATA, IDTIPO) VALUES (?, ?, 'D')"));
+        inserisci.prepare(
+            QStringLiteral("INSERT INTO TB_DONAZIONI (ITESSERA, SDATA, IDTIPO) VALUES (?, ?, 'D')"));
         inserisci.addBindValue(richiesta.tessera);
         inserisci.addBindValue(QDate(2024, 6, 10));
         if (!inserisci.exec()) {

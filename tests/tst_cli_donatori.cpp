@@ -166,9 +166,15 @@ private slots:
         const EsitoLuma esito =
             luma({QStringLiteral("mostra"), QStringLiteral("--tessera"), QStringLiteral("100")});
         QVERIFY2(esito.codice == 0, qPrintable(esito.err));
-        QStringList attese{"Tessera : 100",        "Cognome : Bianchi",    "Nome : Luca",
-                           "Nato il : 02/01/1980", "Gruppo : 0 Rh -",      "Stato : C Candidato",
-                           "Verificato : sì",      "Totale Donazioni : 1", "Abilitato : Sangue Intero",
+        QStringList attese{"Tessera : 100",
+                           "Cognome : Bianchi",
+                           "Nome : Luca",
+                           "Nato il : 02/01/1980",
+                           "Gruppo : 0 Rh -",
+                           "Stato : C Candidato",
+                           "Verificato : sì",
+                           "Totale Donazioni : 1",
+                           "Abilitato : Sangue Intero",
                            "Prossima D (Sangue Intero) : dal 30/07/2024",
                            "Prossima P (Plasmaferesi) : non abilitato"};
         QStringList righeUscita;

@@ -141,7 +141,8 @@ private slots:
     // Counters left wrong are set right, and said so.
     void ricalcola() {
         donatore(QStringLiteral("M"), 4);
-        QVERIFY(m_db->esegui(QStringLiteral("UPDATE TB_DONATORI SET IDONAZIONI_INI = 5, IDONAZIONI_NEW = 0")));
+        QVERIFY(
+            m_db->esegui(QStringLiteral("UPDATE TB_DONATORI SET IDONAZIONI_INI = 5, IDONAZIONI_NEW = 0")));
         QVERIFY(m_db->esegui(QStringLiteral("UPDATE TB_DONAZIONI SET IICREMENTALE = 1")));
         const EsitoLuma esito = EseguiLumaSu(*m_db, {QStringLiteral("ricalcola")});
         QVERIFY2(esito.codice == 0, qPrintable(esito.err));

@@ -255,22 +255,30 @@ private slots:
         QTest::addColumn<QString>("ultimoTipo");
         QTest::addColumn<QStringList>("attese");
         QTest::newRow("uomo, 90 giorni da D")
-            << "M" << "D" << 0 << "D" << QStringList{"D dal 30/05/2024", "P non abilitato"};
+            << "M"
+            << "D" << 0 << "D" << QStringList{"D dal 30/05/2024", "P non abilitato"};
         QTest::newRow("donna, 90 + 30 giorni")
-            << "F" << "D" << 0 << "D"
+            << "F"
+            << "D" << 0 << "D"
             << QStringList{"D dal 30/05/2024 (senza conferma dal 29/06/2024)", "P non abilitato"};
         QTest::newRow("intervallo personale di 60 giorni")
-            << "M" << "D" << 60 << "D" << QStringList{"D dal 30/04/2024", "P non abilitato"};
+            << "M"
+            << "D" << 60 << "D" << QStringList{"D dal 30/04/2024", "P non abilitato"};
         QTest::newRow("P senza D: 91 giorni dall'ultima")
-            << "M" << "dP" << 0 << "D" << QStringList{"D non abilitato", "P dal 31/05/2024"};
+            << "M"
+            << "dP" << 0 << "D" << QStringList{"D non abilitato", "P dal 31/05/2024"};
         QTest::newRow("P con D: l'intervallo D-P")
-            << "M" << "DP" << 0 << "D" << QStringList{"D dal 30/05/2024", "P dal 15/03/2024"};
+            << "M"
+            << "DP" << 0 << "D" << QStringList{"D dal 30/05/2024", "P dal 15/03/2024"};
         QTest::newRow("esami non vincolano: intervallo dalla D precedente")
-            << "M" << "D" << 0 << "E" << QStringList{"D dal 15/04/2024", "P non abilitato"};
-        QTest::newRow("nessuna donazione") << "M" << "DP" << 0 << QString()
-                                           << QStringList{"D da subito", "P da subito"};
+            << "M"
+            << "D" << 0 << "E" << QStringList{"D dal 15/04/2024", "P non abilitato"};
+        QTest::newRow("nessuna donazione")
+            << "M"
+            << "DP" << 0 << QString() << QStringList{"D da subito", "P da subito"};
         QTest::newRow("P senza D e senza donazioni")
-            << "M" << "P" << 0 << QString() << QStringList{"D non abilitato", "P non abilitato"};
+            << "M"
+            << "P" << 0 << QString() << QStringList{"D non abilitato", "P non abilitato"};
     }
     void prossimaDonazione() {
         QFETCH(QString, sesso);

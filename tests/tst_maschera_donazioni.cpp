@@ -93,16 +93,18 @@ private slots:
         const int d = scheda->editorTipo()->findData(QStringLiteral("D"));
         scheda->editorTipo()->setCurrentIndex(d);
         emit scheda->editorTipo()->activated(d);
-        QCOMPARE(risposte.testi(),
-                 QStringList{"ATTENZIONE: N° Donazioni Effettuate superiore alle consntite per l'anno in corso!"});
+        QCOMPARE(
+            risposte.testi(),
+            QStringList{"ATTENZIONE: N° Donazioni Effettuate superiore alle consntite per l'anno in corso!"});
         QCOMPARE(risposte.richieste().last().titolo, QStringLiteral("Donazioni Anno"));
         risposte.azzera();
 
         // Too soon: refused, still in edit, nothing written.
         scrivi(scheda, QDate(2024, 5, 29), QStringLiteral("D"));
         QVERIFY(!scheda->Salva());
-        QCOMPARE(risposte.testi(), QStringList{"Intervallo di tempo trascorso dall''ultima donazione di questo "
-                                               "tipo insufficiente! Impossibile proseguire."});
+        QCOMPARE(risposte.testi(),
+                 QStringList{"Intervallo di tempo trascorso dall''ultima donazione di questo "
+                             "tipo insufficiente! Impossibile proseguire."});
         QCOMPARE(risposte.richieste().last().titolo, QStringLiteral("ATTENZIONE"));
         QVERIFY(scheda->inModifica());
         fotografa(&s, QStringLiteral("scheda-donazioni-in-inserimento"));
@@ -149,8 +151,9 @@ private slots:
         emit scheda->dbNavDettagli->premuto(NavigatoreDB::Cancella);
         QCOMPARE(risposte.testi(), QStringList{"Cancellazione record selezionato?"});
         QCOMPARE(scheda->grdDonazioni->rowCount(), 1);
-        QCOMPARE(righe(QStringLiteral("SELECT STIPO || SOPERAZ FROM TB_ESPORTAZIONI ORDER BY IPROGESPORTAZIONE")),
-                 (QStringList{"ZI", "ZD"}));
+        QCOMPARE(
+            righe(QStringLiteral("SELECT STIPO || SOPERAZ FROM TB_ESPORTAZIONI ORDER BY IPROGESPORTAZIONE")),
+            (QStringList{"ZI", "ZD"}));
         QCOMPARE(s.edTotale->text(), QStringLiteral("1"));
         QCOMPARE(s.tbSysForm->valore(QStringLiteral("IDSTATO")).toString().trimmed(), QStringLiteral("A"));
     }
@@ -162,12 +165,18 @@ private slots:
         QTest::addColumn<QString>("verificato");
         QTest::addColumn<bool>("nuova");
         QTest::addColumn<bool>("modifica");
-        QTest::newRow("attivo") << "A" << "S" << true << true;
-        QTest::newRow("esami") << "E" << "S" << true << true;
-        QTest::newRow("sospeso") << "S" << "S" << false << true;
-        QTest::newRow("inattivo") << "I" << "S" << false << true;
-        QTest::newRow("deceduto") << "D" << "S" << false << true;
-        QTest::newRow("non verificato") << "A" << "N" << false << false;
+        QTest::newRow("attivo") << "A"
+                                << "S" << true << true;
+        QTest::newRow("esami") << "E"
+                               << "S" << true << true;
+        QTest::newRow("sospeso") << "S"
+                                 << "S" << false << true;
+        QTest::newRow("inattivo") << "I"
+                                  << "S" << false << true;
+        QTest::newRow("deceduto") << "D"
+                                  << "S" << false << true;
+        QTest::newRow("non verificato") << "A"
+                                        << "N" << false << false;
     }
     void abilitazioneDelNavigatore() {
         QFETCH(QString, stato);
@@ -230,8 +239,9 @@ private slots:
         s.dblcCodice->setCurrentIndex(-1);
         QTest::keyClicks(s.dblcCodice->lineEdit(), QStringLiteral("11"));
         QTest::keyClick(s.dblcCodice->lineEdit(), Qt::Key_Return);
-        QCOMPARE(risposte.testi(), QStringList{"Intervallo di tempo trascorso dall''ultima donazione di questo "
-                                               "tipo insufficiente! Impossibile proseguire."});
+        QCOMPARE(risposte.testi(),
+                 QStringList{"Intervallo di tempo trascorso dall''ultima donazione di questo "
+                             "tipo insufficiente! Impossibile proseguire."});
         s.dtpDataDon->setDate(QDate(2024, 8, 1));
         QTest::keyClicks(s.dblcCodice->lineEdit(), QStringLiteral("11"));
         QTest::keyClick(s.dblcCodice->lineEdit(), Qt::Key_Return);

@@ -159,8 +159,9 @@ private slots:
                 QStringLiteral("UPDATE TB_TIPODONAZIONI SET BINCREMENTA = 'N' WHERE IDTIPODONAZ = '%1'")
                     .arg(nonConta)));
         if (nuoveStorte >= 0)
-            QVERIFY(m_db->esegui(
-                QStringLiteral("UPDATE TB_DONATORI SET IDONAZIONI_NEW = %1 WHERE ITESSERA = 7").arg(nuoveStorte)));
+            QVERIFY(
+                m_db->esegui(QStringLiteral("UPDATE TB_DONATORI SET IDONAZIONI_NEW = %1 WHERE ITESSERA = 7")
+                                 .arg(nuoveStorte)));
 
         QList<QPair<int, int>> avanzamenti;
         RicalcoloDonazioni ricalcolo(m_db->db());
@@ -204,7 +205,9 @@ private slots:
         const QStringList prima = righe(kContatori);
 
         RicalcoloDonazioni ricalcolo(m_db->db(), 1);
-        ricalcolo.suAvanzamento = [erroreDelDatabase](int fatti, int) { return erroreDelDatabase || fatti < 2; };
+        ricalcolo.suAvanzamento = [erroreDelDatabase](int fatti, int) {
+            return erroreDelDatabase || fatti < 2;
+        };
         const EsitoRicalcolo esito = ricalcolo.Esegui();
         if (erroreDelDatabase) {
             QVERIFY(m_db->esegui(QStringLiteral("DROP TRIGGER T_PROVA")));

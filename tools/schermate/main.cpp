@@ -8,6 +8,7 @@
 #include "ImpostazioniPostazione.h"
 #include "Messaggio.h"
 #include "RisponditoreFinestre.h"
+#include "SchedaDonazioni.h"
 #include "SchermateProgramma.h"
 #include "Sessione.h"
 #include "TABLevelDlg.h"
@@ -15,7 +16,6 @@
 #include "TDataMod.h"
 #include "TMainForm.h"
 #include "TPasswordDlg.h"
-#include "SchedaDonazioni.h"
 #include "TfrAggiornamentoDB.h"
 #include "TfrCaricaDonazioni.h"
 #include "TfrDonatori.h"
@@ -30,9 +30,9 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QSqlQuery>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <QTabWidget>
 #include <QTimer>
 
 namespace {
@@ -213,7 +213,8 @@ int main(int argc, char* argv[]) {
     }
     mainForm.areaFinestre()->closeAllSubWindows();
     QApplication::processEvents();
-    if (auto* carica = qobject_cast<TfrCaricaDonazioni*>(mainForm.apriSchermata(QStringLiteral("frCaricaDonazioni")))) {
+    if (auto* carica =
+            qobject_cast<TfrCaricaDonazioni*>(mainForm.apriSchermata(QStringLiteral("frCaricaDonazioni")))) {
         carica->dblcTipoDonaz->setCurrentIndex(carica->dblcTipoDonaz->findData(QStringLiteral("D")));
         carica->ScegliTessera(4);
         QApplication::processEvents();

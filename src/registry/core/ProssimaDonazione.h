@@ -10,8 +10,8 @@ struct DataPossibile {
     QString tipo;
     QString descrizione;
     bool abilitato = false; ///< false: the donor screen refuses the type whatever the date
-    QDate dal;              ///< first date accepted (a woman's within the margin after the question); invalid: any
-    QDate senzaDomanda;     ///< first date accepted without the margin question; invalid: any
+    QDate dal; ///< first date accepted (a woman's within the margin after the question); invalid: any
+    QDate senzaDomanda; ///< first date accepted without the margin question; invalid: any
 };
 
 /// The donor's next eligible dates and his whole-blood donations of the year.

@@ -5,9 +5,9 @@
 #include "Transazione.h"
 
 #include <QList>
-#include <limits>
 #include <QSqlQuery>
 #include <QVariant>
+#include <limits>
 
 namespace {
 
@@ -18,9 +18,9 @@ const QString kFlag = QStringLiteral(
     "WHERE D.BINCREMENTA IS DISTINCT FROM "
     "COALESCE((SELECT T.BINCREMENTA FROM TB_TIPODONAZIONI T WHERE T.IDTIPODONAZ = D.IDTIPO), 'N')");
 
-const QString kNonContate = QStringLiteral(
-    "UPDATE TB_DONAZIONI SET IICREMENTALE = 0 "
-    "WHERE BINCREMENTA IS DISTINCT FROM 'S' AND IICREMENTALE IS DISTINCT FROM 0");
+const QString kNonContate =
+    QStringLiteral("UPDATE TB_DONAZIONI SET IICREMENTALE = 0 "
+                   "WHERE BINCREMENTA IS DISTINCT FROM 'S' AND IICREMENTALE IS DISTINCT FROM 0");
 
 // One block of donors, in the triggers' own order, so that their next
 // renumbering finds nothing to change. Only values that differ are written:

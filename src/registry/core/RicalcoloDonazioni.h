@@ -8,7 +8,7 @@
 /// How a rebuild ended.
 struct EsitoRicalcolo {
     bool riuscito = false;
-    int donatori = 0;           ///< donors gone through
+    int donatori = 0;            ///< donors gone through
     int donazioniRinumerate = 0; ///< donations whose flag or progressive number changed
     int donatoriCorretti = 0;    ///< donors whose IDONAZIONI_NEW was written
     QString errore;              ///< the engine's words when it failed

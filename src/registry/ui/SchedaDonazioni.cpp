@@ -32,7 +32,8 @@ SchedaDonazioni::SchedaDonazioni(QSqlDatabase db, QWidget* parent) : QWidget(par
 
     grdDonazioni = new QTableWidget(0, 3, this);
     grdDonazioni->setObjectName(QStringLiteral("grdDonazioni"));
-    grdDonazioni->setHorizontalHeaderLabels({QStringLiteral("Data"), QStringLiteral("Tipo"), QStringLiteral("Note")});
+    grdDonazioni->setHorizontalHeaderLabels(
+        {QStringLiteral("Data"), QStringLiteral("Tipo"), QStringLiteral("Note")});
     grdDonazioni->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdDonazioni->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdDonazioni->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -50,7 +51,6 @@ SchedaDonazioni::SchedaDonazioni(QSqlDatabase db, QWidget* parent) : QWidget(par
     connect(dbNavDettagli, &NavigatoreDB::premuto, this, [this](NavigatoreDB::Pulsante p) { premuto(p); });
     layout->addWidget(dbNavDettagli);
 
-
     m_data = new QDateEdit;
     m_data->setCalendarPopup(true);
     m_data->setDisplayFormat(kFormato);
@@ -62,7 +62,8 @@ SchedaDonazioni::SchedaDonazioni(QSqlDatabase db, QWidget* parent) : QWidget(par
                                    2 * grdDonazioni->verticalHeader()->defaultSectionSize() + 4);
     m_tipo = new QComboBox;
     QSqlQuery q(m_db);
-    if (q.exec(QStringLiteral("SELECT IDTIPODONAZ, SDESCRIZIONE FROM TB_TIPODONAZIONI ORDER BY SDESCRIZIONE"))) {
+    if (q.exec(
+            QStringLiteral("SELECT IDTIPODONAZ, SDESCRIZIONE FROM TB_TIPODONAZIONI ORDER BY SDESCRIZIONE"))) {
         while (q.next()) {
             const QString tipo = q.value(0).toString().trimmed();
             m_tipo->addItem(tipo + QStringLiteral("  ") + q.value(1).toString().trimmed(), tipo);
@@ -72,8 +73,8 @@ SchedaDonazioni::SchedaDonazioni(QSqlDatabase db, QWidget* parent) : QWidget(par
     m_note = new QLineEdit;
     m_note->setMaxLength(100);
     // The editors live in the row being edited; between edits they are kept here.
-    for (QWidget* editore : {static_cast<QWidget*>(m_data), static_cast<QWidget*>(m_tipo),
-                             static_cast<QWidget*>(m_note)}) {
+    for (QWidget* editore :
+         {static_cast<QWidget*>(m_data), static_cast<QWidget*>(m_tipo), static_cast<QWidget*>(m_note)}) {
         editore->setParent(this);
         editore->hide();
     }
@@ -150,7 +151,9 @@ void SchedaDonazioni::abilitaPulsanti() {
     const int riga = grdDonazioni->currentRow();
     const int righe = grdDonazioni->rowCount();
     const bool consultazione = !modifica && !m_bloccata && m_tessera > 0;
-    const auto abilita = [this](NavigatoreDB::Pulsante p, bool si) { dbNavDettagli->pulsante(p)->setEnabled(si); };
+    const auto abilita = [this](NavigatoreDB::Pulsante p, bool si) {
+        dbNavDettagli->pulsante(p)->setEnabled(si);
+    };
     for (auto p : {NavigatoreDB::Primo, NavigatoreDB::Precedente, NavigatoreDB::Indietro10})
         abilita(p, !modifica && riga > 0);
     for (auto p : {NavigatoreDB::Successivo, NavigatoreDB::Ultimo, NavigatoreDB::Avanti10})
@@ -220,8 +223,8 @@ void SchedaDonazioni::apriEditori(int riga, const QDate& data, const QString& ti
     grdDonazioni->setCellWidget(riga, 0, m_data);
     grdDonazioni->setCellWidget(riga, 1, m_tipo);
     grdDonazioni->setCellWidget(riga, 2, m_note);
-    for (QWidget* editore : {static_cast<QWidget*>(m_data), static_cast<QWidget*>(m_tipo),
-                             static_cast<QWidget*>(m_note)})
+    for (QWidget* editore :
+         {static_cast<QWidget*>(m_data), static_cast<QWidget*>(m_tipo), static_cast<QWidget*>(m_note)})
         editore->show();
     m_data->setFocus();
     abilitaPulsanti();
@@ -260,7 +263,8 @@ void SchedaDonazioni::Modifica() {
         return;
     const int numero = numeroCorrente();
     apriEditori(riga, QDate::fromString(grdDonazioni->item(riga, 0)->text(), kFormato),
-                grdDonazioni->item(riga, 1)->data(kRuoloNumero).toString(), grdDonazioni->item(riga, 2)->text());
+                grdDonazioni->item(riga, 1)->data(kRuoloNumero).toString(),
+                grdDonazioni->item(riga, 2)->text());
     m_numero = numero;
 }
 
@@ -326,7 +330,8 @@ bool SchedaDonazioni::Elimina() {
     if (inModifica() || numero <= 0)
         return false;
     const EsitoDonazione esito =
-        SalvataggioDonazione(m_db, ContestoGiornale::dallaSessione(), ProfiloDonazione::Scheda).Elimina(numero);
+        SalvataggioDonazione(m_db, ContestoGiornale::dallaSessione(), ProfiloDonazione::Scheda)
+            .Elimina(numero);
     if (!esito.salvato) {
         Messaggio(esito.rifiuto->testo, esito.rifiuto->titolo, Pulsanti::Ok, esito.rifiuto->icona);
         return false;

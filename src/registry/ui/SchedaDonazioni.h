@@ -65,8 +65,8 @@ private:
 
     QSqlDatabase m_db;
     int m_tessera = 0;
-    int m_riga = -1;      ///< row in insert or edit, -1 while browsing
-    int m_numero = 0;     ///< INUMDONAZIONE of the row in edit, 0 for a new one
+    int m_riga = -1;  ///< row in insert or edit, -1 while browsing
+    int m_numero = 0; ///< INUMDONAZIONE of the row in edit, 0 for a new one
     bool m_puoInserire = false;
     bool m_verificato = false;
     bool m_bloccata = false;

@@ -68,7 +68,8 @@ TfrCaricaDonazioni::TfrCaricaDonazioni(QSqlDatabase db, QWidget* parent)
     dblcTipoDonaz = new QComboBox;
     dblcTipoDonaz->setObjectName(QStringLiteral("dblcTipoDonaz"));
     QSqlQuery q(m_db);
-    if (q.exec(QStringLiteral("SELECT IDTIPODONAZ, SDESCRIZIONE FROM TB_TIPODONAZIONI ORDER BY SDESCRIZIONE"))) {
+    if (q.exec(
+            QStringLiteral("SELECT IDTIPODONAZ, SDESCRIZIONE FROM TB_TIPODONAZIONI ORDER BY SDESCRIZIONE"))) {
         while (q.next()) {
             const QString tipo = q.value(0).toString().trimmed();
             dblcTipoDonaz->addItem(q.value(1).toString().trimmed() + QStringLiteral("  ") + tipo, tipo);
@@ -113,7 +114,8 @@ TfrCaricaDonazioni::TfrCaricaDonazioni(QSqlDatabase db, QWidget* parent)
         elenco->installEventFilter(this);
         elenco->lineEdit()->installEventFilter(this);
         // Typing over the chosen donor unchooses him until Enter or a pick.
-        connect(elenco->lineEdit(), &QLineEdit::textEdited, btInserisci, [this] { btInserisci->setEnabled(false); });
+        connect(elenco->lineEdit(), &QLineEdit::textEdited, btInserisci,
+                [this] { btInserisci->setEnabled(false); });
     }
     connect(btInserisci, &QPushButton::clicked, this, &TfrCaricaDonazioni::Inserisci);
     connect(dtpDataDon, &QDateEdit::dateChanged, this, &TfrCaricaDonazioni::aggiornaElenco);
@@ -133,10 +135,11 @@ void TfrCaricaDonazioni::caricaDonatori() {
         const QString codice = q.value(0).toString();
         const QString tessera = q.value(1).toString();
         const QString nome = nominativo(q, 2);
-        QList<QStandardItem*> riga{new QStandardItem(codice + QStringLiteral("  ") + nome),
-                                   new QStandardItem(tessera + QStringLiteral("  ") + nome),
-                                   new QStandardItem(nome + QStringLiteral("  (") + codice + QLatin1Char(')')),
-                                   new QStandardItem(tessera)};
+        QList<QStandardItem*> riga{
+            new QStandardItem(codice + QStringLiteral("  ") + nome),
+            new QStandardItem(tessera + QStringLiteral("  ") + nome),
+            new QStandardItem(nome + QStringLiteral("  (") + codice + QLatin1Char(')')),
+            new QStandardItem(tessera)};
         m_donatori->appendRow(riga);
     }
 }
@@ -161,8 +164,9 @@ void TfrCaricaDonazioni::aggiornaElenco() {
             while (q.next()) {
                 const int riga = dbgrDonazioni->rowCount();
                 dbgrDonazioni->insertRow(riga);
-                dbgrDonazioni->setItem(riga, 0,
-                                       new QTableWidgetItem(q.value(0).toDate().toString(QStringLiteral("dd/MM/yyyy"))));
+                dbgrDonazioni->setItem(
+                    riga, 0,
+                    new QTableWidgetItem(q.value(0).toDate().toString(QStringLiteral("dd/MM/yyyy"))));
                 dbgrDonazioni->setItem(riga, 1, new QTableWidgetItem(nominativo(q, 1)));
             }
         }
@@ -185,8 +189,8 @@ void TfrCaricaDonazioni::donatoreScelto(int riga) {
 }
 
 bool TfrCaricaDonazioni::ScegliTessera(int tessera) {
-    const QList<QStandardItem*> trovate = m_donatori->findItems(QString::number(tessera), Qt::MatchExactly,
-                                                                NumeroTessera);
+    const QList<QStandardItem*> trovate =
+        m_donatori->findItems(QString::number(tessera), Qt::MatchExactly, NumeroTessera);
     if (trovate.isEmpty() || !dblcCodice->isEnabled())
         return false;
     donatoreScelto(trovate.first()->row());
@@ -202,7 +206,8 @@ bool TfrCaricaDonazioni::Inserisci() {
     richiesta.data = dtpDataDon->date();
     richiesta.tipo = dblcTipoDonaz->currentData().toString();
     const EsitoDonazione esito =
-        SalvataggioDonazione(m_db, ContestoGiornale::dallaSessione(), ProfiloDonazione::Lotto).Salva(richiesta);
+        SalvataggioDonazione(m_db, ContestoGiornale::dallaSessione(), ProfiloDonazione::Lotto)
+            .Salva(richiesta);
     if (!esito.salvato) {
         Messaggio(esito.rifiuto->testo, esito.rifiuto->titolo, Pulsanti::Ok, esito.rifiuto->icona);
         return false;

@@ -414,9 +414,10 @@ void TfrDonatori::adattaAlloStato() {
     btConsegnati->setEnabled(tbSysForm->riga() >= 0 && tbSysForm->stato() != TabellaDati::Stato::Inserimento);
     for (const char* colonna : {"IDONAZIONI_INI", "IINDDONAZIONI"})
         campi.value(QLatin1String(colonna))->setEnabled(modifica);
-    tsDonazioni->impostaDonatore(tbSysForm->valore(QStringLiteral("IDSTATO")).toString(),
-                                 StatoDonatore::Modificabile(tbSysForm->valore(QStringLiteral("BVERIFICATO"))),
-                                 modifica || tbSysForm->riga() < 0 || solaConsultazione());
+    tsDonazioni->impostaDonatore(
+        tbSysForm->valore(QStringLiteral("IDSTATO")).toString(),
+        StatoDonatore::Modificabile(tbSysForm->valore(QStringLiteral("BVERIFICATO"))),
+        modifica || tbSysForm->riga() < 0 || solaConsultazione());
     if (!modifica && !solaConsultazione())
         DBNav->pulsante(NavigatoreDB::Modifica)
             ->setEnabled(tbSysForm->riga() >= 0 &&

@@ -92,7 +92,8 @@ QWidget* TfrDonatori::creaDettagli() {
     QWidget* intervalli = creaIntervalli();
     pcDettagli->addTab(intervalli, QStringLiteral("Intervalli"));
     if (m_archivio == Archivio::Pensionati) {
-        for (QWidget* scheda : {static_cast<QWidget*>(tsDonazioni), static_cast<QWidget*>(grdAbilitazioni), intervalli})
+        for (QWidget* scheda :
+             {static_cast<QWidget*>(tsDonazioni), static_cast<QWidget*>(grdAbilitazioni), intervalli})
             pcDettagli->removeTab(pcDettagli->indexOf(scheda));
     } else {
         pcDettagli->setCurrentWidget(tsDonazioni);
