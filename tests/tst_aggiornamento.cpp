@@ -359,7 +359,7 @@ private slots:
         QTest::addColumn<QString>("esito");
         const QList<std::pair<int, const char*>> casi = {{5, "E"},  {9, "N"},  {14, "N"}, {48, "E"},
                                                          {50, "N"}, {55, "E"}, {57, "N"}, {58, "E"},
-                                                         {63, "N"}, {64, "N"}, {65, "E"}};
+                                                         {63, "N"}, {64, "N"}, {65, "E"}, {68, "E"}};
         for (const auto& [numero, esito] : casi)
             QTest::addRow("passo %d %s", numero, esito) << numero << QString::fromLatin1(esito);
     }
