@@ -158,6 +158,35 @@ private slots:
         QCOMPARE(s.tbSysForm->valore(QStringLiteral("IDSTATO")).toString().trimmed(), QStringLiteral("A"));
     }
 
+    // A woman inside the margin: the question, No keeps the donation in
+    // edit with nothing written, Yes saves it.
+    void margineDellaDonatrice() {
+        QVERIFY(m_db->esegui(QStringLiteral(
+            "INSERT INTO TB_DONATORI (ITESSERA, ICODICE, SCOGNOME, SNOME, SSESSO, IDSTATO, BVERIFICATO, "
+            "IINDDONAZIONI, IDGRUPPOSEZIONE) VALUES (12, 12, 'Verdi', 'Anna', 'F', 'A', 'S', 4, 0)")));
+        QVERIFY(m_db->esegui(QStringLiteral("INSERT INTO TB_ABILITAZIONI VALUES (12, 'D', 'S')")));
+        donazione(12, QStringLiteral("2024-03-01"));
+        RisponditoreProva risposte;
+        TfrDonatori s(QStringLiteral("D"), nullptr, m_db->db());
+        s.show();
+        SchedaDonazioni* scheda = s.tsDonazioni;
+        scheda->Nuova();
+        scrivi(scheda, QDate(2024, 6, 9), QStringLiteral("D"));
+        risposte.accoda(Risposta::No);
+        QVERIFY(!scheda->Salva());
+        QCOMPARE(risposte.testi(),
+                 QStringList{"Intervallo di tempo trascorso dall''ultima donazione di questo "
+                             "tipo insufficiente,PROSEGUIRE COMUNQUE?"});
+        QCOMPARE(risposte.richieste().last().titolo, QStringLiteral("ATTENZIONE!!"));
+        QCOMPARE(risposte.richieste().last().pulsanti, Pulsanti::YesNo);
+        QVERIFY(scheda->inModifica());
+        QCOMPARE(righe(QStringLiteral("SELECT COUNT(*) FROM TB_DONAZIONI")), QStringList{"1"});
+        risposte.accoda(Risposta::Yes);
+        QVERIFY(scheda->Salva());
+        QCOMPARE(righe(QStringLiteral("SELECT COUNT(*) FROM TB_DONAZIONI")), QStringList{"2"});
+        QCOMPARE(scheda->grdDonazioni->rowCount(), 2);
+    }
+
     // Suspended, inactive, former and deceased donors get no new donation;
     // an unverified one none at all; nothing while the donor is in edit.
     void abilitazioneDelNavigatore_data() {
