@@ -247,16 +247,29 @@ int main(int argc, char* argv[]) {
     riga = tempo.elapsed();
     giusto = giusto && db.valore(totali).toInt() == dopo;
 
+    // The usual run: the triggers kept everything right, nothing to write.
+    tempo.start();
+    const EsitoRicalcolo ancora = RicalcoloDonazioni(db.db()).Esegui();
+    const qint64 nostroGiusto = tempo.elapsed();
+    tempo.start();
+    if (!ancora.riuscito || !rigaPerRiga(db.db(), out))
+        return 1;
+    const qint64 rigaGiusto = tempo.elapsed();
+
     out << "donatori: " << donatori << ", donazioni contate: " << attese << " poi " << dopo
         << (giusto ? "" : " (totali diversi tra i ricalcoli!)") << Qt::endl
         << "salvataggio: " << salvataggi << " ms, INSERT " << inserimenti << " ms per " << kDonatoriLunghi
         << Qt::endl
         << "ricalcolo: " << nostro << " ms, insiemistico " << base << " ms, riga per riga " << riga << " ms"
-        << Qt::endl;
+        << Qt::endl
+        << "ricalcolo senza nulla da correggere: " << nostroGiusto << " ms, riga per riga " << rigaGiusto
+        << " ms" << Qt::endl;
     StampaRisultato(out, QStringLiteral("salvataggio donazione (60 precedenti)"), salvataggi, inserimenti,
                     QStringLiteral("<= 3"));
     StampaRisultato(out, QStringLiteral("ricalcolo totali"), nostro, base, QStringLiteral("<= 2"));
     StampaRisultato(out, QStringLiteral("ricalcolo totali, contro riga per riga"), nostro, riga,
                     QStringLiteral("-"));
+    StampaRisultato(out, QStringLiteral("ricalcolo totali già giusti, contro riga per riga"), nostroGiusto,
+                    rigaGiusto, QStringLiteral("-"));
     return giusto ? 0 : 1;
 }
