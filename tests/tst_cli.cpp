@@ -111,7 +111,12 @@ private slots:
         QVERIFY(origine.open(QIODevice::ReadOnly));
         QFile copia(tagliato.percorsoDB);
         QVERIFY(copia.open(QIODevice::WriteOnly));
-        copia.write(origine.read(origine.size() * percento / 100));
+        // Of the pages in use: the engine grows the file ahead by empty pages.
+        QByteArray contenuto = origine.readAll();
+        qsizetype usati = contenuto.size();
+        while (usati > 0 && contenuto.at(usati - 1) == '\0')
+            --usati;
+        copia.write(contenuto.left(usati * percento / 100));
         copia.close();
         // The server reads and writes it as its own user.
         QFile::setPermissions(tagliato.percorsoDB, QFileDevice::Permissions(0x6666));
@@ -135,7 +140,7 @@ private slots:
             EseguiLuma(QStringList{QStringLiteral("db"), QStringLiteral("info")} + connessione(nuovo));
         QCOMPARE(info.codice, 0);
         QVERIFY2(info.out.contains(QLatin1String("Versione: 3.3.4")), qPrintable(info.out));
-        QVERIFY(info.out.contains(QLatin1String("Livello: 67")));
+        QVERIFY(info.out.contains(QLatin1String("Livello: 68")));
         QVERIFY(info.out.contains(QLatin1String("Righe TB_DONATORI: 0")));
 
         const EsitoLuma nulla =
@@ -184,16 +189,16 @@ private slots:
                                QString::fromUtf8(secondo.readAllStandardOutput());
         QCOMPARE(primo.exitCode(), 0);
         QCOMPARE(secondo.exitCode(), 0);
-        QCOMPARE(uscite.count(QStringLiteral("Agg. n° ")), 67);
+        QCOMPARE(uscite.count(QStringLiteral("Agg. n° ")), 68);
         QCOMPARE(uscite.count(QStringLiteral("Nessun Aggiornamento DB da eseguire!")), 1);
 
         QVERIFY(db.dataMod().Connetti(db.parametri()));
         QCOMPARE(db.valore(QStringLiteral("SELECT DB_MAJOR || '.' || DB_MINOR || '.' || DB_RELEASE || '/' || "
                                           "DB_UPDATE FROM TB_SYSDB"))
                      .toString(),
-                 QStringLiteral("3.3.4/67"));
+                 QStringLiteral("3.3.4/68"));
         QCOMPARE(db.valore(QStringLiteral("SELECT COUNT(*) FROM TB_SYSSQL WHERE BESEGUITO = 'S'")).toInt(),
-                 67);
+                 68);
         QCOMPARE(db.valore(QStringLiteral("SELECT COUNT(*) FROM TB_SYSOPZ")).toInt(), 2);
         QCOMPARE(db.valore(QStringLiteral("SELECT COUNT(*) FROM TB_BENEMERENZE")).toInt(), 600);
         QCOMPARE(db.valore(QStringLiteral("SELECT COUNT(DISTINCT INUMDONAZIONE) FROM TB_DONAZIONI")).toInt(),

@@ -166,14 +166,23 @@ private slots:
         const EsitoLuma esito =
             luma({QStringLiteral("mostra"), QStringLiteral("--tessera"), QStringLiteral("100")});
         QVERIFY2(esito.codice == 0, qPrintable(esito.err));
-        QStringList attese{"Tessera : 100",        "Cognome : Bianchi",    "Nome : Luca",
-                           "Nato il : 02/01/1980", "Gruppo : 0 Rh -",      "Stato : C Candidato",
-                           "Verificato : sì",      "Totale Donazioni : 1", "Abilitato : Sangue Intero"};
+        QStringList attese{"Tessera : 100",
+                           "Cognome : Bianchi",
+                           "Nome : Luca",
+                           "Nato il : 02/01/1980",
+                           "Gruppo : 0 Rh -",
+                           "Stato : C Candidato",
+                           "Verificato : sì",
+                           "Totale Donazioni : 1",
+                           "Abilitato : Sangue Intero",
+                           "Prossima D (Sangue Intero) : dal 30/07/2024",
+                           "Prossima P (Plasmaferesi) : non abilitato"};
         QStringList righeUscita;
         for (const QString& riga : esito.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
             righeUscita << riga.simplified();
         for (const QString& attesa : attese)
             QVERIFY2(righeUscita.contains(attesa), qPrintable(attesa + QStringLiteral("\n") + esito.out));
+        QVERIFY2(esito.out.contains(QStringLiteral("Donazioni nell'anno : 0 di ")), qPrintable(esito.out));
     }
 
     void rinumeraUnaVolta() {

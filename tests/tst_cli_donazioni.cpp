@@ -137,6 +137,20 @@ private slots:
         QFETCH(QStringList, argomenti);
         QCOMPARE(luma(argomenti).codice, 2);
     }
+
+    // Counters left wrong are set right, and said so.
+    void ricalcola() {
+        donatore(QStringLiteral("M"), 4);
+        QVERIFY(
+            m_db->esegui(QStringLiteral("UPDATE TB_DONATORI SET IDONAZIONI_INI = 5, IDONAZIONI_NEW = 0")));
+        QVERIFY(m_db->esegui(QStringLiteral("UPDATE TB_DONAZIONI SET IICREMENTALE = 1")));
+        const EsitoLuma esito = EseguiLumaSu(*m_db, {QStringLiteral("ricalcola")});
+        QVERIFY2(esito.codice == 0, qPrintable(esito.err));
+        QCOMPARE(esito.out, QStringLiteral("Donatori: 1\nDonazioni corrette: 1\nTotali corretti: 1\n"));
+        QCOMPARE(righe(QStringLiteral("SELECT IICREMENTALE FROM TB_DONAZIONI")), QStringList{"6"});
+        QCOMPARE(righe(QStringLiteral("SELECT IDONAZIONI_NEW, IDONAZIONI_TOT FROM TB_DONATORI")),
+                 QStringList{"1|6"});
+    }
 };
 
 QTEST_GUILESS_MAIN(TstCliDonazioni)

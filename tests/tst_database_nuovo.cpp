@@ -46,11 +46,11 @@ private slots:
         QCOMPARE(q.value(0).toInt(), 3);
         QCOMPARE(q.value(1).toInt(), 3);
         QCOMPARE(q.value(2).toInt(), 4);
-        QCOMPARE(q.value(3).toInt(), 67);
+        QCOMPARE(q.value(3).toInt(), 68);
         QVERIFY(!q.next());
         QCOMPARE(m_db->valore(QStringLiteral("SELECT COUNT(*) FROM TB_SYSSQL WHERE BESEGUITO = 'S'")).toInt(),
-                 67);
-        QCOMPARE(m_db->valore(QStringLiteral("SELECT COUNT(*) FROM TB_SYSSQL")).toInt(), 67);
+                 68);
+        QCOMPARE(m_db->valore(QStringLiteral("SELECT COUNT(*) FROM TB_SYSSQL")).toInt(), 68);
         QCOMPARE(
             m_db->valore(QStringLiteral("SELECT SDESCRIZIONE FROM TB_SYSSQL WHERE IDSQL = 61")).toString(),
             QStringLiteral("Aggiunta campo \"sede LUMA\" in anagrafica Simpatizzanti"));
@@ -171,7 +171,7 @@ private slots:
               "TB_DONAZIONI_ID_DATA", "TB_BENEMERENZE_IDX1", "TB_BENEMERENZE_IDXDES", "TB_TIPODONAZIONI_ID",
               "TB_TIPODONAZIONI_DES", "PK_TB_INTERVALLI", "PK_TB_TRAGUARDI", "TB_TRAGUARDI_IDXNUM",
               "TB_CONSEGNE_IDX1", "TB_SIMPATIZZANTI_IDXCOGN", "TB_SIMPATIZZANTI_IDXCITTA",
-              "TB_ETICHETTE_DONDATA", "PK_TB_ESPORTAZIONI"})
+              "TB_ETICHETTE_DONDATA", "PK_TB_ESPORTAZIONI", "TB_DONAZIONI_NUM", "TB_DONATORI_NUM"})
             QVERIFY2(indici.contains(QLatin1String(nome)), nome);
     }
 
@@ -330,7 +330,7 @@ private slots:
         QVERIFY(!CreazioneDatabase::crea(m_db->parametri(), &errore));
         if (!DatabaseDiProva::suServer())
             QVERIFY2(errore.contains(QStringLiteral("esiste già")), qPrintable(errore));
-        QCOMPARE(m_db->valore(QStringLiteral("SELECT DB_UPDATE FROM TB_SYSDB")).toInt(), 67);
+        QCOMPARE(m_db->valore(QStringLiteral("SELECT DB_UPDATE FROM TB_SYSDB")).toInt(), 68);
     }
 
     void cartellaMancante() {

@@ -4,6 +4,7 @@
 // save, the journal rows, and the reduced checks of batch entry.
 #include "ControlliDonazione.h"
 #include "DatabaseDiProva.h"
+#include "ProssimaDonazione.h"
 #include "RisponditoreProva.h"
 #include "SalvataggioDonazione.h"
 
@@ -244,6 +245,65 @@ private slots:
             QCOMPARE(a->testo, ControlliDonazione::kAnnuale);
             QCOMPARE(a->titolo, QStringLiteral("Donazioni Anno"));
         }
+    }
+
+    // The next eligible date follows the same checks as a save.
+    void prossimaDonazione_data() {
+        QTest::addColumn<QString>("sesso");
+        QTest::addColumn<QString>("abilitazioni");
+        QTest::addColumn<int>("personale");
+        QTest::addColumn<QString>("ultimoTipo");
+        QTest::addColumn<QStringList>("attese");
+        QTest::newRow("uomo, 90 giorni da D")
+            << "M"
+            << "D" << 0 << "D" << QStringList{"D dal 30/05/2024", "P non abilitato"};
+        QTest::newRow("donna, 90 + 30 giorni")
+            << "F"
+            << "D" << 0 << "D"
+            << QStringList{"D dal 30/05/2024 (senza conferma dal 29/06/2024)", "P non abilitato"};
+        QTest::newRow("intervallo personale di 60 giorni")
+            << "M"
+            << "D" << 60 << "D" << QStringList{"D dal 30/04/2024", "P non abilitato"};
+        QTest::newRow("P senza D: 91 giorni dall'ultima")
+            << "M"
+            << "dP" << 0 << "D" << QStringList{"D non abilitato", "P dal 31/05/2024"};
+        QTest::newRow("P con D: l'intervallo D-P")
+            << "M"
+            << "DP" << 0 << "D" << QStringList{"D dal 30/05/2024", "P dal 15/03/2024"};
+        QTest::newRow("esami non vincolano: intervallo dalla D precedente")
+            << "M"
+            << "D" << 0 << "E" << QStringList{"D dal 15/04/2024", "P non abilitato"};
+        QTest::newRow("nessuna donazione")
+            << "M"
+            << "DP" << 0 << QString() << QStringList{"D da subito", "P da subito"};
+        QTest::newRow("P senza D e senza donazioni")
+            << "M"
+            << "P" << 0 << QString() << QStringList{"D non abilitato", "P non abilitato"};
+    }
+    void prossimaDonazione() {
+        QFETCH(QString, sesso);
+        QFETCH(QString, abilitazioni);
+        QFETCH(int, personale);
+        QFETCH(QString, ultimoTipo);
+        QFETCH(QStringList, attese);
+        donatore(sesso, abilitazioni, 2);
+        intervallo(QStringLiteral("D"), QStringLiteral("D"), 90, 30);
+        intervallo(QStringLiteral("D"), QStringLiteral("P"), 14, 0);
+        if (personale > 0)
+            intervallo(QStringLiteral("D"), QStringLiteral("D"), personale, 0, kTessera);
+        if (!ultimoTipo.isEmpty()) {
+            if (ultimoTipo != QLatin1String("D"))
+                donazione(kPrima.addDays(-45));
+            donazione(kPrima, ultimoTipo);
+        }
+        const ProssimeDonazioni prossime = ProssimaDonazione(m_db->db()).Leggi(kTessera, kPrima);
+        QVERIFY2(prossime.letto, qPrintable(prossime.errore));
+        QStringList testi;
+        for (const DataPossibile& tipo : prossime.tipi)
+            testi << tipo.tipo + QLatin1Char(' ') + ProssimaDonazione::Testo(tipo);
+        QCOMPARE(testi, attese);
+        QCOMPARE(prossime.consentite, 2);
+        QCOMPARE(prossime.nellAnno, ultimoTipo == QLatin1String("D") ? 1 : ultimoTipo.isEmpty() ? 0 : 1);
     }
 
     void statoDopoIlSalvataggio() {

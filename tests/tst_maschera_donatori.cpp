@@ -6,6 +6,7 @@
 #include "EseguiDialogo.h"
 #include "GrigliaSpunte.h"
 #include "RisponditoreProva.h"
+#include "SchedaDonazioni.h"
 #include "Sessione.h"
 #include "TfrConsegnati.h"
 #include "TfrDonatori.h"

@@ -2,6 +2,7 @@
 #include "EseguiDialogo.h"
 #include "Installazione.h"
 #include "Messaggio.h"
+#include "PassiAggiornamento.h"
 #include "RisponditoreFinestre.h"
 #include "SchermateProgramma.h"
 #include "Sessione.h"
@@ -16,7 +17,7 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     Sessione& s = sessione();
-    s.LivelloDBAtteso = 67;
+    s.LivelloDBAtteso = PassiAggiornamento::kUltimo;
     s.VersioneDB = {3, 3, 0};
     s.NomeProgramma = NomeProgrammaDa(QCoreApplication::applicationFilePath());
     QApplication::setApplicationName(QStringLiteral("Donatori"));

@@ -5,6 +5,7 @@
 #include "GruppoDonatore.h"
 #include "ImpostazioniPostazione.h"
 #include "ParametriDaRiga.h"
+#include "ProssimaDonazione.h"
 #include "SalvataggioDonatore.h"
 #include "StatoDonatore.h"
 #include "TDataMod.h"
@@ -160,7 +161,7 @@ int aggiungi(Contesto& c) {
 }
 
 void riga(Contesto& c, const QString& etichetta, const QString& valore) {
-    c.out << etichetta.leftJustified(20) << valore << Qt::endl;
+    c.out << etichetta.leftJustified(19) << ' ' << valore << Qt::endl;
 }
 
 QString testoData(const QVariant& valore) {
@@ -216,6 +217,17 @@ int mostra(Contesto& c) {
             abilitato << q.value(0).toString().trimmed();
     }
     riga(c, QStringLiteral("Abilitato :"), abilitato.join(QStringLiteral(", ")));
+
+    const ProssimeDonazioni prossime = ProssimaDonazione(db).Leggi(numeroTessera, QDate::currentDate());
+    if (!prossime.letto) {
+        c.err << prossime.errore << Qt::endl;
+        return kFallito;
+    }
+    for (const DataPossibile& tipo : prossime.tipi)
+        riga(c, QStringLiteral("Prossima %1 (%2) :").arg(tipo.tipo, tipo.descrizione),
+             ProssimaDonazione::Testo(tipo));
+    riga(c, QStringLiteral("Donazioni nell'anno :"),
+         QStringLiteral("%1 di %2").arg(prossime.nellAnno).arg(prossime.consentite));
     return kRiuscito;
 }
 

@@ -2,6 +2,7 @@
 
 #include "ControlliDonazione.h"
 #include "ParametriDaRiga.h"
+#include "RicalcoloDonazioni.h"
 #include "SalvataggioDonazione.h"
 #include "TDataMod.h"
 
@@ -127,6 +128,22 @@ int elimina(Contesto& c) {
     return kRiuscito;
 }
 
+// The whole rebuild or nothing; the counts say what was set right.
+int ricalcola(Contesto& c) {
+    TDataMod dataMod(QStringLiteral("cli"));
+    if (!connetti(c, dataMod))
+        return kFallito;
+    const EsitoRicalcolo esito = RicalcoloDonazioni(dataMod.DB()).Esegui();
+    if (!esito.riuscito) {
+        c.err << "Ricalcolo non riuscito: nulla è stato cambiato." << Qt::endl << esito.errore << Qt::endl;
+        return kFallito;
+    }
+    c.out << "Donatori: " << esito.donatori << Qt::endl
+          << "Donazioni corrette: " << esito.donazioniRinumerate << Qt::endl
+          << "Totali corretti: " << esito.donatoriCorretti << Qt::endl;
+    return kRiuscito;
+}
+
 OpzioneComando opzioneNumero() {
     return {QStringLiteral("numero"), true, QStringLiteral("n° della donazione (INUMDONAZIONE)")};
 }
@@ -166,5 +183,9 @@ QList<Comando> ComandiDonazioni() {
          QStringLiteral("elimina una donazione (lo stato del donatore resta)"),
          {opzioneNumero()},
          elimina},
+        {{QStringLiteral("ricalcola")},
+         QStringLiteral("ricalcola contatori e totali delle donazioni di tutti i donatori, tutto o niente"),
+         {},
+         ricalcola},
     };
 }

@@ -8,6 +8,7 @@
 #include "ImpostazioniPostazione.h"
 #include "Messaggio.h"
 #include "RisponditoreFinestre.h"
+#include "SchedaDonazioni.h"
 #include "SchermateProgramma.h"
 #include "Sessione.h"
 #include "TABLevelDlg.h"
@@ -16,6 +17,8 @@
 #include "TMainForm.h"
 #include "TPasswordDlg.h"
 #include "TfrAggiornamentoDB.h"
+#include "TfrCaricaDonazioni.h"
+#include "TfrDonatori.h"
 #include "TfrFoglioEtichette.h"
 #include "TfrInserireModulo.h"
 #include "TfrStampaEtichette.h"
@@ -37,6 +40,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQuery>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
@@ -101,6 +105,14 @@ void datiDimostrativi(QSqlDatabase db) {
                    "UPDATE TB_DONATORI SET STELEFONO2 = IIF(MOD(ITESSERA, 3) = 0, '0776 3124' || "
                    "ITESSERA, '347 12345' || ITESSERA), SCITTA = 'Cassino', SINDIRIZZO = 'Via Roma ' || "
                    "ITESSERA, SCAP = '03043', SPROVINCIA = 'FR'"));
+    // A history for the donations tab, and a collection day for batch entry.
+    for (const auto& [tessera, giorni, tipo] :
+         {std::tuple{1, 400, "D"}, {1, 250, "D"}, {1, 120, "E"}, {1, 100, "D"}, {2, 0, "D"}, {3, 0, "D"}})
+        esegui(db,
+               QStringLiteral("INSERT INTO TB_DONAZIONI (ITESSERA, SDATA, IDTIPO) VALUES (?, "
+                              "DATEADD(-%1 DAY TO CURRENT_DATE), ?)")
+                   .arg(giorni),
+               {tessera, QString::fromLatin1(tipo)});
 }
 
 } // namespace
@@ -239,6 +251,28 @@ int main(int argc, char* argv[]) {
         mainForm.areaFinestre()->closeAllSubWindows();
         QApplication::processEvents();
     }
+    // A donation being entered on the donor screen, and batch entry with a donor chosen.
+    mainForm.apriDonatori(QStringLiteral("D"));
+    QApplication::processEvents();
+    if (auto* donatori = qobject_cast<TfrDonatori*>(mainForm.schermataAperta(QStringLiteral("frDonatori")))) {
+        donatori->tbSysForm->First();
+        donatori->pcDettagli->setCurrentWidget(donatori->tsDonazioni);
+        donatori->tsDonazioni->Nuova();
+        QApplication::processEvents();
+        fotografa(&mainForm, QStringLiteral("frDonatori-donazione"));
+        donatori->tsDonazioni->Annulla();
+    }
+    mainForm.areaFinestre()->closeAllSubWindows();
+    QApplication::processEvents();
+    if (auto* carica =
+            qobject_cast<TfrCaricaDonazioni*>(mainForm.apriSchermata(QStringLiteral("frCaricaDonazioni")))) {
+        carica->dblcTipoDonaz->setCurrentIndex(carica->dblcTipoDonaz->findData(QStringLiteral("D")));
+        carica->ScegliTessera(4);
+        QApplication::processEvents();
+        fotografa(&mainForm, QStringLiteral("frCaricaDonazioni-donatore"));
+    }
+    mainForm.areaFinestre()->closeAllSubWindows();
+    QApplication::processEvents();
 
     // A question as the program asks it, with Qt's own buttons and details.
     RichiestaMessaggio domanda;

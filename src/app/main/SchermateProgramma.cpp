@@ -4,6 +4,7 @@
 #include "Sessione.h"
 #include "TDataMod.h"
 #include "TMainForm.h"
+#include "TfrCaricaDonazioni.h"
 #include "TfrConsegne.h"
 #include "TfrDesigner.h"
 #include "TfrDonatori.h"
@@ -14,6 +15,7 @@
 #include "TfrNucleiFamigl.h"
 #include "TfrOpzioni.h"
 #include "TfrPassWord.h"
+#include "TfrRicalcDonazioni.h"
 #include "TfrSimpatizzanti.h"
 #include "TfrStGruppi1.h"
 #include "TfrStampaGiornalini.h"
@@ -78,6 +80,10 @@ void RegistraSchermate(TMainForm& mainForm) {
                                [] { return new TfrTipoStampaNuoviDonatori; });
     mainForm.registraSchermata(QStringLiteral("frTipoStampaTraguardi"),
                                [] { return new TfrTipoStampaTraguardi; });
+    mainForm.registraSchermata(QStringLiteral("frCaricaDonazioni"),
+                               [] { return new TfrCaricaDonazioni(TDataMod::corrente()->DB()); });
+    mainForm.registraSchermata(QStringLiteral("frRicalcDonazioni"),
+                               [] { return new TfrRicalcDonazioni(TDataMod::corrente()->DB()); });
     mainForm.registraSchermata(QStringLiteral("frTipoStampaBenemerenze"),
                                [] { return new TfrTipoStampaBenemerenze; });
 }

@@ -14,5 +14,10 @@ bool NumeraDonazioni(QSqlDatabase db, QString* errore);
 bool NumeraDonatori(QSqlDatabase db, QString* errore);
 /// Step 50: gives each milestone its id, then its generator and trigger.
 bool NumeraTraguardi(QSqlDatabase db, QString* errore);
+/// Step 68: the donor-number index, and the counting procedures and
+/// triggers of the donations made to stand aside for a marked transaction.
+bool ContatoriPerTransazione(QSqlDatabase db, QString* errore);
+/// True when the eight counting triggers of TB_DONAZIONI know the mark.
+bool ContatoriPerTransazioneApplicati(QSqlDatabase db);
 
 } // namespace LavoriPassi

@@ -1,7 +1,7 @@
 #include "PassiAggiornamento.h"
 
 // The built-in steps that take a version-2.0 database to the current layout.
-// Steps 14, 18, 50 and 57 also do data work while being prepared
+// Steps 14, 18, 50, 57 and 68 also do data work while being prepared
 // (PreparaAggiornamento); step 37 binds the scrambled FTP password.
 // Steps 28, 32 and 40 change a column's domain with ALTER COLUMN ... TYPE:
 // the engine refuses direct updates of its system tables.
@@ -318,6 +318,10 @@ QList<PassoAggiornamento> costruisci() {
          {3, 3, 0},
          QStringLiteral("Passaggio Versione 3.3"),
          {QStringLiteral("UPDATE TB_SYSDB SET DB_MAJOR = 3,DB_MINOR = 3, DB_RELEASE = 0")}},
+        {68,
+         {3, 3, 0},
+         QStringLiteral("Indici numeri donazione e donatore, contatori sospendibili per transazione"),
+         {QStringLiteral("CREATE INDEX TB_DONAZIONI_NUM ON TB_DONAZIONI (INUMDONAZIONE)")}},
     };
 }
 

@@ -1,5 +1,7 @@
 #include "PassoGiaApplicato.h"
 
+#include "LavoriPassi.h"
+
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
@@ -184,6 +186,9 @@ bool PassoGiaApplicato(QSqlDatabase db, int numero) {
         return opzione(db, s("20071102"));
     case 66:
         return opzione(db, s("20071109"));
+    case 68:
+        return indice(db, s("TB_DONAZIONI_NUM")) && indice(db, s("TB_DONATORI_NUM")) &&
+               LavoriPassi::ContatoriPerTransazioneApplicati(db);
     default:
         return false;
     }

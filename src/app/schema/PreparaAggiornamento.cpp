@@ -34,6 +34,8 @@ bool lavoroDelPasso(QSqlDatabase db, int numero, QString* errore) {
         return LavoriPassi::NumeraTraguardi(db, errore);
     case 57:
         return Benemerenze::CreaBenemerenzePerTutti(db, 0, errore);
+    case 68:
+        return LavoriPassi::ContatoriPerTransazione(db, errore);
     default:
         return true;
     }
@@ -45,7 +47,8 @@ bool PassoConLavoro(int numero) {
     const PassoAggiornamento* passo = PassiAggiornamento::trova(numero);
     const bool interrogazione =
         passo && passo->istruzione().trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
-    return interrogazione || numero == 14 || numero == 18 || numero == 37 || numero == 50 || numero == 57;
+    return interrogazione || numero == 14 || numero == 18 || numero == 37 || numero == 50 || numero == 57 ||
+           numero == 68;
 }
 
 bool RiscriviRigaPasso(QSqlDatabase db, int numero, QString* errore) {

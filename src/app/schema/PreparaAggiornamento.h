@@ -18,7 +18,7 @@ struct EsitoPreparazione {
     QString errore;
 };
 
-/// Prepares one built-in step: does its data work (steps 14, 18, 50, 57),
+/// Prepares one built-in step: does its data work (steps 14, 18, 50, 57, 68),
 /// rewrites its TB_SYSSQL row as "N" and returns its statement. A failure of
 /// the data work comes back as not riuscita, with the row still written, so
 /// the runner can mark the step failed and go on. Everything happens in the
@@ -26,7 +26,7 @@ struct EsitoPreparazione {
 EsitoPreparazione PreparaAggiornamento(QSqlDatabase db, int numero);
 
 /// True for the steps that go through the session's transaction: those with
-/// data work (14, 18, 50, 57), the one binding a value (37) and the queries,
+/// data work (14, 18, 50, 57, 68), the one binding a value (37) and the queries,
 /// which have rows to give back. The others are plain statements the runner
 /// sends in a transaction of its own.
 bool PassoConLavoro(int numero);

@@ -92,8 +92,20 @@ std::optional<RifiutoDonazione> ControlliDonazione::StessoGiorno(const Richiesta
     return rifiuto;
 }
 
-std::optional<RifiutoDonazione> ControlliDonazione::Intervallo(const RichiestaDonazione& richiesta,
-                                                               const QDate& dataPrecedente) {
+QDate IntervalloApplicato::primaData() const {
+    const int limite = donna ? giorni + margine : giorni;
+    return limite == 0 ? QDate() : riferimento.addDays(limite);
+}
+
+QDate IntervalloApplicato::primaDataConDomanda() const {
+    if (!donna || margine <= 0 || giorni + margine == 0)
+        return primaData();
+    return riferimento.addDays(giorni);
+}
+
+bool ControlliDonazione::LeggiIntervallo(int tessera, const QString& tipo, const QDate& prima,
+                                         const QDate& dataPrecedente,
+                                         std::optional<IntervalloApplicato>* intervallo, QSqlError* errore) {
     const bool scheda = m_profilo == ProfiloDonazione::Scheda;
     QString sql = scheda ? kIntervalloScheda : kIntervalloLotto;
     if (dataPrecedente.isValid())
@@ -101,29 +113,40 @@ std::optional<RifiutoDonazione> ControlliDonazione::Intervallo(const RichiestaDo
     sql += QStringLiteral(" ORDER BY D.SDATA DESC");
     QSqlQuery q(m_db);
     q.prepare(sql);
-    q.addBindValue(richiesta.tipo);
+    q.addBindValue(tipo);
     if (scheda) {
-        q.addBindValue(richiesta.tipo);
-        q.addBindValue(richiesta.tessera);
+        q.addBindValue(tipo);
+        q.addBindValue(tessera);
     }
-    q.addBindValue(richiesta.tessera);
-    q.addBindValue(richiesta.data);
+    q.addBindValue(tessera);
+    q.addBindValue(prima);
     if (dataPrecedente.isValid())
         q.addBindValue(dataPrecedente);
-    if (!q.exec())
-        return guasto(q.lastError());
-    if (!q.next())
-        return std::nullopt;
+    if (!q.exec()) {
+        *errore = q.lastError();
+        return false;
+    }
+    intervallo->reset();
+    if (q.next())
+        *intervallo = IntervalloApplicato{q.value(0).toDate(), q.value(1).toInt(), q.value(2).toInt(),
+                                          q.value(3).toString().trimmed() == kDonna};
+    return true;
+}
 
-    const int trascorsi = static_cast<int>(q.value(0).toDate().daysTo(richiesta.data));
-    const int base = q.value(1).toInt();
-    const int margine = q.value(2).toInt();
-    const bool donna = q.value(3).toString().trimmed() == kDonna;
-    const int giorni = donna ? base + margine : base;
-    if (giorni == 0 || giorni <= trascorsi)
+std::optional<RifiutoDonazione> ControlliDonazione::Intervallo(const RichiestaDonazione& richiesta,
+                                                               const QDate& dataPrecedente) {
+    std::optional<IntervalloApplicato> intervallo;
+    QSqlError errore;
+    if (!LeggiIntervallo(richiesta.tessera, richiesta.tipo, richiesta.data, dataPrecedente, &intervallo,
+                         &errore))
+        return guasto(errore);
+    if (!intervallo)
+        return std::nullopt;
+    const QDate senzaDomanda = intervallo->primaData();
+    if (!senzaDomanda.isValid() || senzaDomanda <= richiesta.data)
         return std::nullopt;
     const RifiutoDonazione rifiuto{kIntervalloInsufficiente, QStringLiteral("ATTENZIONE")};
-    if (!donna || margine <= 0 || giorni - margine > trascorsi)
+    if (intervallo->primaDataConDomanda() > richiesta.data)
         return rifiuto;
     if (richiesta.margineConfermato)
         return std::nullopt;

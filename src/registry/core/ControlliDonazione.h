@@ -34,6 +34,21 @@ struct RifiutoDonazione {
     bool svuotaData = false; ///< the same-day refusal empties the date
 };
 
+/// The interval that binds a new donation: the closest earlier donation
+/// whose pair of types has an interval row, and that row's days.
+struct IntervalloApplicato {
+    QDate riferimento; ///< date of that earlier donation
+    int giorni = 0;    ///< IGIORNI (the donor's own row when he has one)
+    int margine = 0;   ///< NDIFFDONNE
+    bool donna = false;
+
+    /// The first date accepted without any question; invalid when nothing binds.
+    QDate primaData() const;
+    /// For a woman with a margin, the first date accepted after the
+    /// question; otherwise primaData().
+    QDate primaDataConDomanda() const;
+};
+
 /// The checks a donation passes before it is written, one statement each,
 /// in the order the operator meets them. A failing statement refuses too,
 /// with the engine's words, so nothing is written on a guess.
@@ -53,6 +68,12 @@ public:
     /// of types has an interval row.
     std::optional<RifiutoDonazione> Intervallo(const RichiestaDonazione& richiesta,
                                                const QDate& dataPrecedente);
+
+    /// The interval binding a donation of tipo dated before prima (an
+    /// edited donation's stored date left out); nullopt when none binds,
+    /// false with errore when the query fails.
+    bool LeggiIntervallo(int tessera, const QString& tipo, const QDate& prima, const QDate& dataPrecedente,
+                         std::optional<IntervalloApplicato>* intervallo, QSqlError* errore);
 
     /// Enablement for a counting type (and the 90-day rule of "P").
     std::optional<RifiutoDonazione> Abilitazione(const RichiestaDonazione& richiesta);

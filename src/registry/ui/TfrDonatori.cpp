@@ -9,6 +9,7 @@
 #include "Messaggio.h"
 #include "SalvataggioDonatore.h"
 #include "SceltaCodice.h"
+#include "SchedaDonazioni.h"
 #include "Sessione.h"
 #include "StatoDonatore.h"
 #include "TessereDonatori.h"
@@ -186,7 +187,12 @@ QWidget* TfrDonatori::creaTestata() {
     cbVerificato->installEventFilter(this);
     connect(cbVerificato, &QCheckBox::clicked, this, &TfrDonatori::verificatoCliccato);
     riga->addWidget(cbVerificato);
-    riga->addStretch();
+    riga->addSpacing(30);
+    // Where the screen has room: filled by the donations tab.
+    lbProssima = new QLabel;
+    lbProssima->setObjectName(QStringLiteral("lbProssima"));
+    lbProssima->setWordWrap(true);
+    riga->addWidget(lbProssima, 1);
     return pnStato;
 }
 
@@ -224,6 +230,16 @@ QWidget* TfrDonatori::creaPannelloDonatore() {
     edTotale->setReadOnly(true);
     edTotale->setMaximumWidth(80);
     g->addWidget(edTotale, 4, 1);
+    // Beside the total they make, rather than above the donations: the
+    // tab has no height to spare on a small screen.
+    auto* iniziali = new QHBoxLayout;
+    iniziali->addWidget(new QLabel(QStringLiteral("Iniziali :")));
+    iniziali->addWidget(campo(QStringLiteral("IDONAZIONI_INI"), 0));
+    iniziali->addSpacing(20);
+    iniziali->addWidget(new QLabel(QStringLiteral("Donaz./Anno :")));
+    iniziali->addWidget(campo(QStringLiteral("IINDDONAZIONI"), 0));
+    iniziali->addStretch();
+    g->addLayout(iniziali, 4, 2, 1, 2);
 
     auto* ricerca = new QGroupBox(QStringLiteral("Ricerca"));
     auto* r = new QGridLayout(ricerca);
@@ -349,8 +365,11 @@ void TfrDonatori::aggiornaScheda() {
                           q.value(2).toString().trimmed() == QLatin1String("S"), q.value(3).toDate()});
     }
     dbgBenemerenze->carica(righe);
-    if (m_archivio == Archivio::Donatori)
+    if (m_archivio == Archivio::Donatori) {
         caricaIntervalli();
+        if (!tbSysForm->inModifica())
+            tsDonazioni->carica(tbSysForm->stato() == TabellaDati::Stato::Inserimento ? 0 : numero);
+    }
     const bool vuole =
         valori.value(QStringLiteral("BBENEMERENZE")).toString().trimmed() != QLatin1String("N");
     dbckVuoleBenemerenze->setChecked(vuole);
@@ -400,6 +419,10 @@ void TfrDonatori::adattaAlloStato() {
     btConsegnati->setEnabled(tbSysForm->riga() >= 0 && tbSysForm->stato() != TabellaDati::Stato::Inserimento);
     for (const char* colonna : {"IDONAZIONI_INI", "IINDDONAZIONI"})
         campi.value(QLatin1String(colonna))->setEnabled(modifica);
+    tsDonazioni->impostaDonatore(
+        tbSysForm->valore(QStringLiteral("IDSTATO")).toString(),
+        StatoDonatore::Modificabile(tbSysForm->valore(QStringLiteral("BVERIFICATO"))),
+        modifica || tbSysForm->riga() < 0 || solaConsultazione());
     if (!modifica && !solaConsultazione())
         DBNav->pulsante(NavigatoreDB::Modifica)
             ->setEnabled(tbSysForm->riga() >= 0 &&

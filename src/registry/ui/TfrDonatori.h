@@ -11,12 +11,14 @@ class GrigliaSpunte;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QTableWidget;
 class QTextEdit;
 class QTimer;
+class SchedaDonazioni;
 
 /// "Scheda Donatore" / "Scheda Pensionato": the donor register, one donor at
 /// a time, in the archive chosen when it opens ("D" donors, "P" pensioners).
@@ -37,6 +39,8 @@ public:
     QLineEdit* isCognome;
     QLineEdit* edStaGruppo;
     QLineEdit* edTotale;
+    /// The next eligible date of each counting type and the year's donations.
+    QLabel* lbProssima;
     QPushButton* butSposta;
     QPushButton* butCambiaGruppoSezione;
     QPushButton* butPermesso;
@@ -48,8 +52,8 @@ public:
     QPushButton* btEspWeb;
     QTabWidget* pcDettagli;
     QTabWidget* pcPersonali;
-    /// The tab the donations grid goes into.
-    QWidget* tsDonazioni;
+    /// The tab "Donazioni"; after a saved donation the tube labels are offered.
+    SchedaDonazioni* tsDonazioni;
     GrigliaSpunte* grdAbilitazioni;
     QTableWidget* grdIntervalli;
     QPushButton* btPersonalizza;

@@ -4,8 +4,10 @@
 #include "GrigliaSpunte.h"
 #include "Installazione.h"
 #include "SceltaCodice.h"
+#include "SchedaDonazioni.h"
 #include "Sessione.h"
 #include "TfrDonatori.h"
+#include "TfrStampaEtichette.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -74,11 +76,17 @@ QWidget* TfrDonatori::creaDettagli() {
     g->setRowStretch(5, 1);
     pcDettagli->addTab(gruppo, QStringLiteral("Gruppo Sanguigno"));
 
-    tsDonazioni = new QWidget;
-    tsDonazioni->setObjectName(QStringLiteral("tsDonazioni"));
-    auto* donazioni = new QVBoxLayout(tsDonazioni);
-    donazioni->addWidget(new QLabel(QStringLiteral("Le donazioni del donatore.")));
-    donazioni->addStretch();
+    tsDonazioni = new SchedaDonazioni(db());
+    // A saved or deleted donation changed the donor's totals and state.
+    connect(tsDonazioni, &SchedaDonazioni::donatoreCambiato, this, [this] {
+        m_donatoreCambiato = false;
+        tbSysForm->Aggiorna();
+        aggiornaScheda();
+    });
+    connect(tsDonazioni, &SchedaDonazioni::prossimeLette, lbProssima, &QLabel::setText);
+    // A donation of today whose type prints labels: the tube labels are offered.
+    connect(tsDonazioni, &SchedaDonazioni::donazioneSalvata, this,
+            [this](int numero) { OffriEtichetteDonazione(db(), numero, this); });
     pcDettagli->addTab(tsDonazioni, QStringLiteral("Donazioni"));
 
     grdAbilitazioni = new GrigliaSpunte({QStringLiteral("Tipo Donazione"), QStringLiteral("Abilitato")});
@@ -88,7 +96,8 @@ QWidget* TfrDonatori::creaDettagli() {
     QWidget* intervalli = creaIntervalli();
     pcDettagli->addTab(intervalli, QStringLiteral("Intervalli"));
     if (m_archivio == Archivio::Pensionati) {
-        for (QWidget* scheda : {tsDonazioni, static_cast<QWidget*>(grdAbilitazioni), intervalli})
+        for (QWidget* scheda :
+             {static_cast<QWidget*>(tsDonazioni), static_cast<QWidget*>(grdAbilitazioni), intervalli})
             pcDettagli->removeTab(pcDettagli->indexOf(scheda));
     } else {
         pcDettagli->setCurrentWidget(tsDonazioni);
@@ -140,9 +149,6 @@ QWidget* TfrDonatori::creaPersonali() {
     ++riga;
     coppia(QStringLiteral("Professione :"), campo(QStringLiteral("SPROFESSIONE"), 100), 0);
     coppia(QStringLiteral("Libr. Sanitario :"), campo(QStringLiteral("SLIBR_SANITARIO"), 30), 2);
-    ++riga;
-    coppia(QStringLiteral("Iniziali :"), campo(QStringLiteral("IDONAZIONI_INI"), 0), 0);
-    coppia(QStringLiteral("Donaz./Anno :"), campo(QStringLiteral("IINDDONAZIONI"), 0), 2);
     ++riga;
     btConsegnati = new QPushButton(QStringLiteral("Consegnati"));
     btConsegnati->setObjectName(QStringLiteral("btConsegnati"));
