@@ -3,6 +3,8 @@
 #include "CaricaImpostazioni.h"
 #include "ElencoGiornalini.h"
 #include "EsportazioneSylk.h"
+#include "EtichetteIndirizzi.h"
+#include "FoglioEtichette.h"
 #include "GatewaySms.h"
 #include "InvioSms.h"
 #include "LetteraSollecito.h"
@@ -150,7 +152,7 @@ bool pdf(Contesto& c, Report& report, const QString& file, const char* cosa) {
         c.err << errore << Qt::endl;
         return false;
     }
-    c.out << cosa << " scritt" << (QByteArray(cosa).endsWith('a') ? "a" : "o") << " in " << file << " ("
+    c.out << cosa << (QByteArray(cosa).endsWith('a') ? " scritta" : " scritto") << " in " << file << " ("
           << pagine << " pagine)" << Qt::endl;
     return true;
 }
@@ -162,6 +164,23 @@ bool stampe(Contesto& c, QSqlDatabase db, const S::Criteri& k, const RigheDati& 
     sessione().DatiSezione = sezione.datiSezione;
     VariabiliSessione variabili;
     FornitoreVariabili::imposta(&variabili);
+    const QString etichette = c.valore(QStringLiteral("etichette"));
+    if (!etichette.isEmpty()) {
+        QString errore;
+        const std::optional<ImpostazioniEtichette> foglio =
+            ImpostazioniEtichette::leggi(db, ImpostazioniEtichette::kIndirizzi, &errore);
+        if (!errore.isEmpty()) {
+            c.err << errore << Qt::endl;
+            return false;
+        }
+        Report report;
+        EtichetteIndirizzi::Prepara(
+            report, righe,
+            FoglioEtichette(foglio.value_or(ImpostazioniEtichette::nuove(ImpostazioniEtichette::kIndirizzi))),
+            c.ha(QStringLiteral("evidenzia")));
+        if (!pdf(c, report, etichette, "Foglio di etichette"))
+            return false;
+    }
     const QString file = c.valore(QStringLiteral("pdf"));
     if (file.isEmpty())
         return true;
@@ -201,12 +220,14 @@ bool sms(Contesto& c, QSqlDatabase db, const RigheDati& righe, bool memorizza) {
 // Checks of the options that need no database: an output, and the letter's
 // and SMS's own conditions.
 void controllaUscite(const Contesto& c, const S::Criteri& k) {
-    const QStringList uscite{QStringLiteral("csv"), QStringLiteral("pdf"), QStringLiteral("sylk"),
-                             QStringLiteral("sms"), QStringLiteral("memorizza-sollecito")};
+    const QStringList uscite{QStringLiteral("csv"),       QStringLiteral("pdf"),
+                             QStringLiteral("etichette"), QStringLiteral("sylk"),
+                             QStringLiteral("sms"),       QStringLiteral("memorizza-sollecito")};
     if (std::none_of(uscite.cbegin(), uscite.cend(), [&c](const QString& u) { return c.ha(u); }))
-        throw UsoErrato{QStringLiteral(
-            "Indicare un'uscita: --csv FILE, --pdf FILE (elenco, o lettera con --lettera), --sylk FILE, "
-            "--sms TESTO (o --memorizza-sollecito).")};
+        throw UsoErrato{QStringLiteral("Indicare un'uscita: --csv FILE, --pdf FILE (elenco, o lettera con "
+                                       "--lettera), --etichette FILE.pdf, "
+                                       "--sylk FILE, "
+                                       "--sms TESTO (o --memorizza-sollecito).")};
     if (c.ha(QStringLiteral("lettera")) && !c.ha(QStringLiteral("pdf")))
         throw UsoErrato{QStringLiteral("La lettera si stampa in PDF: aggiungere --pdf FILE.")};
     if (c.ha(QStringLiteral("lettera")) && k.modo != S::Modo::Disponibilita)
@@ -289,17 +310,21 @@ QList<Comando> ComandiSelezione() {
          {o("disponibilita", false, "donatori disponibili a un tipo di donazione a una data"),
           o("tipo", true, "tipo di donazione (con --disponibilita)"),
           o("alla-data", true, "data della disponibilità (oggi se manca)"),
-          o("gruppo", true, "gruppo sanguigno"), o("rh", true, "+ o -"),
+          o("gruppo", true, "gruppo sanguigno"),
+          o("rh", true, "+ o -"),
           o("eta-max", true, "età massima in anni compiuti"),
           o("non-sollecitati-dal", true, "non sollecitati da quella data"),
           o("giorni", true, "che non donano da almeno N giorni"),
           o("tipo-donatori", true, "tutti, donatori, pensionati o simpatizzanti"),
-          o("stati", true, "stati, per esempio A,E (Attivi, Esami)"), o("citta", true, "solo una città"),
+          o("stati", true, "stati, per esempio A,E (Attivi, Esami)"),
+          o("citta", true, "solo una città"),
           o("ordine", true, "citta-indirizzo, citta-donatore, donatore o ultima"),
           o("csv", true, "file CSV da scrivere (UTF-8, virgole, date AAAA-MM-GG)"),
           o("pdf", true, "elenco in PDF (la lettera con --lettera)"),
           o("lettera", true, "lettera di sollecito RTF da unire ai disponibili (con --pdf)"),
           o("senza-intestazione", false, "senza il riquadro d'intestazione della sezione"),
+          o("etichette", true, "etichette indirizzi dei disponibili sul foglio INDIRIZZI, in PDF"),
+          o("evidenzia", false, "con --etichette: nome e CAP in grassetto"),
           o("sylk", true, "indirizzi per le etichette in un foglio di calcolo SYLK (.xls)"),
           o("sms", true, "invia questo SMS di sollecito ai cellulari della selezione"),
           o("memorizza-sollecito", false,

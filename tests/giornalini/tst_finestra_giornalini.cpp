@@ -3,9 +3,11 @@
 // export, and the SMS reminder against a stand-in gateway, with the offer
 // to store the reminder date of the donors it reached.
 #include "DatabaseDiProva.h"
+#include "EseguiDialogo.h"
 #include "GatewayDiProva.h"
 #include "RisponditoreProva.h"
 #include "TDataMod.h"
+#include "TfrAnteprima.h"
 #include "TfrStampaGiornalini.h"
 #include "VariabiliSessione.h"
 
@@ -13,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -192,6 +195,40 @@ private slots:
         QVERIFY(sylk.startsWith("ID;"));
         QCOMPARE(sylk.count("K\"Donatore "), 10);
         QCOMPARE(s->lblIstruzioni->text(), QString("Operazione Terminata. Sollecitati 10 donatori"));
+    }
+
+    // On a sheet: the prompt, the sheet dialog first when the address labels
+    // have no sheet yet, then the labels of the available donors only.
+    void etichetteSulFoglio() {
+        QVERIFY(esegui("DELETE FROM TB_IMPOSTAETICHETTE WHERE STIPO = 'INDIRIZZI'"));
+        RisponditoreProva risposte;
+        risposte.accoda(Risposta::No);
+        QStringList dialoghi;
+        const EsecutoreDialoghi precedente = ImpostaEsecutoreDialoghi([&dialoghi](QDialog& d) {
+            dialoghi << d.windowTitle();
+            d.accept();
+            return int(QDialog::Accepted);
+        });
+        auto s = schermata(true, TfrStampaGiornalini::SuEtichette);
+        s->conferma();
+        ImpostaEsecutoreDialoghi(precedente);
+        QCOMPARE(dialoghi, (QStringList{"Inserire Modulo", "Imposta Foglio Etichette"}));
+        QCOMPARE(valore("SELECT COUNT(*) FROM TB_IMPOSTAETICHETTE WHERE STIPO = 'INDIRIZZI'").toInt(), 1);
+        TfrAnteprima* anteprima = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* a = qobject_cast<TfrAnteprima*>(w); a && a->isVisible())
+                anteprima = a;
+        QVERIFY(anteprima);
+        QStringList nomi;
+        for (const PaginaReport& p : anteprima->documento().pagine)
+            for (const ElementoPagina& e : p.elementi)
+                if (e.oggetto.nome == "Nome" && !e.oggetto.testo.isEmpty())
+                    nomi << e.oggetto.testo;
+        QCOMPARE(nomi.size(), 4);
+        QCOMPARE(anteprima->documento().titolo, QString("Stampa Etichette Giornalini"));
+        anteprima->close();
+        QCOMPARE(risposte.testi(),
+                 QStringList{"Memorizzare la data effettuazione sollecito per i Donatori selezionati"});
     }
 
     // Prepara counts the mobiles; the loop sends to them; the donors the

@@ -4,6 +4,7 @@
 #include "ElencoGiornalini.h"
 #include "EsportazioneSylk.h"
 #include "EtichetteIndirizzi.h"
+#include "FoglioEtichette.h"
 #include "FoglioGiornalino.h"
 #include "LetteraSollecito.h"
 #include "Report.h"
@@ -210,32 +211,18 @@ private slots:
         QVERIFY(!errore.isEmpty());
     }
 
-    void impaginazioneEtichette_data() {
-        QTest::addColumn<int>("righe");
-        QTest::addColumn<double>("altezza");
-        QTest::addColumn<double>("inferiore");
-        QTest::newRow("15 righe") << 15 << 18.4 << 11.0;
-        QTest::newRow("7 righe") << 7 << 39.5 << 10.0;
-    }
-    void impaginazioneEtichette() {
-        QFETCH(int, righe);
-        EtichetteIndirizzi::Foglio f;
-        f.righe = righe;
-        QTEST(EtichetteIndirizzi::AltezzaEtichetta(f), "altezza");
-        QTEST(EtichetteIndirizzi::MargineInferiore(f), "inferiore");
-    }
-
     // Ten selected, four available: four labels, filled down each column.
     void etichetteDeiDisponibili() {
         QList<QVariantList> persone;
         for (int i = 0; i < 10; ++i)
             persone << QVariantList{QString("Cognome%1").arg(i), "N", "", "Via", "03043", "Cassino", "FR",
                                     i % 3 == 0 ? 5 : -5};
-        EtichetteIndirizzi::Foglio f;
-        f.colonne = 2;
-        f.righe = 3;
+        ImpostazioniEtichette foglio = ImpostazioniEtichette::nuove(ImpostazioniEtichette::kIndirizzi);
+        foglio.colonne = 2;
+        foglio.righe = 3;
+        foglio.grassetto = false;
         Report r;
-        EtichetteIndirizzi::Prepara(r, righe(persone), f, true);
+        EtichetteIndirizzi::Prepara(r, righe(persone), FoglioEtichette(foglio), true);
         QVERIFY2(r.ok(), qPrintable(r.errore()));
         const std::optional<DocumentoReport> d = r.prepara();
         QVERIFY2(d, qPrintable(r.errore()));

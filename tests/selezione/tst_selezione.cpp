@@ -216,11 +216,18 @@ private slots:
             QString atteso;
         };
         const QList<Caso> casi{
-            {{"--disponibilita", "--tipo", "D", "--pdf", cartella.filePath("elenco.pdf")}, 0, "Elenco scritto"},
-            {{"--disponibilita", "--tipo", "D", "--lettera", lettera, "--pdf", cartella.filePath("lettere.pdf")},
+            {{"--disponibilita", "--tipo", "D", "--pdf", cartella.filePath("elenco.pdf")},
+             0,
+             "Elenco scritto"},
+            {{"--disponibilita", "--tipo", "D", "--lettera", lettera, "--pdf",
+              cartella.filePath("lettere.pdf")},
              0,
              "Lettera scritta"},
             {{"--tipo-donatori", "donatori", "--sylk", cartella.filePath("etichette.xls")}, 0, "Selezionati"},
+            {{"--disponibilita", "--tipo", "D", "--etichette", cartella.filePath("etichette.pdf"),
+              "--evidenzia"},
+             0,
+             "Foglio di etichette scritto"},
             {{"--tipo-donatori", "simpatizzanti", "--sms", "Ciao"}, 2, "disponibile solo per 'Donatori'"},
             {{"--disponibilita", "--tipo", "D", "--lettera", lettera}, 2, "--pdf FILE"},
             {{"--tipo-donatori", "donatori"}, 2, "Indicare un'uscita"},
@@ -230,7 +237,7 @@ private slots:
             QVERIFY2(esito.codice == c.codice, qPrintable(c.argomenti.join(' ') + ": " + esito.err));
             QVERIFY2((esito.out + esito.err).contains(c.atteso), qPrintable(esito.out + esito.err));
         }
-        for (const char* file : {"elenco.pdf", "lettere.pdf", "etichette.xls"})
+        for (const char* file : {"elenco.pdf", "lettere.pdf", "etichette.xls", "etichette.pdf"})
             QVERIFY2(QFileInfo(cartella.filePath(file)).size() > 0, file);
     }
 

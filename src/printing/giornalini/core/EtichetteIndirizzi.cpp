@@ -2,58 +2,40 @@
 
 #include "DatiMemoria.h"
 #include "ElencoGiornalini.h"
+#include "FoglioEtichette.h"
 #include "Report.h"
-
-#include <cmath>
 
 namespace {
 
-constexpr double kPixelMm = 25.4 / 96; // the old layout measured its insets in screen pixels
+constexpr double kPixelMm = 25.4 / 96; // the label's insets are measured in screen pixels
 
-QString campo(const char* nome) {
-    return QStringLiteral("[sqlSysForm.\"%1\"]").arg(QLatin1String(nome));
-}
-
-OggettoModello riga(const QString& nome, const QString& testo, int n, double altezza, double larghezza,
-                    const EtichetteIndirizzi::Foglio& f, bool grassetto) {
+OggettoModello riga(const QString& nome, const QString& testo, int n, const FoglioEtichette& foglio,
+                    bool grassetto) {
+    const ImpostazioniEtichette i = foglio.impostazioni().effettive();
+    const double altezza = foglio.altezzaEtichetta();
     OggettoModello o;
     o.nome = nome;
     o.testo = testo;
-    const double h = altezza / 3 - 5 * kPixelMm;
-    o.area = QRectF(5 * kPixelMm, 5 * kPixelMm + n * altezza / 3, larghezza - 10 * kPixelMm, h);
-    o.carattere = f.carattere;
-    o.punti = f.punti;
-    o.grassetto = grassetto;
+    o.area = QRectF(5 * kPixelMm, 5 * kPixelMm + n * altezza / 3, foglio.larghezzaEtichetta() - 10 * kPixelMm,
+                    altezza / 3 - 5 * kPixelMm);
+    o.carattere = i.font;
+    o.punti = qRound(i.dimensioneFont);
+    o.grassetto = grassetto || i.grassetto;
     o.aCapo = false;
+    o.riduci = true;
     return o;
 }
 
-// Sheets are filled down each column: the engine lays rows across, so each
-// page's rows are handed over in that order, blanks completing the last.
-RigheDati perColonne(const RigheDati& righe, int colonne, int perColonna) {
+// The engine fills rows across; the sheet is filled down each column.
+RigheDati nellOrdineDelFoglio(const RigheDati& righe, const FoglioEtichette& foglio) {
     RigheDati ordinate;
     ordinate.campi = righe.campi;
-    const qsizetype perPagina = qsizetype(colonne) * perColonna;
-    for (qsizetype inizio = 0; inizio < righe.righe.size(); inizio += perPagina)
-        for (int r = 0; r < perColonna; ++r)
-            for (int c = 0; c < colonne; ++c) {
-                const qsizetype i = inizio + qsizetype(c) * perColonna + r;
-                ordinate.righe << (i < righe.righe.size() ? righe.righe[i] : QVariantList());
-            }
-    while (!ordinate.righe.isEmpty() && ordinate.righe.constLast().isEmpty())
-        ordinate.righe.removeLast();
+    for (const int i : foglio.ordineDiStampa(int(righe.righe.size())))
+        ordinate.righe << (i >= 0 ? righe.righe[i] : QVariantList());
     return ordinate;
 }
 
 } // namespace
-
-double EtichetteIndirizzi::AltezzaEtichetta(const Foglio& f) {
-    return std::floor((f.altezza - f.margineSup - f.margineInf) / f.righe * 10 + 1e-9) / 10;
-}
-
-double EtichetteIndirizzi::MargineInferiore(const Foglio& f) {
-    return std::floor(f.altezza - (AltezzaEtichetta(f) * f.righe + f.margineSup) + 1e-9);
-}
 
 RigheDati EtichetteIndirizzi::ConEtichetta(const RigheDati& righe) {
     RigheDati con;
@@ -65,34 +47,26 @@ RigheDati EtichetteIndirizzi::ConEtichetta(const RigheDati& righe) {
     return con;
 }
 
-void EtichetteIndirizzi::Prepara(Report& report, const RigheDati& righe, const Foglio& f, bool evidenzia) {
+void EtichetteIndirizzi::Prepara(Report& report, const RigheDati& righe, const FoglioEtichette& foglio,
+                                 bool evidenzia) {
     ModelloReport m;
     m.titolo = QStringLiteral("Stampa Etichette Giornalini");
-    m.pagina = QSizeF(f.larghezza, f.altezza);
-    m.margineSinistro = f.margineSx;
-    m.margineDestro = f.margineDx;
-    m.margineSuperiore = f.margineSup;
-    m.margineInferiore = MargineInferiore(f);
     BandaModello b;
     b.nome = QStringLiteral("Etichette");
     b.dati = ElencoGiornalini::kDati;
-    b.altezza = AltezzaEtichetta(f);
-    b.colonne = f.colonne;
-    b.larghezzaColonna = (m.larghezzaUtile() + f.spazioColonne) / f.colonne;
-    const double larghezza = b.larghezzaColonna - f.spazioColonne;
+    foglio.imposta(m, b);
     const QString nome =
         QStringLiteral("[TRIM(sqlSysForm.\"SCOGNOME\" + ' ' + sqlSysForm.\"SNOME\" + "
                        "IF(TRIM(sqlSysForm.\"SIN\") = '', '', ' in ' + sqlSysForm.\"SIN\") + "
                        "sqlSysForm.\"SFAMIGLIA\")]");
-    b.oggetti << riga(QStringLiteral("Nome"), nome, 0, b.altezza, larghezza, f, evidenzia || f.grassetto)
-              << riga(QStringLiteral("Via"), campo("SINDIRIZZO"), 1, b.altezza, larghezza, f, f.grassetto)
-              << riga(QStringLiteral("Citta"),
-                      QStringLiteral("[TRIM(sqlSysForm.\"SCAP\" + ' ' + sqlSysForm.\"SCITTA\")] ") +
-                          QStringLiteral("[IF(TRIM(sqlSysForm.\"SPROVINCIA\") = '', '', '(' + "
-                                         "sqlSysForm.\"SPROVINCIA\" + ')')]"),
-                      2, b.altezza, larghezza, f, evidenzia || f.grassetto);
+    const QString citta = QStringLiteral("[TRIM(sqlSysForm.\"SCAP\" + ' ' + sqlSysForm.\"SCITTA\")] "
+                                         "[IF(TRIM(sqlSysForm.\"SPROVINCIA\") = '', '', '(' + "
+                                         "sqlSysForm.\"SPROVINCIA\" + ')')]");
+    b.oggetti << riga(QStringLiteral("Nome"), nome, 0, foglio, evidenzia)
+              << riga(QStringLiteral("Via"), QStringLiteral("[sqlSysForm.\"SINDIRIZZO\"]"), 1, foglio, false)
+              << riga(QStringLiteral("Citta"), citta, 2, foglio, evidenzia);
     m.bande << b;
     report.impostaModello(m);
     report.registraDati(ElencoGiornalini::kDati,
-                        std::make_shared<DatiMemoria>(perColonne(ConEtichetta(righe), f.colonne, f.righe)));
+                        std::make_shared<DatiMemoria>(nellOrdineDelFoglio(ConEtichetta(righe), foglio)));
 }

@@ -217,6 +217,8 @@ void TfrStampaGiornalini::costruisciUscite(QWidget* colonna) {
     btnScegliLettera->setToolTip(QStringLiteral("Scegli la lettera (file RTF)"));
     btnNuovaLettera = nominato(new QPushButton(QStringLiteral("Nuova Lettera")), "btnNuovaLettera");
     btnCopiaTag = nominato(new QPushButton(QStringLiteral("Copia TAG")), "btnCopiaTag");
+    for (QPushButton* b : {btnImpostaFoglio, btnImpostaFoglioLettera})
+        connect(b, &QPushButton::clicked, this, &TfrStampaGiornalini::impostaFoglio);
     connect(btnScegliLettera, &QPushButton::clicked, this, &TfrStampaGiornalini::scegliLettera);
     connect(btnNuovaLettera, &QPushButton::clicked, this, &TfrStampaGiornalini::nuovaLettera);
     connect(btnModificaLettera, &QPushButton::clicked, this, &TfrStampaGiornalini::apriEditorLettera);

@@ -147,6 +147,7 @@ private:
     void uscita(const RigheDati& righe);
     bool etichette(const RigheDati& righe);
     bool stampaEtichette(const RigheDati& righe);
+    void impostaFoglio();
     void impostaDialoghiFile();
     void preparaSms(const RigheDati& righe);
     void chiediMemorizzaSollecito(const RigheDati& righe);
