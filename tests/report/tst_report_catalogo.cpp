@@ -1,6 +1,7 @@
 // Every template of the catalogue loads, takes the objects the printouts
 // fill, and prepares over sample rows; page 1 is drawn to PNG to look at.
 #include "DatiMemoria.h"
+#include "DisegnatorePagina.h"
 #include "ModelliProva.h"
 #include "Report.h"
 #include "UscitaReport.h"
@@ -221,6 +222,10 @@ private slots:
             << QStringLiteral("ElencoNuoviDonatori")
             << QStringList{QStringLiteral("Val3"), QStringLiteral("Val4"), QStringLiteral("Val5"),
                            QStringLiteral("Val6"), QStringLiteral("Val7"), QStringLiteral("Val8")};
+        // The other lists: every object showing a name, a street or a city.
+        for (const char* nome : {"ElencoDonatori", "ElencoDonatoriDispo", "ElencoDonatoriDispoSoll",
+                                 "ElencoSimpatizzanti", "ElencoConsegne", "Benemerenze", "Traguardi"})
+            QTest::newRow(nome) << QString::fromLatin1(nome) << QStringList();
     }
     void colonneSenzaTagli() {
         QFETCH(QString, nome);
@@ -235,10 +240,20 @@ private slots:
                          {{QStringLiteral("SCOGNOME"), QStringLiteral("Bevilacqua Dell'Anguillara Ciò")},
                           {QStringLiteral("SNOME"), QStringLiteral("Maria Assunta Immacolata Gioia")},
                           {QStringLiteral("SCITTA"), QStringLiteral("San Giovanni in Persiceto Alto")},
+                          {QStringLiteral("SINDIRIZZO"), QStringLiteral("Via Vittorio Emanuele II 1234/B")},
                           {QStringLiteral("ICODICE"), QStringLiteral("9999999")},
                           {QStringLiteral("StaStato"), QStringLiteral("(Candidato)")},
                           {QStringLiteral("StaGruppo"),
                            QStringLiteral("ZRO Rh- Ospedale Maggiore Ufficio Tecnico Turno B")}});
+        if (oggetti.isEmpty())
+            for (const BandaModello& b : r.modello().bande)
+                for (const OggettoModello& o : b.oggetti)
+                    if (b.datiRighe() && o.tipo == OggettoModello::Tipo::Memo &&
+                        QRegularExpression(QStringLiteral("\"(SCOGNOME|SNOME|SCITTA|SINDIRIZZO)\""))
+                            .match(o.testo)
+                            .hasMatch())
+                        oggetti << o.nome;
+        QVERIFY(!oggetti.isEmpty());
         const std::optional<DocumentoReport> d = r.prepara();
         QVERIFY2(d, qPrintable(r.errore()));
         // Measured as the layout measures, at print resolution.
@@ -253,7 +268,8 @@ private slots:
                     e = &candidato;
             QVERIFY2(e, qPrintable(oggetto));
             const OggettoModello& o = e->oggetto;
-            const QFontMetricsF metriche(o.font(), &misura);
+            const QFontMetricsF metriche(
+                DisegnatorePagina::carattereTesto(o, (o.area.width() - 1) * perMm, &misura), &misura);
             const QRectF serve = metriche.boundingRect(
                 QRectF(0, 0, o.area.width() * perMm, 1e7),
                 static_cast<int>(o.allineamento) | (o.aCapo ? Qt::TextWordWrap : 0), o.testo);

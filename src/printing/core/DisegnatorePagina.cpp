@@ -45,25 +45,10 @@ void bordi(QPainter& p, const OggettoModello& o, const QRectF& r, const Scala& s
         p.drawLine(r.bottomLeft(), r.bottomRight());
 }
 
-// A one-line text too wide for its object, drawn smaller when the object
-// asks to shrink: down to half its size, then cut as any other.
-QFont carattereAdatto(const OggettoModello& o, const QRectF& interno, QPaintDevice* device) {
-    QFont f = o.font();
-    if (!o.riduci || o.aCapo || o.testo.isEmpty())
-        return f;
-    double larghezza = 0;
-    const QFontMetricsF misura(f, device);
-    for (const QString& riga : o.testo.split(QLatin1Char('\n')))
-        larghezza = qMax(larghezza, misura.horizontalAdvance(riga));
-    if (larghezza > interno.width() && larghezza > 0)
-        f.setPointSizeF(o.punti * qMax(0.5, interno.width() / larghezza * 0.98));
-    return f;
-}
-
 void testo(QPainter& p, const OggettoModello& o, const QRectF& r, const Scala& s) {
     const double margine = 0.5 * s.x();
     const QRectF interno = r.adjusted(margine, 0, -margine, 0);
-    p.setFont(carattereAdatto(o, interno, p.device()));
+    p.setFont(DisegnatorePagina::carattereTesto(o, interno.width(), p.device()));
     p.setPen(o.colore);
     const int flag = static_cast<int>(o.allineamento) | (o.aCapo ? Qt::TextWordWrap : Qt::TextSingleLine);
     p.save();
@@ -166,4 +151,19 @@ void DisegnatorePagina::disegna(QPainter& p, const PaginaReport& pagina) {
             break;
         }
     }
+}
+
+// A one-line text too wide for its object is drawn smaller when the object
+// asks to shrink: down to half its size, then cut as any other.
+QFont DisegnatorePagina::carattereTesto(const OggettoModello& o, double larghezza, QPaintDevice* device) {
+    QFont f = o.font();
+    if (!o.riduci || o.aCapo || o.testo.isEmpty())
+        return f;
+    double serve = 0;
+    const QFontMetricsF misura(f, device);
+    for (const QString& riga : o.testo.split(QLatin1Char('\n')))
+        serve = qMax(serve, misura.horizontalAdvance(riga));
+    if (serve > larghezza && serve > 0)
+        f.setPointSizeF(o.punti * qMax(0.5, larghezza / serve * 0.92));
+    return f;
 }

@@ -9,4 +9,7 @@ class QPainter;
 class DisegnatorePagina {
 public:
     static void disegna(QPainter& painter, const PaginaReport& pagina);
+    /// The font a memo's text is drawn with inside that width (device
+    /// pixels): its own, or smaller when a one-line text must shrink to fit.
+    static QFont carattereTesto(const OggettoModello& oggetto, double larghezza, QPaintDevice* device);
 };
