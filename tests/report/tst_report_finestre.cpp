@@ -233,6 +233,7 @@ private slots:
         p->edNome->setText(QStringLiteral("Titolo"));
         emit p->edNome->textEdited(p->edNome->text());
         p->spX->setValue(125.5);
+        p->spY->setValue(0);
         p->spLarghezza->setValue(60);
         p->edTesto->setPlainText(QStringLiteral("ELENCO"));
         const OggettoModello* titolo = designer.modello().oggetto(QStringLiteral("Titolo"));

@@ -521,8 +521,11 @@ void TfrDesigner::aggiungiOggetto(OggettoModello::Tipo tipo) {
     o.tipo = tipo;
     o.nome = nomeLibero(m_modello, tipo == OggettoModello::Tipo::Memo ? QStringLiteral("Memo")
                                                                       : OggettoModello::nomeTipo(tipo));
-    o.area = QRectF(0, 0, tipo == OggettoModello::Tipo::Linea ? 50 : 40,
-                    tipo == OggettoModello::Tipo::Linea ? 0 : 6);
+    // New objects step down and across, so one never hides the one before.
+    const auto n = static_cast<int>(m_modello.bande[banda].oggetti.size() % 8);
+    o.area =
+        QRectF(2 + 4 * n, qMin(1.0 + 2 * n, qMax(0.0, m_modello.bande[banda].altezza - 6)),
+               tipo == OggettoModello::Tipo::Linea ? 50 : 40, tipo == OggettoModello::Tipo::Linea ? 0 : 6);
     if (tipo == OggettoModello::Tipo::Memo || tipo == OggettoModello::Tipo::TestoRicco)
         o.testo = o.nome;
     m_modello.bande[banda].oggetti << o;
