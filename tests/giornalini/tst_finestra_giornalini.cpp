@@ -9,12 +9,16 @@
 #include "TDataMod.h"
 #include "TfrAnteprima.h"
 #include "TfrStampaGiornalini.h"
+#include "ValoriPostazione.h"
 #include "VariabiliSessione.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QSpinBox>
+#include <QToolButton>
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -162,6 +166,30 @@ private slots:
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->objectName() == "frAnteprima")
                 w->close();
+    }
+
+    // The address block's position and font are kept on the workstation.
+    void foglioRicordato() {
+        RisponditoreProva risposte;
+        {
+            auto s = schermata(false, TfrStampaGiornalini::SuFoglio);
+            s->edMargineSx->setValue(22.5);
+            s->edMargineSup->setValue(41);
+            s->edDimensione->setValue(13);
+            s->btnGrassetto->setChecked(true);
+            s->conferma();
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (qobject_cast<TfrAnteprima*>(w))
+                    w->close();
+        }
+        const ValoriPostazione v = ValoriPostazione::leggi();
+        QCOMPARE(v.margineSxGiornalini, 22.5);
+        QCOMPARE(v.margineSupGiornalini, 41.0);
+        QCOMPARE(v.fontGiornaliniDimensione, 13);
+        QVERIFY(v.fontGiornaliniGrassetto);
+        TfrStampaGiornalini s;
+        QCOMPARE(s.edMargineSup->value(), 41.0);
+        QVERIFY(s.btnGrassetto->isChecked());
     }
 
     void nessunoSelezionato() {
