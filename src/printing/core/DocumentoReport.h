@@ -23,6 +23,7 @@ struct PaginaReport {
 /// A prepared report: every page laid out, ready to draw on any device.
 struct DocumentoReport {
     QString titolo;
-    QSizeF pagina; ///< millimetres, orientation applied
+    QString stampante; ///< the printer the print dialog proposes; empty: the system's default
+    QSizeF pagina;     ///< millimetres, orientation applied
     QList<PaginaReport> pagine;
 };

@@ -169,5 +169,6 @@ std::optional<DocumentoReport> Report::prepara() {
         m_errore = errore;
         return std::nullopt;
     }
+    documento.stampante = m_stampante;
     return documento;
 }

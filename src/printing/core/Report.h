@@ -59,6 +59,8 @@ public:
     int unitaDaMillimetri(double millimetri) const { return m_modello.unitaDaMillimetri(millimetri); }
 
     void impostaTitolo(const QString& titolo) { m_modello.titolo = titolo; }
+    /// The printer the print dialog proposes for this printout (empty: the default).
+    void impostaStampante(const QString& nome) { m_stampante = nome; }
     QString titolo() const { return m_modello.titolo; }
 
     /// A data set for this printout only; it hides one of the same name in
@@ -84,6 +86,7 @@ private:
     ModelloReport m_modello;
     QString m_percorso;
     QString m_errore;
+    QString m_stampante;
     double m_primoMargine = -1;
     QHash<QString, std::shared_ptr<SorgenteDati>> m_dati;
 };

@@ -54,6 +54,8 @@ bool StampaSenzaDialogo(Report& report, const QString& nomeStampante, const QStr
 
 bool StampaConDialogo(const DocumentoReport& documento, QWidget* parent) {
     QPrinter stampante(QPrinter::HighResolution);
+    if (!documento.stampante.isEmpty())
+        stampante.setPrinterName(documento.stampante);
     UscitaReport::preparaStampante(documento, stampante);
     QPrintDialog dialogo(&stampante, parent);
     dialogo.setWindowTitle(QStringLiteral("Stampa"));

@@ -46,6 +46,7 @@ bool TfrStampaGiornalini::stampaEtichette(const RigheDati& righe) {
         return false;
     }
     Report report;
+    report.impostaStampante(stampante.predefinita ? QString() : stampante.nome);
     EtichetteIndirizzi::Prepara(report, righe, FoglioEtichette(*foglio), chkEvidenzia->isChecked());
     return EseguiReport(report, QStringLiteral("Preview"), this);
 }

@@ -140,6 +140,9 @@ void TfrStampaGiornalini::uscita(const RigheDati& righe) {
     const S::Criteri c = criteri();
     const bool intestazione = chkIntestazione->isChecked();
     Report report;
+    // The printer chosen for this screen in the options comes first.
+    const StampanteScelta stampante = ValoriPostazione::leggi().stampanteIndirizzi;
+    report.impostaStampante(stampante.predefinita ? QString() : stampante.nome);
     switch (supporto()) {
     case SmsSollecito:
         preparaSms(righe);
