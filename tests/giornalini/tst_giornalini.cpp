@@ -7,7 +7,9 @@
 #include "FoglioEtichette.h"
 #include "FoglioGiornalino.h"
 #include "LetteraSollecito.h"
+#include "ModelliProva.h"
 #include "Report.h"
+#include "UscitaReport.h"
 #include "VariabiliSessione.h"
 
 #include <QTextDocument>
@@ -191,6 +193,14 @@ private slots:
         QFile rilettura(file);
         QVERIFY(rilettura.open(QIODevice::ReadOnly));
         QCOMPARE(rilettura.readAll(), lettera); // the operator's letter is never changed
+        // Printed to PDF, accents and the euro sign come out right.
+        const QString pdf = m_cartella.filePath("lettera.pdf");
+        int pagine = 0;
+        QString errore;
+        QVERIFY2(UscitaReport::esportaPdf(r, pdf, &pagine, errore), qPrintable(errore));
+        const QString stampato = ModelliProva::testoPdf(pdf).simplified();
+        for (const QString& parola : atteso.split(QRegularExpression("\\s+")))
+            QVERIFY2(stampato.contains(parola), qPrintable(parola + " / " + stampato.left(300)));
     }
 
     void letteraMancanteTieneIlModello() {
