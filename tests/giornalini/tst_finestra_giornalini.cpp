@@ -2,6 +2,7 @@
 // each choice, the checks of OK, the reminder date after a list, the SYLK
 // export, and the SMS reminder against a stand-in gateway, with the offer
 // to store the reminder date of the donors it reached.
+#include "CatalogoDati.h"
 #include "DatabaseDiProva.h"
 #include "EseguiDialogo.h"
 #include "GatewayDiProva.h"
@@ -16,17 +17,17 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDoubleSpinBox>
-#include <QSpinBox>
-#include <QToolButton>
 #include <QDialog>
+#include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTextEdit>
+#include <QToolButton>
 #include <QtTest>
 
 class TstFinestraGiornalini : public QObject {
@@ -190,6 +191,20 @@ private slots:
         TfrStampaGiornalini s;
         QCOMPARE(s.edMargineSup->value(), 41.0);
         QVERIFY(s.btnGrassetto->isChecked());
+    }
+
+    // While open, the screen offers its people to the designer's preview.
+    void datiPerIlDesigner() {
+        {
+            auto s = schermata(false, TfrStampaGiornalini::Elenco);
+            const auto dati = CatalogoDati::trova("frStampaGiornalini.sqlSysForm");
+            QVERIFY(dati);
+            RigheDati righe;
+            QString errore;
+            QVERIFY2(dati->leggi({}, righe, errore), qPrintable(errore));
+            QCOMPARE(righe.righe.size(), 10);
+        }
+        QVERIFY(!CatalogoDati::trova("frStampaGiornalini.sqlSysForm"));
     }
 
     void nessunoSelezionato() {

@@ -1,5 +1,7 @@
 #include "TfrStampaGiornalini.h"
 
+#include "CatalogoDati.h"
+#include "ElencoGiornalini.h"
 #include "ScelteGiornalini.h"
 #include "Sessione.h"
 #include "TDataMod.h"
@@ -34,6 +36,19 @@ namespace {
 QSqlDatabase db() {
     return TDataMod::corrente() ? TDataMod::corrente()->DB() : QSqlDatabase();
 }
+
+// The people the screen's filters choose, read when a template asks: the
+// designer's preview of this screen's templates.
+class DatiDellaSchermata : public SorgenteDati {
+public:
+    explicit DatiDellaSchermata(const TfrStampaGiornalini* schermata) : m_schermata(schermata) {}
+    bool leggi(const QVariantMap&, RigheDati& righe, QString& errore) override {
+        return SelezioneDonatori::Seleziona(db(), m_schermata->criteri(), &righe, &errore);
+    }
+
+private:
+    const TfrStampaGiornalini* m_schermata;
+};
 
 template <typename W> W* nominato(W* widget, const char* nome) {
     widget->setObjectName(QLatin1String(nome));
@@ -112,11 +127,16 @@ TfrStampaGiornalini::TfrStampaGiornalini(QWidget* parent) : QWidget(parent) {
     layout->addWidget(grSelezione, 1);
     layout->addLayout(piede);
 
+    CatalogoDati::registra(ElencoGiornalini::kDati, std::make_shared<DatiDellaSchermata>(this));
     caricaScelte();
     leggiImpostazioniFoglio();
     aggiornaVisibilita();
     istruzione(QStringLiteral("Selezionare il tipo di stampa desiderata"));
     resize(1000, 720);
+}
+
+TfrStampaGiornalini::~TfrStampaGiornalini() {
+    CatalogoDati::rimuovi(ElencoGiornalini::kDati);
 }
 
 void TfrStampaGiornalini::costruisciUscite(QWidget* colonna) {

@@ -35,6 +35,7 @@ class TfrStampaGiornalini : public QWidget {
     Q_OBJECT
 public:
     explicit TfrStampaGiornalini(QWidget* parent = nullptr);
+    ~TfrStampaGiornalini() override;
 
     enum Supporto { SuFoglio, SuEtichette, Elenco, SmsSollecito, LetteraSollecito };
 
