@@ -136,6 +136,39 @@ private slots:
         QCOMPARE(t.last(), QStringLiteral("Gruppo 2: 5 righe, 115"));
     }
 
+    // Groups of ten rows, each with a heading: wherever the pages break, no
+    // page ends with a heading whose first row went to the next page.
+    void intestazioneMaiSolaInFondo() {
+        for (int altezzaRiga = 4; altezzaRiga <= 13; ++altezzaRiga) {
+            auto r = report(
+                QStringLiteral("<band type=\"groupHeader\" name=\"Testa\" height=\"9\" repeat=\"true\" "
+                               "condition=\"sqlStampa.&quot;GRUPPO&quot;\">"
+                               "<memo name=\"T\" x=\"0\" y=\"0\" width=\"60\" height=\"6\">Gruppo "
+                               "[sqlStampa.\"GRUPPO\"]</memo></band>"
+                               "<band type=\"masterData\" name=\"Righe\" height=\"%1\" "
+                               "dataset=\"frProva.sqlStampa\">"
+                               "<memo name=\"R\" x=\"0\" y=\"0\" width=\"60\" height=\"5\">[\"NOME\"]</memo>"
+                               "</band>")
+                    .arg(altezzaRiga),
+                200);
+            const std::optional<DocumentoReport> d = r->prepara();
+            QVERIFY2(d, qPrintable(r->errore()));
+            QCOMPARE(testi(*d, QStringLiteral("R")).size(), 200);
+            for (const PaginaReport& p : d->pagine) {
+                const ElementoPagina* ultimo = nullptr;
+                for (const ElementoPagina& e : p.elementi)
+                    if ((e.oggetto.nome == QLatin1String("T") || e.oggetto.nome == QLatin1String("R")) &&
+                        (!ultimo || e.oggetto.area.y() >= ultimo->oggetto.area.y()))
+                        ultimo = &e;
+                QVERIFY(ultimo);
+                QVERIFY2(
+                    ultimo->oggetto.nome == QLatin1String("R"),
+                    qPrintable(
+                        QStringLiteral("%1 mm: %2 in fondo").arg(altezzaRiga).arg(ultimo->oggetto.testo)));
+            }
+        }
+    }
+
     void intestazioniRipetuteDelleDueListe() {
         auto r = report(
             QStringLiteral(

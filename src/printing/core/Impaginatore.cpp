@@ -269,6 +269,13 @@ void Impaginatore::stampaMaster(int indice) {
         }
         for (int k = cambiato; k < b.teste.size(); ++k)
             m_ripetute.removeOne(b.teste[k]);
+        // A group's headings go with its first row: none is left alone at the foot of a page.
+        double servono = b.modello->visibile ? b.modello->altezza : 0;
+        for (int k = cambiato; k < b.teste.size(); ++k)
+            if (m_bande[b.teste[k]]->modello->visibile)
+                servono += m_bande[b.teste[k]]->modello->altezza;
+        if (cambiato < b.teste.size() && m_contenuto && m_y + servono > m_limite + kTolleranza)
+            nuovaPagina();
         for (int k = cambiato; k < b.teste.size(); ++k) {
             if (m_bande[b.teste[k]]->modello->nuovaPagina && m_contenuto)
                 nuovaPagina();
