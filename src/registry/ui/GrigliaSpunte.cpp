@@ -1,5 +1,8 @@
 #include "GrigliaSpunte.h"
 
+#include "CampoData.h"
+#include "Messaggio.h"
+
 #include <QHeaderView>
 
 GrigliaSpunte::GrigliaSpunte(const QStringList& titoli, QWidget* parent)
@@ -41,7 +44,14 @@ void GrigliaSpunte::impostaModificabile(bool modificabile) {
         if (QTableWidgetItem* spunta = item(i, 1))
             spunta->setFlags(modificabile ? Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable
                                           : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        if (QTableWidgetItem* data = m_conData ? item(i, 2) : nullptr)
+            data->setFlags(modificabile ? Qt::ItemIsEnabled | Qt::ItemIsEditable | Qt::ItemIsSelectable
+                                        : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     }
+    setEditTriggers(modificabile && m_conData
+                        ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                              QAbstractItemView::AnyKeyPressed
+                        : QAbstractItemView::NoEditTriggers);
     m_caricando = prima;
 }
 
@@ -69,14 +79,35 @@ void GrigliaSpunte::titoliAttenuati(bool attenuati) {
     }
 }
 
-// Ticking an award dates it today; clearing it empties the date.
+// Ticking an award dates it today; clearing it empties the date. A date
+// typed by hand is kept as dd/mm/yyyy; one that is no date is refused.
 void GrigliaSpunte::spuntaCambiata(QTableWidgetItem* cella) {
-    if (m_caricando || !m_conData || cella->column() != 1)
+    if (m_caricando)
         return;
+    if (!m_conData) {
+        emit cambiata();
+        return;
+    }
     m_caricando = true;
-    item(cella->row(), 2)
-        ->setText(cella->checkState() == Qt::Checked
-                      ? QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))
-                      : QString());
+    if (cella->column() == 1) {
+        item(cella->row(), 2)
+            ->setText(cella->checkState() == Qt::Checked
+                          ? QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))
+                          : QString());
+    } else if (cella->column() == 2) {
+        CampoData lettura;
+        lettura.setText(cella->text());
+        const QDate data = lettura.data().toDate();
+        if (data.isValid() || cella->text().trimmed().isEmpty()) {
+            cella->setText(data.isValid() ? data.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+        } else {
+            const Riga& caricata = m_righe.value(cella->row());
+            cella->setText(caricata.data.isValid() ? caricata.data.toString(QStringLiteral("dd/MM/yyyy"))
+                                                   : QString());
+            Messaggio(QStringLiteral("Data non valida: scrivere la data come gg/mm/aaaa."),
+                      window()->windowTitle(), Pulsanti::Ok, Icona::Errore);
+        }
+    }
     m_caricando = false;
+    emit cambiata();
 }
