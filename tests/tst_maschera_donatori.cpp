@@ -5,6 +5,7 @@
 #include "DatabaseDiProva.h"
 #include "EseguiDialogo.h"
 #include "GrigliaSpunte.h"
+#include "NavigatoreDB.h"
 #include "RisponditoreProva.h"
 #include "SchedaDonazioni.h"
 #include "Sessione.h"
@@ -307,6 +308,39 @@ private slots:
         QCOMPARE(conta(QStringLiteral("SELECT IDSOTTOGR1_2 FROM TB_DONATORI")), 90);
         QCOMPARE(s.edStaGruppo->text(), QStringLiteral("A Rh + Kp+   "));
         QVERIFY(m_db->esegui(QStringLiteral("DELETE FROM TB_SOTTOGRUPPI1 WHERE ISOTTOGRUPPO1 = 90")));
+    }
+
+    // The first donor of an empty register, as the README tells the
+    // newcomer: "+", surname, sex and birth date typed, save.
+    void primoDonatoreComeNelLeggimi() {
+        sessione().RecuperoTessere = false;
+        RisponditoreProva risposte;
+        TfrDonatori s(QStringLiteral("D"), nullptr, m_db->db());
+        s.show();
+        s.DBNav->pulsante(NavigatoreDB::Nuovo)->trigger();
+        QCOMPARE(s.campi.value(QStringLiteral("ITESSERA"))->property("text").toString(), QStringLiteral("1"));
+        auto* cognome = qobject_cast<QLineEdit*>(s.campi.value(QStringLiteral("SCOGNOME")));
+        cognome->setFocus();
+        QTest::keyClicks(cognome, QStringLiteral("D'Angelo"));
+        auto* sesso = qobject_cast<QComboBox*>(s.campi.value(QStringLiteral("SSESSO")));
+        sesso->setCurrentIndex(sesso->findText(QStringLiteral("F")));
+        auto* nata = qobject_cast<QLineEdit*>(s.campi.value(QStringLiteral("DNATO_IL")));
+        nata->setFocus();
+        QTest::keyClicks(nata, QStringLiteral("05/04/1990"));
+        s.DBNav->pulsante(NavigatoreDB::Salva)->trigger();
+        QCOMPARE(risposte.testi(), QStringList{});
+        QVERIFY(!s.tbSysForm->inModifica());
+        QCOMPARE(m_db->righe(
+                     QStringLiteral("SELECT ITESSERA, SCOGNOME, SSESSO, DNATO_IL, IDSTATO FROM TB_DONATORI")),
+                 QStringList{"1|D'Angelo|F|1990-04-05|C"});
+        QCOMPARE(m_db->righe(QStringLiteral("SELECT IDTIPODONAZ, BABILITATO FROM TB_ABILITAZIONI "
+                                            "WHERE BABILITATO = 'S'")),
+                 QStringList{"D|S"});
+        QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM TB_BENEMERENZE")),
+                 conta(QStringLiteral("SELECT COUNT(*) FROM TB_TRAGUARDI")));
+        QCOMPARE(s.dbgBenemerenze->rowCount(), conta(QStringLiteral("SELECT COUNT(*) FROM TB_TRAGUARDI")));
+        QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM TB_CONSEGNATI WHERE ITESSERA = 1")),
+                 conta(QStringLiteral("SELECT COUNT(*) FROM TB_CONSEGNE")));
     }
 
     void noteDelVecchioProgramma_data() {
