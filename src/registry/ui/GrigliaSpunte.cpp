@@ -28,6 +28,7 @@ void GrigliaSpunte::carica(const QList<Riga>& righe) {
         setItem(i, 1, spunta);
         if (m_conData) {
             auto* data = new QTableWidgetItem(righe.at(i).data.toString(QStringLiteral("dd/MM/yyyy")));
+            data->setData(Qt::UserRole, data->text());
             data->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
             setItem(i, 2, data);
         }
@@ -89,21 +90,22 @@ void GrigliaSpunte::spuntaCambiata(QTableWidgetItem* cella) {
         return;
     }
     m_caricando = true;
+    // The last date accepted is kept beside the text, to go back to.
+    const auto data = [](QTableWidgetItem* casella, const QDate& giorno) {
+        const QString testo = giorno.isValid() ? giorno.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+        casella->setText(testo);
+        casella->setData(Qt::UserRole, testo);
+    };
     if (cella->column() == 1) {
-        item(cella->row(), 2)
-            ->setText(cella->checkState() == Qt::Checked
-                          ? QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))
-                          : QString());
+        data(item(cella->row(), 2), cella->checkState() == Qt::Checked ? QDate::currentDate() : QDate());
     } else if (cella->column() == 2) {
         CampoData lettura;
         lettura.setText(cella->text());
-        const QDate data = lettura.data().toDate();
-        if (data.isValid() || cella->text().trimmed().isEmpty()) {
-            cella->setText(data.isValid() ? data.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+        const QDate giorno = lettura.data().toDate();
+        if (giorno.isValid() || cella->text().trimmed().isEmpty()) {
+            data(cella, giorno);
         } else {
-            const Riga& caricata = m_righe.value(cella->row());
-            cella->setText(caricata.data.isValid() ? caricata.data.toString(QStringLiteral("dd/MM/yyyy"))
-                                                   : QString());
+            cella->setText(cella->data(Qt::UserRole).toString());
             Messaggio(QStringLiteral("Data non valida: scrivere la data come gg/mm/aaaa."),
                       window()->windowTitle(), Pulsanti::Ok, Icona::Errore);
         }
