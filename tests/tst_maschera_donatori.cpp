@@ -430,22 +430,31 @@ private slots:
     // A hand-typed award date is kept as dd/mm/yyyy and saved; one that is
     // no date is refused and the date stays as it was.
     void dataBenemerenzaAMano_data() {
+        QTest::addColumn<QString>("prima");
         QTest::addColumn<QString>("scritta");
         QTest::addColumn<QString>("mostrata");
         QTest::addColumn<QString>("salvata");
         QTest::addColumn<QStringList>("messaggi");
-        QTest::newRow("giorno e mese corti") << "5/3/2020"
+        QTest::newRow("giorno e mese corti") << ""
+                                             << "5/3/2020"
                                              << "05/03/2020"
                                              << "2020-03-05" << QStringList{};
-        QTest::newRow("completa") << "17/11/2019"
+        QTest::newRow("completa") << ""
+                                  << "17/11/2019"
                                   << "17/11/2019"
                                   << "2019-11-17" << QStringList{};
-        QTest::newRow("non è una data")
-            << "31/02/2020"
-            << ""
-            << "" << QStringList{"Data non valida: scrivere la data come gg/mm/aaaa."};
+        const QStringList rifiuto{"Data non valida: scrivere la data come gg/mm/aaaa."};
+        QTest::newRow("non è una data") << ""
+                                        << "31/02/2020"
+                                        << ""
+                                        << "" << rifiuto;
+        QTest::newRow("non è una data dopo una buona") << "5/3/2020"
+                                                       << "5/13/2020"
+                                                       << "05/03/2020"
+                                                       << "2020-03-05" << rifiuto;
     }
     void dataBenemerenzaAMano() {
+        QFETCH(QString, prima);
         QFETCH(QString, scritta);
         QFETCH(QString, mostrata);
         QFETCH(QString, salvata);
@@ -461,6 +470,8 @@ private slots:
         QVERIFY(!(data->flags() & Qt::ItemIsEditable));
         QVERIFY(s.tbSysForm->Edit());
         QVERIFY(data->flags() & Qt::ItemIsEditable);
+        if (!prima.isEmpty())
+            data->setText(prima);
         data->setText(scritta);
         QCOMPARE(data->text(), mostrata);
         QCOMPARE(risposte.testi(), messaggi);
