@@ -5,11 +5,13 @@
 #include "DatabaseDiProva.h"
 #include "EseguiDialogo.h"
 #include "GrigliaSpunte.h"
+#include "NavigatoreDB.h"
 #include "RisponditoreProva.h"
 #include "SchedaDonazioni.h"
 #include "Sessione.h"
 #include "TfrConsegnati.h"
 #include "TfrDonatori.h"
+#include "TfrEditorTesto.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -21,6 +23,7 @@
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -307,6 +310,39 @@ private slots:
         QVERIFY(m_db->esegui(QStringLiteral("DELETE FROM TB_SOTTOGRUPPI1 WHERE ISOTTOGRUPPO1 = 90")));
     }
 
+    // The first donor of an empty register, as the README tells the
+    // newcomer: "+", surname, sex and birth date typed, save.
+    void primoDonatoreComeNelLeggimi() {
+        sessione().RecuperoTessere = false;
+        RisponditoreProva risposte;
+        TfrDonatori s(QStringLiteral("D"), nullptr, m_db->db());
+        s.show();
+        s.DBNav->pulsante(NavigatoreDB::Nuovo)->trigger();
+        QCOMPARE(s.campi.value(QStringLiteral("ITESSERA"))->property("text").toString(), QStringLiteral("1"));
+        auto* cognome = qobject_cast<QLineEdit*>(s.campi.value(QStringLiteral("SCOGNOME")));
+        cognome->setFocus();
+        QTest::keyClicks(cognome, QStringLiteral("D'Angelo"));
+        auto* sesso = qobject_cast<QComboBox*>(s.campi.value(QStringLiteral("SSESSO")));
+        sesso->setCurrentIndex(sesso->findText(QStringLiteral("F")));
+        auto* nata = qobject_cast<QLineEdit*>(s.campi.value(QStringLiteral("DNATO_IL")));
+        nata->setFocus();
+        QTest::keyClicks(nata, QStringLiteral("05/04/1990"));
+        s.DBNav->pulsante(NavigatoreDB::Salva)->trigger();
+        QCOMPARE(risposte.testi(), QStringList{});
+        QVERIFY(!s.tbSysForm->inModifica());
+        QCOMPARE(m_db->righe(
+                     QStringLiteral("SELECT ITESSERA, SCOGNOME, SSESSO, DNATO_IL, IDSTATO FROM TB_DONATORI")),
+                 QStringList{"1|D'Angelo|F|1990-04-05|C"});
+        QCOMPARE(m_db->righe(QStringLiteral("SELECT IDTIPODONAZ, BABILITATO FROM TB_ABILITAZIONI "
+                                            "WHERE BABILITATO = 'S'")),
+                 QStringList{"D|S"});
+        QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM TB_BENEMERENZE")),
+                 conta(QStringLiteral("SELECT COUNT(*) FROM TB_TRAGUARDI")));
+        QCOMPARE(s.dbgBenemerenze->rowCount(), conta(QStringLiteral("SELECT COUNT(*) FROM TB_TRAGUARDI")));
+        QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM TB_CONSEGNATI WHERE ITESSERA = 1")),
+                 conta(QStringLiteral("SELECT COUNT(*) FROM TB_CONSEGNE")));
+    }
+
     void noteDelVecchioProgramma_data() {
         QTest::addColumn<QByteArray>("note");
         QTest::addColumn<QString>("testo");
@@ -331,6 +367,176 @@ private slots:
         QVERIFY(s.edNote->isReadOnly());
     }
 
+    // "Modifica Note" opens the editor on the old RTF note; OK puts the note,
+    // as HTML, into the donor now in edit and the save writes it; Cancel
+    // leaves the donor browsing with his note as it was.
+    void modificaNote_data() {
+        QTest::addColumn<bool>("conferma");
+        QTest::newRow("ok") << true;
+        QTest::newRow("annulla") << false;
+    }
+    void modificaNote() {
+        QFETCH(bool, conferma);
+        donatore(5, QStringLiteral("Conti"), QStringLiteral("A"));
+        const QByteArray rtf("{\\rtf1\\ansi {\\b Allergico} alla penicillina, citt\\'e0}");
+        QSqlQuery q(m_db->db());
+        q.prepare(QStringLiteral("UPDATE TB_DONATORI SET MNOTE = ?"));
+        q.addBindValue(rtf);
+        QVERIFY(q.exec());
+        RisponditoreProva risposte;
+        TfrDonatori s(QStringLiteral("D"), nullptr, m_db->db());
+        s.show();
+        QVERIFY(s.btModificaNote->isEnabled());
+        QString titolo;
+        QString mostrato;
+        const EsecutoreDialoghi precedente = ImpostaEsecutoreDialoghi([&](QDialog& d) {
+            auto& editor = static_cast<TfrEditorTesto&>(d);
+            titolo = editor.windowTitle();
+            mostrato = editor.reTesto->toPlainText();
+            editor.reTesto->moveCursor(QTextCursor::End);
+            editor.reTesto->insertPlainText(QStringLiteral(" e al lattice"));
+            return conferma ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        });
+        s.btModificaNote->click();
+        ImpostaEsecutoreDialoghi(precedente);
+        QCOMPARE(titolo, QStringLiteral("Note Donatore"));
+        QCOMPARE(mostrato, QStringLiteral("Allergico alla penicillina, città"));
+        QCOMPARE(s.tbSysForm->inModifica(), conferma);
+        if (!conferma) {
+            QCOMPARE(m_db->valore(QStringLiteral("SELECT MNOTE FROM TB_DONATORI")).toByteArray(), rtf);
+            QCOMPARE(s.edNote->toPlainText(), QStringLiteral("Allergico alla penicillina, città"));
+            return;
+        }
+        const QString atteso = QStringLiteral("Allergico alla penicillina, città e al lattice");
+        QCOMPARE(s.edNote->toPlainText(), atteso);
+        QVERIFY(s.Salva());
+        const QString scritto = testo(QStringLiteral("SELECT MNOTE FROM TB_DONATORI"));
+        QVERIFY(Qt::mightBeRichText(scritto));
+        QTextDocument riletto;
+        riletto.setHtml(scritto);
+        QCOMPARE(riletto.toPlainText(), atteso);
+        QCOMPARE(s.edNote->toPlainText(), atteso);
+    }
+
+    // An unverified donor's notes cannot be edited, as the donor himself.
+    void noteDelNonVerificato() {
+        donatore(5, QStringLiteral("Conti"), QStringLiteral("A"), QStringLiteral("N"));
+        RisponditoreProva risposte;
+        TfrDonatori s(QStringLiteral("D"), nullptr, m_db->db());
+        s.show();
+        QVERIFY(!s.btModificaNote->isEnabled());
+    }
+
+    // A hand-typed award date is kept as dd/mm/yyyy and saved; one that is
+    // no date is refused and the date stays as it was.
+    void dataBenemerenzaAMano_data() {
+        QTest::addColumn<QString>("prima");
+        QTest::addColumn<QString>("scritta");
+        QTest::addColumn<QString>("mostrata");
+        QTest::addColumn<QString>("salvata");
+        QTest::addColumn<QStringList>("messaggi");
+        QTest::newRow("giorno e mese corti") << ""
+                                             << "5/3/2020"
+                                             << "05/03/2020"
+                                             << "2020-03-05" << QStringList{};
+        QTest::newRow("completa") << ""
+                                  << "17/11/2019"
+                                  << "17/11/2019"
+                                  << "2019-11-17" << QStringList{};
+        const QStringList rifiuto{"Data non valida: scrivere la data come gg/mm/aaaa."};
+        QTest::newRow("non è una data") << ""
+                                        << "31/02/2020"
+                                        << ""
+                                        << "" << rifiuto;
+        QTest::newRow("non è una data dopo una buona") << "5/3/2020"
+                                                       << "5/13/2020"
+                                                       << "05/03/2020"
+                                                       << "2020-03-05" << rifiuto;
+    }
+    void dataBenemerenzaAMano() {
+        QFETCH(QString, prima);
+        QFETCH(QString, scritta);
+        QFETCH(QString, mostrata);
+        QFETCH(QString, salvata);
+        QFETCH(QStringList, messaggi);
+        donatore(5, QStringLiteral("Conti"), QStringLiteral("A"));
+        QVERIFY(
+            m_db->esegui(QStringLiteral("INSERT INTO TB_BENEMERENZE (ITESSERA, IDTRAGUARDO, SBENEMERENZA, "
+                                        "BCONSEGNATA) VALUES (5, 1, 'Bronzo', 'S')")));
+        RisponditoreProva risposte;
+        TfrDonatori s(QStringLiteral("D"), nullptr, m_db->db());
+        s.show();
+        QTableWidgetItem* data = s.dbgBenemerenze->item(0, 2);
+        QVERIFY(!(data->flags() & Qt::ItemIsEditable));
+        QVERIFY(s.tbSysForm->Edit());
+        QVERIFY(data->flags() & Qt::ItemIsEditable);
+        if (!prima.isEmpty())
+            data->setText(prima);
+        data->setText(scritta);
+        QCOMPARE(data->text(), mostrata);
+        QCOMPARE(risposte.testi(), messaggi);
+        QVERIFY(s.Salva());
+        QCOMPARE(testo(QStringLiteral("SELECT DCONSEGNA FROM TB_BENEMERENZE")), salvata);
+    }
+
+    // A tick alone, with no field of the donor changed, is saved too.
+    void soloUnaSpunta() {
+        donatore(5, QStringLiteral("Conti"), QStringLiteral("A"));
+        RisponditoreProva risposte;
+        TfrDonatori s(QStringLiteral("D"), nullptr, m_db->db());
+        s.show();
+        QVERIFY(s.tbSysForm->Edit());
+        s.grdAbilitazioni->item(0, 1)->setCheckState(Qt::Unchecked);
+        QVERIFY(s.Salva());
+        QCOMPARE(testo(QStringLiteral("SELECT BABILITATO FROM TB_ABILITAZIONI WHERE ITESSERA = 5")),
+                 QStringLiteral("N"));
+    }
+
+    // The filter dialog's "SottoGruppo 1" matches the descriptions of the
+    // five positions joined, exactly or with "*".
+    void filtroSottoGruppo1_data() {
+        QTest::addColumn<QString>("valore");
+        QTest::addColumn<int>("trovati");
+        QTest::newRow("esatto") << "UNODUE" << 1;
+        QTest::newRow("con asterisco") << "UNO*" << 1;
+        QTest::newRow("nessuno") << "DUEUNO" << 0;
+    }
+    void filtroSottoGruppo1() {
+        QFETCH(QString, valore);
+        QFETCH(int, trovati);
+        donatore(5, QStringLiteral("Conti"), QStringLiteral("A"));
+        donatore(6, QStringLiteral("Galli"), QStringLiteral("A"));
+        QVERIFY(m_db->esegui(QStringLiteral("DELETE FROM TB_SOTTOGRUPPI1 WHERE ISOTTOGRUPPO1 IN (91, 92)")));
+        QVERIFY(m_db->esegui(QStringLiteral("INSERT INTO TB_SOTTOGRUPPI1 (ISOTTOGRUPPO1, SDESCRIZIONE, "
+                                            "IPOSIZIONE) VALUES (91, 'Fya', 1)")));
+        QVERIFY(m_db->esegui(QStringLiteral("INSERT INTO TB_SOTTOGRUPPI1 (ISOTTOGRUPPO1, SDESCRIZIONE, "
+                                            "IPOSIZIONE) VALUES (92, 'Jkb', 3)")));
+        QVERIFY(m_db->esegui(QStringLiteral(
+            "UPDATE TB_DONATORI SET IDSOTTOGR1_1 = 91, IDSOTTOGR1_3 = 92 WHERE ITESSERA = 5")));
+        QVERIFY(m_db->esegui(QStringLiteral("UPDATE TB_DONATORI SET IDSOTTOGR1_2 = 92 WHERE ITESSERA = 6")));
+        const QString uno = QStringLiteral("Fya");
+        const QString due = QStringLiteral("Jkb");
+        RisponditoreProva risposte;
+        TfrDonatori s(QStringLiteral("D"), nullptr, m_db->db());
+        s.show();
+        bool offerto = false;
+        for (const CampoMaschera& campo : static_cast<const TfrSysDBForm&>(s).campi())
+            offerto = offerto || (campo.nome == QLatin1String("StaStGruppo1") &&
+                                  campo.etichetta == QLatin1String("SottoGruppo 1"));
+        QVERIFY(offerto);
+        valore.replace(QStringLiteral("UNO"), uno).replace(QStringLiteral("DUE"), due);
+        s.FiltroInitDialog();
+        QVERIFY(s.applicaFiltro({{QStringLiteral("StaStGruppo1"), valore, {}, {}}}));
+        QVERIFY2(s.tbSysForm->numeroRighe() == trovati, qPrintable(s.tbSysForm->filter()));
+        QCOMPARE(risposte.testi(), QStringList{});
+        if (trovati > 0)
+            QCOMPARE(s.tbSysForm->valore(QStringLiteral("ITESSERA")).toInt(), 5);
+        QVERIFY(
+            m_db->esegui(QStringLiteral("UPDATE TB_DONATORI SET IDSOTTOGR1_1 = NULL, IDSOTTOGR1_2 = NULL, "
+                                        "IDSOTTOGR1_3 = NULL")));
+        QVERIFY(m_db->esegui(QStringLiteral("DELETE FROM TB_SOTTOGRUPPI1 WHERE ISOTTOGRUPPO1 IN (91, 92)")));
+    }
+
     void ricercaIncrementale() {
         donatore(5, QStringLiteral("Conti"), QStringLiteral("A"));
         donatore(6, QStringLiteral("Galli"), QStringLiteral("A"));
@@ -339,6 +545,16 @@ private slots:
         TfrDonatori s(QStringLiteral("D"), nullptr, m_db->db());
         s.show();
         QTest::keyClicks(s.isCognome, QStringLiteral("Gal"));
+        QCOMPARE(s.tbSysForm->valore(QStringLiteral("ITESSERA")).toInt(), 6);
+        // The box shows the surname found, the part not typed selected.
+        QCOMPARE(s.isCognome->text(), QStringLiteral("Galli"));
+        QCOMPARE(s.isCognome->selectedText(), QStringLiteral("li"));
+        QTest::keyClick(s.isCognome, Qt::Key_Backspace);
+        QCOMPARE(s.isCognome->text(), QStringLiteral("Gal"));
+        QTest::keyClick(s.isCognome, Qt::Key_Backspace);
+        QCOMPARE(s.isCognome->text(), QStringLiteral("Ga"));
+        QTest::keyClicks(s.isCognome, QStringLiteral("x"));
+        QCOMPARE(s.isCognome->text(), QStringLiteral("Gax"));
         QCOMPARE(s.tbSysForm->valore(QStringLiteral("ITESSERA")).toInt(), 6);
         QTest::keyClicks(s.ISTessera, QStringLiteral("5"));
         QCOMPARE(s.tbSysForm->valore(QStringLiteral("ITESSERA")).toInt(), 6);

@@ -176,6 +176,34 @@ private slots:
         QCOMPARE(risposte.testi(), QStringList{"Vuoi stampare le etichette?"});
     }
 
+    // Closing the screen with a donation in edit asks as for the donor: Yes
+    // saves it, No drops it, Cancel keeps the screen open with the donation.
+    void chiusuraConDonazioneInModifica_data() {
+        QTest::addColumn<Risposta>("risposta");
+        QTest::addColumn<bool>("chiusa");
+        QTest::addColumn<QStringList>("donazioni");
+        QTest::newRow("sì") << Risposta::Yes << true << QStringList{"2024-06-09|D"};
+        QTest::newRow("no") << Risposta::No << true << QStringList{};
+        QTest::newRow("annulla") << Risposta::Cancel << false << QStringList{};
+    }
+    void chiusuraConDonazioneInModifica() {
+        QFETCH(Risposta, risposta);
+        QFETCH(bool, chiusa);
+        QFETCH(QStringList, donazioni);
+        donatore(12, QStringLiteral("Bianchi"));
+        RisponditoreProva risposte;
+        TfrDonatori s(QStringLiteral("D"), nullptr, m_db->db());
+        s.show();
+        s.tsDonazioni->Nuova();
+        scrivi(s.tsDonazioni, QDate(2024, 6, 9), QStringLiteral("D"));
+        risposte.accoda(risposta);
+        QCOMPARE(s.close(), chiusa);
+        QCOMPARE(risposte.testi().value(0), QStringLiteral("Conferma salvataggio dati."));
+        QCOMPARE(risposte.richieste().value(0).pulsanti, Pulsanti::YesNoCancel);
+        QCOMPARE(s.tsDonazioni->inModifica(), !chiusa);
+        QCOMPARE(righe(QStringLiteral("SELECT SDATA, IDTIPO FROM TB_DONAZIONI")), donazioni);
+    }
+
     void margineDellaDonatrice() {
         QVERIFY(m_db->esegui(QStringLiteral(
             "INSERT INTO TB_DONATORI (ITESSERA, ICODICE, SCOGNOME, SNOME, SSESSO, IDSTATO, BVERIFICATO, "

@@ -261,6 +261,13 @@ int main(int argc, char* argv[]) {
         QApplication::processEvents();
         fotografa(&mainForm, QStringLiteral("frDonatori-donazione"));
         donatori->tsDonazioni->Annulla();
+        // The notes editor as "Modifica Note" opens it, then cancelled.
+        const EsecutoreDialoghi dialoghi = ImpostaEsecutoreDialoghi([&](QDialog& dialogo) {
+            fotografa(&dialogo, QStringLiteral("frDonatori-note"));
+            return int(QDialog::Rejected);
+        });
+        donatori->btModificaNote->click();
+        ImpostaEsecutoreDialoghi(dialoghi);
     }
     mainForm.areaFinestre()->closeAllSubWindows();
     QApplication::processEvents();

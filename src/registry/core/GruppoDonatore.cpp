@@ -1,5 +1,6 @@
 #include "GruppoDonatore.h"
 
+#include <QStringList>
 #include <QVariant>
 
 namespace GruppoDonatore {
@@ -20,6 +21,15 @@ QString StaStGruppo1(const QVariantMap& valori, const QMap<int, QString>& descri
             risultato += descrizioni.value(valore.toInt()).trimmed();
     }
     return risultato;
+}
+
+QString EspressioneStaStGruppo1() {
+    QStringList parti;
+    for (int posizione = 1; posizione <= 5; ++posizione)
+        parti << QStringLiteral("COALESCE((SELECT TRIM(S.SDESCRIZIONE) FROM TB_SOTTOGRUPPI1 S "
+                                "WHERE S.ISOTTOGRUPPO1 = TB_DONATORI.IDSOTTOGR1_%1), '')")
+                     .arg(posizione);
+    return parti.join(QStringLiteral(" || "));
 }
 
 QString StaGruppo(const QVariantMap& valori, const QString& staStGruppo1) {

@@ -12,6 +12,10 @@ namespace GruppoDonatore {
 /// descrizioni maps ISOTTOGRUPPO1 to SDESCRIZIONE.
 QString StaStGruppo1(const QVariantMap& valori, const QMap<int, QString>& descrizioni);
 
+/// StaStGruppo1 as an SQL expression over a row of TB_DONATORI, for the
+/// filter dialog.
+QString EspressioneStaStGruppo1();
+
 /// StaGruppo: empty without a group; otherwise the group, " Rh " and the
 /// Rh factor when there is one, then the sub-groups 1 to 4 each after a blank.
 QString StaGruppo(const QVariantMap& valori, const QString& staStGruppo1);

@@ -1,5 +1,8 @@
 #include "GrigliaSpunte.h"
 
+#include "CampoData.h"
+#include "Messaggio.h"
+
 #include <QHeaderView>
 
 GrigliaSpunte::GrigliaSpunte(const QStringList& titoli, QWidget* parent)
@@ -25,6 +28,7 @@ void GrigliaSpunte::carica(const QList<Riga>& righe) {
         setItem(i, 1, spunta);
         if (m_conData) {
             auto* data = new QTableWidgetItem(righe.at(i).data.toString(QStringLiteral("dd/MM/yyyy")));
+            data->setData(Qt::UserRole, data->text());
             data->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
             setItem(i, 2, data);
         }
@@ -41,7 +45,14 @@ void GrigliaSpunte::impostaModificabile(bool modificabile) {
         if (QTableWidgetItem* spunta = item(i, 1))
             spunta->setFlags(modificabile ? Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable
                                           : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        if (QTableWidgetItem* data = m_conData ? item(i, 2) : nullptr)
+            data->setFlags(modificabile ? Qt::ItemIsEnabled | Qt::ItemIsEditable | Qt::ItemIsSelectable
+                                        : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     }
+    setEditTriggers(modificabile && m_conData
+                        ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                              QAbstractItemView::AnyKeyPressed
+                        : QAbstractItemView::NoEditTriggers);
     m_caricando = prima;
 }
 
@@ -69,14 +80,36 @@ void GrigliaSpunte::titoliAttenuati(bool attenuati) {
     }
 }
 
-// Ticking an award dates it today; clearing it empties the date.
+// Ticking an award dates it today; clearing it empties the date. A date
+// typed by hand is kept as dd/mm/yyyy; one that is no date is refused.
 void GrigliaSpunte::spuntaCambiata(QTableWidgetItem* cella) {
-    if (m_caricando || !m_conData || cella->column() != 1)
+    if (m_caricando)
         return;
+    if (!m_conData) {
+        emit cambiata();
+        return;
+    }
     m_caricando = true;
-    item(cella->row(), 2)
-        ->setText(cella->checkState() == Qt::Checked
-                      ? QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))
-                      : QString());
+    // The last date accepted is kept beside the text, to go back to.
+    const auto data = [](QTableWidgetItem* casella, const QDate& giorno) {
+        const QString testo = giorno.isValid() ? giorno.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+        casella->setText(testo);
+        casella->setData(Qt::UserRole, testo);
+    };
+    if (cella->column() == 1) {
+        data(item(cella->row(), 2), cella->checkState() == Qt::Checked ? QDate::currentDate() : QDate());
+    } else if (cella->column() == 2) {
+        CampoData lettura;
+        lettura.setText(cella->text());
+        const QDate giorno = lettura.data().toDate();
+        if (giorno.isValid() || cella->text().trimmed().isEmpty()) {
+            data(cella, giorno);
+        } else {
+            cella->setText(cella->data(Qt::UserRole).toString());
+            Messaggio(QStringLiteral("Data non valida: scrivere la data come gg/mm/aaaa."),
+                      window()->windowTitle(), Pulsanti::Ok, Icona::Errore);
+        }
+    }
     m_caricando = false;
+    emit cambiata();
 }

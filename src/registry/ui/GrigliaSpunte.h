@@ -29,6 +29,10 @@ public:
     /// Grey titles for awards the donor does not want (ColoraBenemerenze).
     void titoliAttenuati(bool attenuati);
 
+signals:
+    /// The operator ticked, cleared or dated a row.
+    void cambiata();
+
 private:
     void spuntaCambiata(QTableWidgetItem* cella);
 

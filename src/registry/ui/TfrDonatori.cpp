@@ -13,7 +13,6 @@
 #include "Sessione.h"
 #include "StatoDonatore.h"
 #include "TessereDonatori.h"
-#include "TestoRtf.h"
 #include "TfrConsegnati.h"
 #include "TfrmCambiaGruppoSezione.h"
 
@@ -114,9 +113,11 @@ TfrDonatori::TfrDonatori(const QString& modoArchivio, QWidget* parent, QSqlDatab
                                              {"SPROFESSIONE", "Professione"},
                                              {"SPROVINCIA", "Prov."},
                                              {"SRH", "Rh"},
-                                             {"SSESSO", "Sesso"}})
+                                             {"SSESSO", "Sesso"},
+                                             {"StaStGruppo1", "SottoGruppo 1"}})
         filtrabili.append({QLatin1String(colonna), QLatin1String(etichetta)});
     impostaCampi(filtrabili);
+    impostaCampoCalcolato(QStringLiteral("StaStGruppo1"), GruppoDonatore::EspressioneStaStGruppo1());
 
     layoutCorpo()->addWidget(creaTestata());
     layoutCorpo()->addWidget(creaPannelloDonatore());
@@ -261,8 +262,11 @@ QWidget* TfrDonatori::creaPannelloDonatore() {
     }
     isCognome->setObjectName(QStringLiteral("isCognome"));
     isCognome->installEventFilter(svuota);
-    connect(isCognome, &QLineEdit::textEdited, this,
-            [this](const QString& testo) { cerca(QStringLiteral("SCOGNOME"), testo); });
+    connect(isCognome, &QLineEdit::textEdited, this, &TfrDonatori::cercaCognome);
+    connect(isCognome, &QLineEdit::textChanged, this, [this](const QString& testo) {
+        if (testo.isEmpty())
+            m_cognomeDigitato.clear();
+    });
     r->addWidget(new QLabel(QStringLiteral("Codice")), 0, 0);
     r->addWidget(ISCodice, 1, 0);
     r->addWidget(new QLabel(QStringLiteral("Tessera")), 0, 1);
@@ -329,17 +333,7 @@ void TfrDonatori::aggiornaScheda() {
     edStaGruppo->setText(
         GruppoDonatore::StaGruppo(valori, GruppoDonatore::StaStGruppo1(valori, descrizioni)));
     edTotale->setText(valori.value(QStringLiteral("IDONAZIONI_TOT")).toString());
-    // Notes come back as UTF-8 bytes: RTF from the old program, HTML or plain text from us.
-    const QVariant note = valori.value(QStringLiteral("MNOTE"));
-    const QByteArray byteNote =
-        note.typeId() == QMetaType::QByteArray ? note.toByteArray() : note.toString().toUtf8();
-    const QString testoNote = QString::fromUtf8(byteNote);
-    if (TestoRtf::ERtf(byteNote))
-        edNote->setHtml(TestoRtf::InHtml(byteNote));
-    else if (Qt::mightBeRichText(testoNote))
-        edNote->setHtml(testoNote);
-    else
-        edNote->setPlainText(testoNote);
+    mostraNote(valori.value(QStringLiteral("MNOTE")));
 
     const int numero = tessera();
     QList<GrigliaSpunte::Riga> righe;
@@ -415,7 +409,9 @@ void TfrDonatori::adattaAlloStato() {
     dbgBenemerenze->impostaModificabile(modifica);
     butSposta->setEnabled(!modifica && tbSysForm->riga() >= 0);
     butCambiaGruppoSezione->setEnabled(!modifica && tbSysForm->riga() >= 0);
-    btModificaNote->setEnabled(false);
+    btModificaNote->setEnabled(
+        tbSysForm->riga() >= 0 && !solaConsultazione() &&
+        (modifica || StatoDonatore::Modificabile(tbSysForm->valore(QStringLiteral("BVERIFICATO")))));
     btConsegnati->setEnabled(tbSysForm->riga() >= 0 && tbSysForm->stato() != TabellaDati::Stato::Inserimento);
     for (const char* colonna : {"IDONAZIONI_INI", "IINDDONAZIONI"})
         campi.value(QLatin1String(colonna))->setEnabled(modifica);
@@ -585,10 +581,7 @@ void TfrDonatori::telefonoLasciato(const QString& colonna) {
 void TfrDonatori::cerca(const QString& colonna, const QString& testo) {
     if (testo.trimmed().isEmpty() || tbSysForm->inModifica())
         return;
-    if (colonna == QLatin1String("SCOGNOME"))
-        tbSysForm->Locate(colonna, testo, true);
-    else
-        tbSysForm->Locate(colonna, testo.trimmed().toInt());
+    tbSysForm->Locate(colonna, testo.trimmed().toInt());
 }
 
 void TfrDonatori::statoScelto(int indice) {

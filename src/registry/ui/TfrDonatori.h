@@ -70,6 +70,8 @@ public:
     void permessoClick();
     void donazioneClick();
     void esamiClick();
+    /// Closing with a donation in edit asks first, as for the donor.
+    bool FormCloseQuery() override;
 
 signals:
     /// A right click on a form's button: its template is to be opened in
@@ -109,10 +111,13 @@ private:
     void tesseraLasciata();
     void telefonoLasciato(const QString& colonna);
     void cerca(const QString& colonna, const QString& testo);
+    void cercaCognome(const QString& testo);
     void sposta();
     void cambiaGruppo();
     void consegnatiClick();
     void espWebClick();
+    void mostraNote(const QVariant& note);
+    void modificaNoteClick();
     QWidget* creaIntervalli();
     void caricaIntervalli();
     void personalizzaClick();
@@ -123,6 +128,8 @@ private:
     Archivio m_archivio;
     QTimer* m_pausaCodice;
     QTimer* m_pausaTessera;
+    /// What the operator typed in the surname box, without the completion.
+    QString m_cognomeDigitato;
     int m_tesseraIniziale = 0;
     int m_tesseraRecuperata = 0;
     bool m_donatoreCambiato = false;

@@ -91,6 +91,8 @@ QWidget* TfrDonatori::creaDettagli() {
 
     grdAbilitazioni = new GrigliaSpunte({QStringLiteral("Tipo Donazione"), QStringLiteral("Abilitato")});
     grdAbilitazioni->setObjectName(QStringLiteral("grdAbilitazioni"));
+    // Ticks alone are a change the save must write.
+    connect(grdAbilitazioni, &GrigliaSpunte::cambiata, tbSysForm, &TabellaDati::segnaToccata);
     pcDettagli->addTab(grdAbilitazioni, QStringLiteral("Abilitazioni"));
 
     QWidget* intervalli = creaIntervalli();
@@ -175,7 +177,8 @@ QWidget* TfrDonatori::creaPersonali() {
     edNote->setReadOnly(true);
     n->addWidget(edNote);
     btModificaNote = new QPushButton(QStringLiteral("Modifica Note"));
-    btModificaNote->setEnabled(false);
+    btModificaNote->setObjectName(QStringLiteral("btModificaNote"));
+    connect(btModificaNote, &QPushButton::clicked, this, &TfrDonatori::modificaNoteClick);
     n->addWidget(btModificaNote, 0, Qt::AlignRight);
     pcPersonali->addTab(note, QStringLiteral("Note"));
 
@@ -191,6 +194,7 @@ QWidget* TfrDonatori::creaPersonali() {
     dbgBenemerenze = new GrigliaSpunte(
         {QStringLiteral("Benemerenza"), QStringLiteral("Consegnata"), QStringLiteral("Data Consegna")});
     dbgBenemerenze->setObjectName(QStringLiteral("dbgBenemerenze"));
+    connect(dbgBenemerenze, &GrigliaSpunte::cambiata, tbSysForm, &TabellaDati::segnaToccata);
     b->addWidget(dbgBenemerenze);
     b->addWidget(dbckVuoleBenemerenze);
     pcPersonali->addTab(benemerenze, QStringLiteral("Benemerenze"));

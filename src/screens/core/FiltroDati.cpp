@@ -36,19 +36,22 @@ QVariant converti(const QString& testo, QMetaType tipo, bool* ok) {
 } // namespace
 
 bool FiltroDati::condizione(const QSqlRecord& campi, const QList<CriterioFiltro>& criteri,
-                            const QSqlDriver* driver, QString* condizione, QString* errore) {
+                            const QSqlDriver* driver, QString* condizione, QString* errore,
+                            const QMap<QString, QString>& calcolati) {
     QStringList parti;
     for (const CriterioFiltro& criterio : criteri) {
         if (criterio.vuoto())
             continue;
         const int indice = campi.indexOf(criterio.campo);
-        if (indice < 0) {
+        if (indice < 0 && !calcolati.contains(criterio.campo)) {
             *errore = QStringLiteral("Campo sconosciuto: %1").arg(criterio.campo);
             return false;
         }
-        const QSqlField campo = campi.field(indice);
+        const QSqlField campo =
+            indice >= 0 ? campi.field(indice) : QSqlField(criterio.campo, QMetaType(QMetaType::QString));
         const QMetaType tipo = campo.metaType();
-        QString colonna = driver->escapeIdentifier(campo.name(), QSqlDriver::FieldName);
+        QString colonna = indice >= 0 ? driver->escapeIdentifier(campo.name(), QSqlDriver::FieldName)
+                                      : QStringLiteral("(%1)").arg(calcolati.value(criterio.campo));
         // A timestamp is filtered by its day.
         if (tipo.id() == QMetaType::QDateTime)
             colonna = QStringLiteral("CAST(%1 AS DATE)").arg(colonna);

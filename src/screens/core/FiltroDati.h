@@ -3,6 +3,7 @@
 #include "CriterioFiltro.h"
 
 #include <QList>
+#include <QMap>
 #include <QString>
 
 class QSqlDriver;
@@ -18,8 +19,11 @@ public:
     /// The condition for the criteria over the fields, empty criteria
     /// skipped. False, with the reason in errore, when a value does not fit
     /// its field (a letter in a number, a date that is not a date).
+    /// calcolati: text fields the table does not hold, by name, with the SQL
+    /// expression that computes them from a row.
     static bool condizione(const QSqlRecord& campi, const QList<CriterioFiltro>& criteri,
-                           const QSqlDriver* driver, QString* condizione, QString* errore);
+                           const QSqlDriver* driver, QString* condizione, QString* errore,
+                           const QMap<QString, QString>& calcolati = {});
 
     /// Both conditions together; either may be empty.
     static QString unisci(const QString& prima, const QString& seconda);

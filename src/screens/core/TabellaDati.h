@@ -58,6 +58,12 @@ public:
     /// True once a value of the row in edit or insert has changed (the
     /// defaults of a new row do not count).
     bool toccata() const { return m_toccata; }
+    /// A change the screen keeps beside the row (a grid of related rows)
+    /// that the row's save must write: the save is no longer a no-op.
+    void segnaToccata() {
+        if (inModifica())
+            m_toccata = true;
+    }
     /// The current row, -1 when the table is empty.
     int riga() const { return m_riga; }
     /// All the rows, reading the ones not fetched yet.

@@ -236,7 +236,8 @@ QList<CampoMaschera> TfrSysDBForm::campi() const {
 bool TfrSysDBForm::applicaFiltro(const QList<CriterioFiltro>& criteri) {
     QString condizione;
     QString errore;
-    if (!FiltroDati::condizione(tbSysForm->record(), criteri, m_db.driver(), &condizione, &errore)) {
+    if (!FiltroDati::condizione(tbSysForm->record(), criteri, m_db.driver(), &condizione, &errore,
+                                m_campiCalcolati)) {
         Messaggio(errore, QStringLiteral("Filtra i dati"), Pulsanti::Ok, Icona::Errore);
         return false;
     }

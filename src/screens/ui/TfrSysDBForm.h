@@ -6,6 +6,7 @@
 #include "NavigatoreDB.h"
 #include "TabellaDati.h"
 
+#include <QMap>
 #include <QSqlDatabase>
 #include <QWidget>
 
@@ -90,6 +91,11 @@ public:
     void impostaOrdini(const QList<Ordine>& ordini);
     /// The fields the dialogs offer, in order; all the table's when not set.
     void impostaCampi(const QList<CampoMaschera>& campi) { m_campi = campi; }
+    /// A text field of the filter dialog the table does not hold: the SQL
+    /// expression computing it from a row of the table.
+    void impostaCampoCalcolato(const QString& nome, const QString& espressione) {
+        m_campiCalcolati.insert(nome, espressione);
+    }
     QList<CampoMaschera> campi() const;
 
     /// Filters tbSysForm by the criteria, on top of the descendant's own
@@ -210,6 +216,7 @@ private:
     QButtonGroup* m_ordini;
     QList<Ordine> m_colonneOrdine;
     QList<CampoMaschera> m_campi;
+    QMap<QString, QString> m_campiCalcolati;
     QList<CriterioFiltro> m_criteriFiltro;
     QDataWidgetMapper* m_mappa = nullptr;
     QList<QWidget*> m_campiCollegati;
