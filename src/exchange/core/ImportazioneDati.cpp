@@ -2,11 +2,13 @@
 
 #include "Benemerenze.h"
 #include "CartellaDbf.h"
+#include "ContatoriDonazioni.h"
 #include "ErroreSql.h"
 #include "EseguiSql.h"
 #include "LunghezzeColonne.h"
 #include "MappaturaLegacy.h"
 #include "RegistriLegacy.h"
+#include "RicalcoloDonazioni.h"
 #include "Transazione.h"
 
 #include <QDate>
@@ -247,6 +249,12 @@ EsitoImportazione ImportazioneDati::ImportaDonatori(const QString& cartella) {
     }
 
     Transazione transazione(m_db);
+    // Every donation goes, so there is nothing left for the counting triggers
+    // to renumber, donation by donation.
+    if (!ContatoriDonazioni::Sospendi(m_db, &errore)) {
+        esito.problemi << errore;
+        return esito;
+    }
     // The donors' own rows go with them, so no new donor inherits a number's
     // old awards, deliveries or intervals.
     for (const QString& sql :
@@ -388,8 +396,11 @@ EsitoImportazione ImportazioneDati::ImportaDonazioni(const QString& cartellaDona
             suRigaLog(riga);
     };
 
+    // The counting triggers stand aside while the rows go in; one recount at
+    // the end, in the same transaction, numbers and totals them all.
     Transazione transazione(m_db);
-    if (!prova && !esegui(m_db, QStringLiteral("DELETE FROM TB_DONAZIONI"), &errore)) {
+    if (!prova && (!ContatoriDonazioni::Sospendi(m_db, &errore) ||
+                   !esegui(m_db, QStringLiteral("DELETE FROM TB_DONAZIONI"), &errore))) {
         esito.problemi << errore;
         return esito;
     }
@@ -446,14 +457,10 @@ EsitoImportazione ImportazioneDati::ImportaDonazioni(const QString& cartellaDona
         esito.riuscita = esito.problemi.isEmpty();
         return esito;
     }
-    // The insert trigger copies the counting flag from the type already;
-    // this catches rows whose flag was set otherwise.
-    if (!esegui(m_db,
-                QStringLiteral(
-                    "UPDATE TB_DONAZIONI SET BINCREMENTA = 'S' WHERE BINCREMENTA IS DISTINCT FROM 'S' "
-                    "AND IDTIPO IN (SELECT IDTIPODONAZ FROM TB_TIPODONAZIONI WHERE BINCREMENTA = 'S')"),
-                &errore)) {
-        esito.problemi << errore;
+    const EsitoRicalcolo ricalcolo = RicalcoloDonazioni(m_db).Esegui();
+    if (!ricalcolo.riuscito) {
+        esito.problemi << ricalcolo.errore;
+        registra(QStringLiteral("IMPORTAZIONE ANNULLATA: ") + ricalcolo.errore);
         return esito;
     }
     if (!transazione.conferma()) {
