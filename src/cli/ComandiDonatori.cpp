@@ -32,40 +32,21 @@ int rifiuta(Contesto& c, const QString& testo) {
     return kFallito;
 }
 
-int usoErrato(Contesto& c, const QString& testo) {
-    c.err << testo << Qt::endl << "Vedere: luma --help" << Qt::endl;
-    return kUsoErrato;
-}
-
-bool numero(Contesto& c, const QString& nome, int* valore) {
-    bool ok = false;
-    *valore = c.valore(nome).trimmed().toInt(&ok);
-    if (ok && *valore > 0)
-        return true;
-    usoErrato(c, QStringLiteral("--%1 vuole un numero intero maggiore di 0.").arg(nome));
-    return false;
-}
-
 bool tessera(Contesto& c, int* valore) {
     if (c.ha(QStringLiteral("tessera")))
-        return numero(c, QStringLiteral("tessera"), valore);
-    usoErrato(c, QStringLiteral("Indicare il donatore con --tessera N."));
+        return NumeroPositivo(c, QStringLiteral("tessera"), valore);
+    UsoErrato(c, QStringLiteral("Indicare il donatore con --tessera N."));
     return false;
 }
 
 // Exactly one of two flags.
 bool unoDeiDue(Contesto& c, const QString& primo, const QString& secondo, bool* sceltoPrimo) {
     if (c.ha(primo) == c.ha(secondo)) {
-        usoErrato(c, QStringLiteral("Indicare --%1 oppure --%2.").arg(primo, secondo));
+        UsoErrato(c, QStringLiteral("Indicare --%1 oppure --%2.").arg(primo, secondo));
         return false;
     }
     *sceltoPrimo = c.ha(primo);
     return true;
-}
-
-QDate data(const QString& testo) {
-    const QDate iso = QDate::fromString(testo.trimmed(), Qt::ISODate);
-    return iso.isValid() ? iso : QDate::fromString(testo.trimmed(), QStringLiteral("dd/MM/yyyy"));
 }
 
 QVariantMap letto(QSqlDatabase db, int numeroTessera) {
@@ -97,25 +78,25 @@ int aggiungi(Contesto& c) {
     v.insert(QStringLiteral("SNOME"), c.valore(QStringLiteral("nome")).trimmed());
     v.insert(QStringLiteral("SSESSO"), c.valore(QStringLiteral("sesso")).trimmed().toUpper());
     if (c.ha(QStringLiteral("nato-il"))) {
-        const QDate nascita = data(c.valore(QStringLiteral("nato-il")));
+        const QDate nascita = DataDaRiga(c.valore(QStringLiteral("nato-il")));
         if (!nascita.isValid())
-            return usoErrato(c, QStringLiteral("--nato-il vuole una data AAAA-MM-GG oppure gg/mm/aaaa."));
+            return UsoErrato(c, QStringLiteral("--nato-il vuole una data AAAA-MM-GG oppure gg/mm/aaaa."));
         v.insert(QStringLiteral("DNATO_IL"), nascita);
     }
     int codice = 0;
     if (c.ha(QStringLiteral("codice"))) {
-        if (!numero(c, QStringLiteral("codice"), &codice))
+        if (!NumeroPositivo(c, QStringLiteral("codice"), &codice))
             return kUsoErrato;
         v.insert(QStringLiteral("ICODICE"), codice);
     }
     const QString rh = c.valore(QStringLiteral("rh")).trimmed();
     if (c.ha(QStringLiteral("rh")) && rh != QLatin1String("+") && rh != QLatin1String("-"))
-        return usoErrato(c, QStringLiteral("--rh vuole + oppure -."));
+        return UsoErrato(c, QStringLiteral("--rh vuole + oppure -."));
     v.insert(QStringLiteral("SRH"), rh);
     const QString gruppo = c.valore(QStringLiteral("gruppo")).trimmed().toUpper();
     v.insert(QStringLiteral("IDSGRUPPO"), gruppo);
     int scelta = 0;
-    if (c.ha(QStringLiteral("tessera")) && !numero(c, QStringLiteral("tessera"), &scelta))
+    if (c.ha(QStringLiteral("tessera")) && !NumeroPositivo(c, QStringLiteral("tessera"), &scelta))
         return kUsoErrato;
 
     TDataMod dataMod(QStringLiteral("cli"));
@@ -237,8 +218,8 @@ int rinumera(Contesto& c) {
     if (!tessera(c, &vecchia))
         return kUsoErrato;
     if (!c.ha(QStringLiteral("nuova")))
-        return usoErrato(c, QStringLiteral("Indicare il nuovo numero con --nuova M."));
-    if (!numero(c, QStringLiteral("nuova"), &nuova))
+        return UsoErrato(c, QStringLiteral("Indicare il nuovo numero con --nuova M."));
+    if (!NumeroPositivo(c, QStringLiteral("nuova"), &nuova))
         return kUsoErrato;
     TDataMod dataMod(QStringLiteral("cli"));
     if (!connetti(c, dataMod))

@@ -11,30 +11,11 @@
 
 namespace {
 
-int usoErrato(Contesto& c, const QString& testo) {
-    c.err << testo << Qt::endl << "Vedere: luma --help" << Qt::endl;
-    return kUsoErrato;
-}
-
-bool numero(Contesto& c, const QString& nome, int* valore) {
-    bool ok = false;
-    *valore = c.valore(nome).trimmed().toInt(&ok);
-    if (ok && *valore > 0)
-        return true;
-    if (c.ha(nome))
-        usoErrato(c, QStringLiteral("--%1 vuole un numero intero maggiore di 0.").arg(nome));
-    else
-        usoErrato(c, QStringLiteral("Indicare --%1 N.").arg(nome));
-    return false;
-}
-
 bool data(Contesto& c, QDate* valore) {
-    const QString testo = c.valore(QStringLiteral("data")).trimmed();
-    const QDate iso = QDate::fromString(testo, Qt::ISODate);
-    *valore = iso.isValid() ? iso : QDate::fromString(testo, QStringLiteral("dd/MM/yyyy"));
+    *valore = DataDaRiga(c.valore(QStringLiteral("data")));
     if (valore->isValid())
         return true;
-    usoErrato(c, QStringLiteral("--data vuole una data AAAA-MM-GG oppure gg/mm/aaaa."));
+    UsoErrato(c, QStringLiteral("--data vuole una data AAAA-MM-GG oppure gg/mm/aaaa."));
     return false;
 }
 
@@ -63,12 +44,12 @@ int salva(Contesto& c, QSqlDatabase db, RichiestaDonazione richiesta, ProfiloDon
 
 int aggiungi(Contesto& c) {
     RichiestaDonazione richiesta;
-    if (!numero(c, QStringLiteral("tessera"), &richiesta.tessera) || !data(c, &richiesta.data))
+    if (!NumeroPositivo(c, QStringLiteral("tessera"), &richiesta.tessera) || !data(c, &richiesta.data))
         return kUsoErrato;
     richiesta.tipo = c.valore(QStringLiteral("tipo")).trimmed().toUpper();
     richiesta.note = c.valore(QStringLiteral("note"));
     if (richiesta.tipo.isEmpty())
-        return usoErrato(c, QStringLiteral("Indicare il tipo con --tipo T."));
+        return UsoErrato(c, QStringLiteral("Indicare il tipo con --tipo T."));
     TDataMod dataMod(QStringLiteral("cli"));
     if (!connetti(c, dataMod))
         return kFallito;
@@ -86,7 +67,7 @@ int aggiungi(Contesto& c) {
 
 int modifica(Contesto& c) {
     RichiestaDonazione richiesta;
-    if (!numero(c, QStringLiteral("numero"), &richiesta.numero))
+    if (!NumeroPositivo(c, QStringLiteral("numero"), &richiesta.numero))
         return kUsoErrato;
     if (c.ha(QStringLiteral("data")) && !data(c, &richiesta.data))
         return kUsoErrato;
@@ -111,7 +92,7 @@ int modifica(Contesto& c) {
 
 int elimina(Contesto& c) {
     int numeroDonazione = 0;
-    if (!numero(c, QStringLiteral("numero"), &numeroDonazione))
+    if (!NumeroPositivo(c, QStringLiteral("numero"), &numeroDonazione))
         return kUsoErrato;
     TDataMod dataMod(QStringLiteral("cli"));
     if (!connetti(c, dataMod))

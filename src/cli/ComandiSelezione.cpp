@@ -34,11 +34,9 @@ struct UsoErrato {
 QDate data(const Contesto& c, const QString& nome, const QDate& predefinita) {
     if (!c.ha(nome))
         return predefinita;
-    for (const QString& formato : {QStringLiteral("yyyy-MM-dd"), QStringLiteral("dd/MM/yyyy")}) {
-        const QDate letta = QDate::fromString(c.valore(nome), formato);
-        if (letta.isValid())
-            return letta;
-    }
+    const QDate letta = DataDaRiga(c.valore(nome));
+    if (letta.isValid())
+        return letta;
     throw UsoErrato{QStringLiteral("Data non valida per --%1: \"%2\"").arg(nome, c.valore(nome))};
 }
 
@@ -128,23 +126,6 @@ bool scriviCsv(const QString& percorso, const RigheDati& righe, QString* errore)
     return true;
 }
 
-int disponibili(const RigheDati& righe) {
-    const int giorni = righe.indice(QStringLiteral("iGiorni"));
-    return int(std::count_if(righe.righe.cbegin(), righe.righe.cend(),
-                             [giorni](const QVariantList& r) { return r.value(giorni).toInt() >= 0; }));
-}
-
-// The rows whose mobile number the gateway accepted, for their reminder date.
-RigheDati conSmsAccettato(const RigheDati& righe, const QStringList& numeri) {
-    RigheDati accettati;
-    accettati.campi = righe.campi;
-    const int cellulare = righe.indice(QStringLiteral("STELEFONO2"));
-    for (const QVariantList& r : righe.righe)
-        if (numeri.contains(r.value(cellulare).toString()))
-            accettati.righe << r;
-    return accettati;
-}
-
 bool pdf(Contesto& c, Report& report, const QString& file, const char* cosa) {
     QString errore;
     int pagine = 0;
@@ -198,15 +179,12 @@ bool sms(Contesto& c, QSqlDatabase db, const RigheDati& righe, bool memorizza) {
     const QString testo = c.valore(QStringLiteral("sms")).simplified();
     InvioSms invio(GatewaySms::DellaPostazione());
     invio.suRiga = [&c](const QString& riga, InvioSms::Colore) { c.out << riga << Qt::endl; };
-    const int cellulare = righe.indice(QStringLiteral("STELEFONO2"));
-    QStringList cellulari;
-    for (const QVariantList& r : righe.righe)
-        cellulari << r.value(cellulare).toString();
-    const InvioSms::Conteggi esito = invio.invia(cellulari, testo, ValoriPostazione::leggi().mittenteSMS);
+    const InvioSms::Conteggi esito =
+        invio.invia(S::Cellulari(righe), testo, ValoriPostazione::leggi().mittenteSMS);
     c.out << "Operazione Terminata. Sollecitati " << esito.inviati << " donatori" << Qt::endl;
     if (memorizza) {
         QString errore;
-        const int n = S::MemorizzaSollecito(db, conSmsAccettato(righe, esito.numeriInviati),
+        const int n = S::MemorizzaSollecito(db, S::ConCellulari(righe, esito.numeriInviati),
                                             QDate::currentDate(), &errore);
         if (n < 0) {
             c.err << errore << Qt::endl;
@@ -235,9 +213,8 @@ void controllaUscite(const Contesto& c, const S::Criteri& k) {
             QStringLiteral("La lettera di sollecito è per i donatori disponibili (--disponibilita).")};
     if (!c.ha(QStringLiteral("sms")))
         return;
-    if (k.tipo != S::Tipo::Donatori && k.tipo != S::Tipo::Pensionati)
-        throw UsoErrato{QStringLiteral("La funzione invio Messaggi SMS è disponibile solo per 'Donatori' o "
-                                       "'Pensionati':\r\ncambiare selezione 'Tipo Donatori'")};
+    if (!S::PermetteSms(k.tipo))
+        throw UsoErrato{S::kSmsSoloDonatori};
     const QString testo = c.valore(QStringLiteral("sms")).simplified();
     if (testo.size() > 160)
         throw UsoErrato{
@@ -270,7 +247,7 @@ int seleziona(Contesto& c) {
     }
     c.out << "Selezionati: " << righe.righe.size() << Qt::endl;
     if (k.modo == S::Modo::Disponibilita)
-        c.out << "Disponibili: " << disponibili(righe) << Qt::endl;
+        c.out << "Disponibili: " << S::SoloDisponibili(righe).righe.size() << Qt::endl;
     const QString csv = c.valore(QStringLiteral("csv"));
     if (!csv.isEmpty() && !scriviCsv(csv, righe, &errore)) {
         c.err << "Impossibile scrivere " << csv << ": " << errore << Qt::endl;

@@ -4,9 +4,32 @@
 #include "LumaIni.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QVariant>
+
+int UsoErrato(Contesto& c, const QString& testo) {
+    c.err << testo << Qt::endl << "Vedere: luma --help" << Qt::endl;
+    return kUsoErrato;
+}
+
+bool NumeroPositivo(Contesto& c, const QString& nome, int* valore) {
+    bool ok = false;
+    *valore = c.valore(nome).trimmed().toInt(&ok);
+    if (ok && *valore > 0)
+        return true;
+    if (c.ha(nome))
+        UsoErrato(c, QStringLiteral("--%1 vuole un numero intero maggiore di 0.").arg(nome));
+    else
+        UsoErrato(c, QStringLiteral("Indicare --%1 N.").arg(nome));
+    return false;
+}
+
+QDate DataDaRiga(const QString& testo) {
+    const QDate iso = QDate::fromString(testo.trimmed(), Qt::ISODate);
+    return iso.isValid() ? iso : QDate::fromString(testo.trimmed(), QStringLiteral("dd/MM/yyyy"));
+}
 
 ParametriConnessione ParametriDaRiga(const Contesto& contesto) {
     const LumaIni ini(QCoreApplication::applicationDirPath());

@@ -110,7 +110,7 @@ private slots:
         QTest::addColumn<bool>("tipoDonazione");
         QTest::addColumn<QString>("messaggio");
         QTest::newRow("SMS per tutti") << false << int(TfrStampaGiornalini::SmsSollecito) << 0 << false
-                                       << TfrStampaGiornalini::MessaggioSoloDonatori();
+                                       << SelezioneDonatori::kSmsSoloDonatori;
         QTest::newRow("nessun tipo di donazione")
             << true << int(TfrStampaGiornalini::Elenco) << 1 << false << "Scegliere il tipo di Donazione";
         QTest::newRow("nessuna lettera") << true << int(TfrStampaGiornalini::LetteraSollecito) << 1 << true
@@ -141,7 +141,7 @@ private slots:
         RisponditoreProva risposte;
         auto s = schermata(false, TfrStampaGiornalini::SmsSollecito);
         s->cbTipoDonatori->setCurrentIndex(0);
-        QCOMPARE(risposte.testi(), QStringList{TfrStampaGiornalini::MessaggioSoloDonatori()});
+        QCOMPARE(risposte.testi(), QStringList{SelezioneDonatori::kSmsSoloDonatori});
         QCOMPARE(s->cbTipoDonatori->currentIndex(), 1);
     }
 

@@ -263,6 +263,38 @@ bool SelezioneDonatori::Seleziona(QSqlDatabase db, const Criteri& criteri, Righe
     return true;
 }
 
+const QString SelezioneDonatori::kSmsSoloDonatori =
+    QStringLiteral("La funzione invio Messaggi SMS è disponibile solo per 'Donatori' o 'Pensionati':\r\n"
+                   "cambiare selezione 'Tipo Donatori'");
+
+RigheDati SelezioneDonatori::SoloDisponibili(const RigheDati& righe) {
+    RigheDati disponibili;
+    disponibili.campi = righe.campi;
+    const int giorni = righe.indice(QStringLiteral("iGiorni"));
+    for (const QVariantList& r : righe.righe)
+        if (giorni < 0 || r.value(giorni).toInt() >= 0)
+            disponibili.righe << r;
+    return disponibili;
+}
+
+QStringList SelezioneDonatori::Cellulari(const RigheDati& righe) {
+    const int cellulare = righe.indice(QStringLiteral("STELEFONO2"));
+    QStringList numeri;
+    for (const QVariantList& r : righe.righe)
+        numeri << r.value(cellulare).toString();
+    return numeri;
+}
+
+RigheDati SelezioneDonatori::ConCellulari(const RigheDati& righe, const QStringList& cellulari) {
+    RigheDati scelte;
+    scelte.campi = righe.campi;
+    const int cellulare = righe.indice(QStringLiteral("STELEFONO2"));
+    for (const QVariantList& r : righe.righe)
+        if (cellulari.contains(r.value(cellulare).toString()))
+            scelte.righe << r;
+    return scelte;
+}
+
 int SelezioneDonatori::MemorizzaSollecito(QSqlDatabase db, const RigheDati& righe, const QDate& oggi,
                                           QString* errore) {
     const int giorni = righe.indice(QStringLiteral("iGiorni"));

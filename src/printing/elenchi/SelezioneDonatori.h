@@ -45,6 +45,17 @@ public:
     /// Runs the selection; false with the engine's reason on failure.
     static bool Seleziona(QSqlDatabase db, const Criteri& criteri, RigheDati* righe, QString* errore);
 
+    /// Reminder SMS go to donors and retired donors only; the refusal for the others.
+    static bool PermetteSms(Tipo tipo) { return tipo == Tipo::Donatori || tipo == Tipo::Pensionati; }
+    static const QString kSmsSoloDonatori;
+
+    /// The rows already available (iGiorni ≥ 0); all of them when the rows carry no iGiorni.
+    static RigheDati SoloDisponibili(const RigheDati& righe);
+    /// The mobile numbers (STELEFONO2) of the rows, in their order.
+    static QStringList Cellulari(const RigheDati& righe);
+    /// The rows whose mobile number is one of those given.
+    static RigheDati ConCellulari(const RigheDati& righe, const QStringList& cellulari);
+
     /// Stores today as the reminder date of the available donors (iGiorni ≥ 0)
     /// of a selection, in one transaction; how many were stored.
     static int MemorizzaSollecito(QSqlDatabase db, const RigheDati& righe, const QDate& oggi,

@@ -4,6 +4,7 @@
 #include "ElencoGiornalini.h"
 #include "FoglioEtichette.h"
 #include "Report.h"
+#include "SelezioneDonatori.h"
 
 namespace {
 
@@ -37,16 +38,6 @@ RigheDati nellOrdineDelFoglio(const RigheDati& righe, const FoglioEtichette& fog
 
 } // namespace
 
-RigheDati EtichetteIndirizzi::ConEtichetta(const RigheDati& righe) {
-    RigheDati con;
-    con.campi = righe.campi;
-    const int giorni = righe.indice(QStringLiteral("iGiorni"));
-    for (const QVariantList& r : righe.righe)
-        if (giorni < 0 || r.value(giorni).toInt() >= 0)
-            con.righe << r;
-    return con;
-}
-
 void EtichetteIndirizzi::Prepara(Report& report, const RigheDati& righe, const FoglioEtichette& foglio,
                                  bool evidenzia) {
     ModelloReport m;
@@ -67,6 +58,6 @@ void EtichetteIndirizzi::Prepara(Report& report, const RigheDati& righe, const F
               << riga(QStringLiteral("Citta"), citta, 2, foglio, evidenzia);
     m.bande << b;
     report.impostaModello(m);
-    report.registraDati(ElencoGiornalini::kDati,
-                        std::make_shared<DatiMemoria>(nellOrdineDelFoglio(ConEtichetta(righe), foglio)));
+    report.registraDati(ElencoGiornalini::kDati, std::make_shared<DatiMemoria>(nellOrdineDelFoglio(
+                                                     SelezioneDonatori::SoloDisponibili(righe), foglio)));
 }

@@ -9,11 +9,8 @@ class Report;
 /// the sheet of the address labels, filled down each column and then across.
 namespace EtichetteIndirizzi {
 
-/// The people who get a label: not those still waiting for availability.
-RigheDati ConEtichetta(const RigheDati& righe);
-
-/// Lays the sheet out for the rows; "Evidenzia Nome e CAP" makes the name
-/// and postcode lines bold.
+/// Lays the sheet out for the rows (only the available ones get a label); "Evidenzia Nome e CAP" makes the
+/// name and postcode lines bold.
 void Prepara(Report& report, const RigheDati& righe, const FoglioEtichette& foglio, bool evidenzia);
 
 } // namespace EtichetteIndirizzi

@@ -33,20 +33,18 @@
 
 namespace {
 
-QSqlDatabase db() {
-    return TDataMod::corrente() ? TDataMod::corrente()->DB() : QSqlDatabase();
-}
-
 // The people the screen's filters choose, read when a template asks: the
 // designer's preview of this screen's templates.
 class DatiDellaSchermata : public SorgenteDati {
 public:
-    explicit DatiDellaSchermata(const TfrStampaGiornalini* schermata) : m_schermata(schermata) {}
+    DatiDellaSchermata(QSqlDatabase db, const TfrStampaGiornalini* schermata)
+        : m_db(std::move(db)), m_schermata(schermata) {}
     bool leggi(const QVariantMap&, RigheDati& righe, QString& errore) override {
-        return SelezioneDonatori::Seleziona(db(), m_schermata->criteri(), &righe, &errore);
+        return SelezioneDonatori::Seleziona(m_db, m_schermata->criteri(), &righe, &errore);
     }
 
 private:
+    QSqlDatabase m_db;
     const TfrStampaGiornalini* m_schermata;
 };
 
@@ -127,12 +125,16 @@ TfrStampaGiornalini::TfrStampaGiornalini(QWidget* parent) : QWidget(parent) {
     layout->addWidget(grSelezione, 1);
     layout->addLayout(piede);
 
-    CatalogoDati::registra(ElencoGiornalini::kDati, std::make_shared<DatiDellaSchermata>(this));
+    CatalogoDati::registra(ElencoGiornalini::kDati, std::make_shared<DatiDellaSchermata>(db(), this));
     caricaScelte();
     leggiImpostazioniFoglio();
     aggiornaVisibilita();
     istruzione(QStringLiteral("Selezionare il tipo di stampa desiderata"));
     resize(1000, 720);
+}
+
+QSqlDatabase TfrStampaGiornalini::db() {
+    return TDataMod::corrente() ? TDataMod::corrente()->DB() : QSqlDatabase();
 }
 
 TfrStampaGiornalini::~TfrStampaGiornalini() {

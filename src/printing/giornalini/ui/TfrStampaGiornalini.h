@@ -1,9 +1,11 @@
 #pragma once
 
+#include "FoglioGiornalino.h"
 #include "GatewaySms.h"
 #include "RigheDati.h"
 #include "SelezioneDonatori.h"
 
+#include <QSqlDatabase>
 #include <QWidget>
 
 #include <functional>
@@ -116,8 +118,6 @@ public:
     Supporto supporto() const;
     /// The letter chosen, for the whole run of the program.
     static QString& LetteraScelta();
-    /// Refusal of SMS for people who are neither donors nor retired donors.
-    static QString MessaggioSoloDonatori();
 
     // What the screen asks of the world, replaceable by tests.
     std::function<GatewaySms()> gateway;
@@ -132,6 +132,8 @@ public slots:
     void inviaSms();
 
 private:
+    /// The program's connection.
+    static QSqlDatabase db();
     void costruisciSelezione(QWidget* colonna);
     void costruisciDisponibilita(QWidget* colonna);
     void costruisciUscite(QWidget* colonna);
@@ -154,6 +156,8 @@ private:
     void chiediMemorizzaSollecito(const RigheDati& righe);
     void leggiImpostazioniFoglio();
     void salvaImpostazioniFoglio();
+    /// The newsletter address block as the controls set it.
+    FoglioGiornalino::Indirizzo indirizzoScelto() const;
     void scegliLettera();
     void nuovaLettera();
     void apriEditorLettera();

@@ -7,19 +7,12 @@
 #include "FoglioEtichette.h"
 #include "Messaggio.h"
 #include "Report.h"
-#include "TDataMod.h"
 #include "TfrFoglioEtichette.h"
 #include "TfrInserireModulo.h"
 #include "ValoriPostazione.h"
 
 #include <QCheckBox>
 #include <QPrinterInfo>
-
-namespace {
-QSqlDatabase db() {
-    return TDataMod::corrente() ? TDataMod::corrente()->DB() : QSqlDatabase();
-}
-} // namespace
 
 void TfrStampaGiornalini::impostaFoglio() {
     TfrFoglioEtichette::Imposta(db(), ImpostazioniEtichette::kIndirizzi, this);

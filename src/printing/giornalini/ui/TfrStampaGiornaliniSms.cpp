@@ -6,7 +6,6 @@
 #include "InvioSms.h"
 #include "Messaggio.h"
 #include "Sessione.h"
-#include "TDataMod.h"
 #include "TfrVerificaSMS.h"
 #include "ValoriPostazione.h"
 
@@ -187,29 +186,20 @@ void TfrStampaGiornalini::inviaSms() {
         pbInvio->setMaximum(qMax(1, massimo));
         pbInvio->setValue(valore);
     };
-    const int cellulare = m_perSms.indice(QStringLiteral("STELEFONO2"));
-    QStringList cellulari;
-    for (const QVariantList& r : m_perSms.righe)
-        cellulari << r.value(cellulare).toString();
     const InvioSms::Conteggi esito =
-        invio.invia(cellulari, reSMSMessage->toPlainText(), ValoriPostazione::leggi().mittenteSMS);
+        invio.invia(SelezioneDonatori::Cellulari(m_perSms), reSMSMessage->toPlainText(),
+                    ValoriPostazione::leggi().mittenteSMS);
     QApplication::restoreOverrideCursor();
     istruzione(QStringLiteral("Operazione Terminata. Sollecitati %1 donatori").arg(esito.inviati));
     if (esito.numeriInviati.isEmpty())
         return;
-    RigheDati raggiunti;
-    raggiunti.campi = m_perSms.campi;
-    for (const QVariantList& r : m_perSms.righe)
-        if (esito.numeriInviati.contains(r.value(cellulare).toString()))
-            raggiunti.righe << r;
     if (Messaggio(QStringLiteral("Memorizzare la data effettuazione sollecito per i Donatori selezionati"),
                   QStringLiteral("Sollecito donatori"), Pulsanti::YesNo, Icona::Domanda,
                   true) != Risposta::Yes)
         return;
     QString errore;
     const int memorizzati = SelezioneDonatori::MemorizzaSollecito(
-        TDataMod::corrente() ? TDataMod::corrente()->DB() : QSqlDatabase(), raggiunti, QDate::currentDate(),
-        &errore);
+        db(), SelezioneDonatori::ConCellulari(m_perSms, esito.numeriInviati), QDate::currentDate(), &errore);
     if (memorizzati < 0)
         MessaggioConDettagli(QStringLiteral("Impossibile memorizzare la data del sollecito."),
                              QStringLiteral("Sollecito donatori"), errore);

@@ -6,12 +6,10 @@
 #include "EseguiDialogo.h"
 #include "EseguiReport.h"
 #include "EsportazioneSylk.h"
-#include "FoglioGiornalino.h"
 #include "LetteraSollecito.h"
 #include "Messaggio.h"
 #include "Report.h"
 #include "Sessione.h"
-#include "TDataMod.h"
 #include "TfrDesigner.h"
 #include "TfrEditorTesto.h"
 #include "ValoriPostazione.h"
@@ -42,22 +40,10 @@ namespace {
 
 using S = SelezioneDonatori;
 
-QSqlDatabase db() {
-    return TDataMod::corrente() ? TDataMod::corrente()->DB() : QSqlDatabase();
-}
-
 const QString kTitoloDisponibilita = QStringLiteral("Stampa Disponibilità");
 
 void avviso(const QString& testo, const QString& titolo = kTitoloDisponibilita) {
     Messaggio(testo, titolo, Pulsanti::Ok, Icona::Avviso);
-}
-
-int disponibili(const RigheDati& righe) {
-    const int giorni = righe.indice(QStringLiteral("iGiorni"));
-    int n = 0;
-    for (const QVariantList& r : righe.righe)
-        n += r.value(giorni).toInt() >= 0 ? 1 : 0;
-    return n;
 }
 
 QString cartellaDocumenti() {
@@ -72,17 +58,10 @@ QString fileScelto(QFileDialog& dialogo) {
 
 } // namespace
 
-QString TfrStampaGiornalini::MessaggioSoloDonatori() {
-    return QStringLiteral(
-        "La funzione invio Messaggi SMS è disponibile solo per 'Donatori' o 'Pensionati':\r\n"
-        "cambiare selezione 'Tipo Donatori'");
-}
-
 void TfrStampaGiornalini::cambiaTipoDonatori() {
     const S::Tipo tipo = S::Tipo(cbTipoDonatori->currentIndex());
-    if (supporto() == SmsSollecito && grSupporto->checkedId() >= 0 && tipo != S::Tipo::Donatori &&
-        tipo != S::Tipo::Pensionati) {
-        Messaggio(MessaggioSoloDonatori(), QStringLiteral("ATTENZIONE"), Pulsanti::Ok, Icona::Avviso);
+    if (supporto() == SmsSollecito && grSupporto->checkedId() >= 0 && !S::PermetteSms(tipo)) {
+        Messaggio(S::kSmsSoloDonatori, QStringLiteral("ATTENZIONE"), Pulsanti::Ok, Icona::Avviso);
         cbTipoDonatori->setCurrentIndex(int(S::Tipo::Donatori));
         return;
     }
@@ -91,9 +70,8 @@ void TfrStampaGiornalini::cambiaTipoDonatori() {
 
 bool TfrStampaGiornalini::controlli() {
     const S::Criteri c = criteri();
-    if (c.modo == S::Modo::Selezione && supporto() == SmsSollecito && c.tipo != S::Tipo::Donatori &&
-        c.tipo != S::Tipo::Pensionati) {
-        Messaggio(MessaggioSoloDonatori(), QStringLiteral("ATTENZIONE"), Pulsanti::Ok, Icona::Avviso);
+    if (c.modo == S::Modo::Selezione && supporto() == SmsSollecito && !S::PermetteSms(c.tipo)) {
+        Messaggio(S::kSmsSoloDonatori, QStringLiteral("ATTENZIONE"), Pulsanti::Ok, Icona::Avviso);
         return false;
     }
     if (c.modo != S::Modo::Disponibilita)
@@ -153,11 +131,7 @@ void TfrStampaGiornalini::uscita(const RigheDati& righe) {
         break;
     case SuFoglio: {
         salvaImpostazioniFoglio();
-        const ValoriPostazione v = ValoriPostazione::leggi();
-        FoglioGiornalino::Prepara(report, righe,
-                                  {v.margineSxGiornalini, v.margineSupGiornalini, v.fontGiornalini,
-                                   v.fontGiornaliniDimensione, v.fontGiornaliniGrassetto,
-                                   v.fontGiornaliniCorsivo, m_colore});
+        FoglioGiornalino::Prepara(report, righe, indirizzoScelto());
         if (!EseguiReport(report, QStringLiteral("Preview"), this))
             return;
         break;
@@ -215,7 +189,7 @@ void TfrStampaGiornalini::chiediMemorizzaSollecito(const RigheDati& righe) {
             }
         } else {
             istruzione(QStringLiteral("Calcolo donatori contattati in corso: attendere..."));
-            sollecitati = disponibili(righe);
+            sollecitati = int(S::SoloDisponibili(righe).righe.size());
         }
     }
     istruzione(QStringLiteral("Operazione Terminata. Sollecitati %1 donatori").arg(sollecitati));
@@ -231,14 +205,25 @@ void TfrStampaGiornalini::leggiImpostazioniFoglio() {
     btnCorsivo->setChecked(v.fontGiornaliniCorsivo);
 }
 
+FoglioGiornalino::Indirizzo TfrStampaGiornalini::indirizzoScelto() const {
+    return {edMargineSx->value(),
+            edMargineSup->value(),
+            cbFont->currentFont().family(),
+            edDimensione->value(),
+            btnGrassetto->isChecked(),
+            btnCorsivo->isChecked(),
+            m_colore};
+}
+
 void TfrStampaGiornalini::salvaImpostazioniFoglio() {
+    const FoglioGiornalino::Indirizzo i = indirizzoScelto();
     ValoriPostazione v = ValoriPostazione::leggi();
-    v.margineSxGiornalini = edMargineSx->value();
-    v.margineSupGiornalini = edMargineSup->value();
-    v.fontGiornalini = cbFont->currentFont().family();
-    v.fontGiornaliniDimensione = edDimensione->value();
-    v.fontGiornaliniGrassetto = btnGrassetto->isChecked();
-    v.fontGiornaliniCorsivo = btnCorsivo->isChecked();
+    v.margineSxGiornalini = i.sinistraMm;
+    v.margineSupGiornalini = i.sopraMm;
+    v.fontGiornalini = i.carattere;
+    v.fontGiornaliniDimensione = i.punti;
+    v.fontGiornaliniGrassetto = i.grassetto;
+    v.fontGiornaliniCorsivo = i.corsivo;
     if (!v.scriviGiornalini())
         ValoriPostazione{}.scriviGiornalini();
 }
