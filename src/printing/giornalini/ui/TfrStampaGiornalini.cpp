@@ -283,12 +283,12 @@ void TfrStampaGiornalini::costruisciSelezione(QWidget* colonna) {
     connect(cbTipoDonatori, &QComboBox::currentIndexChanged, this, &TfrStampaGiornalini::cambiaTipoDonatori);
 
     pnlStati = nominato(new QGroupBox(QStringLiteral("Stato Donatori")), "pnlStati");
-    auto* lst = new QHBoxLayout(pnlStati);
+    auto* lst = new QGridLayout(pnlStati);
     for (const char* stato : {"Attivi", "Esami", "Sospesi", "Candidati", "Inattivi", "Ex", "Deceduti"}) {
         auto* c = new QCheckBox(QString::fromLatin1(stato));
         c->setObjectName(QStringLiteral("chk") + c->text());
+        lst->addWidget(c, int(chkStati.size()) / 4, int(chkStati.size()) % 4);
         chkStati << c;
-        lst->addWidget(c);
     }
     chkStati[0]->setChecked(true);
     chkStati[1]->setChecked(true);
@@ -306,6 +306,8 @@ void TfrStampaGiornalini::costruisciSelezione(QWidget* colonna) {
         cercaDonatore();
     });
     auto* ld = new QHBoxLayout(pnlSoloDonatore);
+    edSoloDonatore->setMinimumWidth(
+        edSoloDonatore->fontMetrics().horizontalAdvance(edSoloDonatore->placeholderText()) + 16);
     ld->addWidget(edSoloDonatore);
     ld->addWidget(lblSoloDonatore, 1);
     ld->addWidget(btnTogliDonatore);
