@@ -3,6 +3,7 @@
 #include "DatabaseDiProva.h"
 #include "DatiSql.h"
 #include "FormatoModello.h"
+#include "MisuraRapida.h"
 #include "ModelliProva.h"
 #include "Report.h"
 #include "UscitaReport.h"
@@ -34,6 +35,53 @@ const ElementoPagina* elemento(const DocumentoReport& d, const QString& nome, in
             return &e;
     return nullptr;
 }
+
+/// Rows made as they are asked for, as a statement's cursor hands them:
+/// NUMERO, GRUPPO (a new one every 25 rows) and a NOME that every 40th row
+/// makes three lines long. It counts what it handed out, and fails at a
+/// chosen row as a broken connection would.
+class RigheGenerate : public SorgenteDati {
+public:
+    explicit RigheGenerate(int quante, int guastoAlla = 0) : m_quante(quante), m_guasto(guastoAlla) {}
+    int consegnate = 0;
+    int aperture = 0;
+
+    bool leggi(const QVariantMap& parametri, RigheDati& righe, QString& errore) override {
+        return leggiTutto(apri(parametri, errore), righe, errore);
+    }
+    std::unique_ptr<CursoreDati> apri(const QVariantMap&, QString&) override {
+        ++aperture;
+        consegnate = 0;
+        return std::make_unique<Cursore>(*this);
+    }
+
+private:
+    class Cursore : public CursoreDati {
+    public:
+        explicit Cursore(RigheGenerate& dati) : m_dati(dati) {}
+        const QStringList& campi() const override { return m_campi; }
+        bool prossima(QVariantList& riga, QString& errore) override {
+            const int n = m_dati.consegnate + 1;
+            if (n > m_dati.m_quante)
+                return false;
+            if (n == m_dati.m_guasto) {
+                errore = QStringLiteral("connessione persa");
+                return false;
+            }
+            m_dati.consegnate = n;
+            const QString nome = n % 40 == 0 ? QStringLiteral("Riga %1\nseconda\nterza").arg(n)
+                                             : QStringLiteral("Riga %1").arg(n);
+            riga = {n, (n - 1) / 25, nome};
+            return true;
+        }
+
+    private:
+        RigheGenerate& m_dati;
+        const QStringList m_campi{QStringLiteral("NUMERO"), QStringLiteral("GRUPPO"), QStringLiteral("NOME")};
+    };
+    int m_quante;
+    int m_guasto;
+};
 
 } // namespace
 
@@ -111,6 +159,97 @@ private slots:
              {"Pagina 1 di 5", "Pagina 5 di 5", "Riga 200", "Righe: 200 Totale: 30.150,00"})
             QVERIFY2(testoFlusso.contains(QLatin1String(atteso)), atteso);
         QVERIFY(!testoFlusso.contains(QChar(0xE000)));
+    }
+
+    // A long printout is laid out from a cursor: the first page is handed
+    // over after a page's worth of rows, not after reading them all; the
+    // count of the first pass matches the pages written, stretched rows and
+    // group footers included; a cursor that fails halfway fails the printout.
+    void righeLetteUnaAllaVolta() {
+        const QString bande = QStringLiteral(
+            "<band type=\"groupHeader\" name=\"Testa\" height=\"6\" "
+            "condition=\"sqlStampa.&quot;GRUPPO&quot;\">"
+            "<memo name=\"T\" x=\"0\" y=\"0\" width=\"60\" height=\"6\">Gruppo [\"GRUPPO\"]</memo></band>"
+            "<band type=\"masterData\" name=\"Righe\" height=\"5\" dataset=\"frProva.sqlStampa\">"
+            "<memo name=\"N\" x=\"0\" y=\"0\" width=\"20\" height=\"5\">[LINE]</memo>"
+            "<memo name=\"T\" x=\"20\" y=\"0\" width=\"60\" height=\"5\" stretch=\"true\">[\"NOME\"]</memo>"
+            "</band>"
+            "<band type=\"groupFooter\" name=\"Piede\" height=\"6\">"
+            "<memo name=\"T\" x=\"0\" y=\"0\" width=\"90\" height=\"6\">Fine [\"GRUPPO\"] a [\"NUMERO\"]"
+            "</memo></band>"
+            "<band type=\"pageFooter\" name=\"Piede\" height=\"8\">"
+            "<memo name=\"P\" x=\"0\" y=\"0\" width=\"60\" height=\"6\">Pagina [PAGE] di "
+            "[PAGES]</memo></band>");
+        auto r = report(bande);
+        auto dati = std::make_shared<RigheGenerate>(3000);
+        r->registraDati(kDati, dati);
+
+        const std::optional<DocumentoReport> inMemoria = r->prepara();
+        QVERIFY2(inMemoria, qPrintable(r->errore()));
+        const QStringList t = testi(*inMemoria, QStringLiteral("T"));
+        QVERIFY(t.contains(QStringLiteral("Fine 0 a 25")));
+        QCOMPARE(t.last(), QStringLiteral("Fine 119 a 3000"));
+        QCOMPARE(testi(*inMemoria, QStringLiteral("N")).last(), QStringLiteral("3000"));
+
+        int contate = 0;
+        QVERIFY2(r->contaPagine(&contate), qPrintable(r->errore()));
+        QCOMPARE(contate, inMemoria->pagine.size());
+
+        int righeAllaPrimaPagina = -1;
+        int pagine = 0;
+        bool usaTotale = false;
+        QVERIFY2(r->impagina(
+                     [&](PaginaReport&) {
+                         if (righeAllaPrimaPagina < 0)
+                             righeAllaPrimaPagina = dati->consegnate;
+                         return true;
+                     },
+                     contate, &pagine, &usaTotale),
+                 qPrintable(r->errore()));
+        QCOMPARE(pagine, contate);
+        QVERIFY(usaTotale);
+        QVERIFY2(righeAllaPrimaPagina > 0 && righeAllaPrimaPagina < 100,
+                 qPrintable(QString::number(righeAllaPrimaPagina)));
+
+        const QString pdf = QDir(m_cartella.path()).filePath(QStringLiteral("cursore.pdf"));
+        QString errore;
+        QVERIFY2(UscitaReport::esportaPdf(*r, pdf, &pagine, errore), qPrintable(errore));
+        QCOMPARE(paginePdf(pdf), contate);
+        QVERIFY(testoPdf(pdf).contains(QStringLiteral("Pagina %1 di %1").arg(contate)));
+
+        auto guasto = report(bande);
+        guasto->registraDati(kDati, std::make_shared<RigheGenerate>(3000, 1500));
+        QVERIFY(!UscitaReport::esportaPdf(*guasto, pdf, &pagine, errore));
+        QVERIFY2(errore.contains(QStringLiteral("connessione persa")), qPrintable(errore));
+    }
+
+    // The quick measure may only say "fits" where shaping agrees, whatever
+    // the letters: kerning pairs, accents, a line break, other scripts.
+    void misuraRapidaMaiOttimista_data() {
+        QTest::addColumn<QString>("testo");
+        for (const char* t : {"Rossi", "AVAVAVAVAV", "WWWWWWWWWW", "Tò Tè Tù", "D'Angelo Niccolò",
+                              "1234567890", "iiiiiiiiiiiiiiiiiiii", "Riga\nseconda", "Ελένη", "李小龙", ""})
+            QTest::newRow(t) << QString::fromUtf8(t);
+    }
+    void misuraRapidaMaiOttimista() {
+        QFETCH(QString, testo);
+        for (const double punti : {6.0, 8.5, 12.0}) {
+            QFont f(QStringLiteral("Liberation Sans"));
+            f.setPointSizeF(punti);
+            const QFontMetricsF metriche(f);
+            MisuraRapida misura(metriche);
+            const double vera = metriche.horizontalAdvance(testo);
+            for (const double larghezza : {vera * 0.9, vera, vera * 1.02, vera * 1.2, vera * 2}) {
+                if (misura.entra(testo, larghezza)) {
+                    QVERIFY(!testo.contains(QLatin1Char('\n')));
+                    QVERIFY2(vera <= larghezza,
+                             qPrintable(QStringLiteral("%1 pt, %2").arg(punti).arg(larghezza)));
+                }
+            }
+            // Plain names fit where there is plenty of room.
+            if (testo == QLatin1String("Rossi"))
+                QVERIFY(misura.entra(testo, vera * 2));
+        }
     }
 
     void gruppiConConteggi() {

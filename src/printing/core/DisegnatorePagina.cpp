@@ -1,7 +1,10 @@
 #include "DisegnatorePagina.h"
 
+#include "MisuraRapida.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QTextDocument>
@@ -45,12 +48,50 @@ void bordi(QPainter& p, const OggettoModello& o, const QRectF& r, const Scala& s
         p.drawLine(r.bottomLeft(), r.bottomRight());
 }
 
-void testo(QPainter& p, const OggettoModello& o, const QRectF& r, const Scala& s) {
+/// The fonts a page's texts use, each with its measures on the device,
+/// made once per page rather than once per text.
+class Caratteri {
+public:
+    struct Carattere {
+        QFont font;
+        MisuraRapida misura;
+    };
+    explicit Caratteri(QPaintDevice* device) : m_device(device) {}
+    Carattere& di(const OggettoModello& o) {
+        const QString chiave = o.carattere + QLatin1Char('|') + QString::number(o.punti) +
+                               QLatin1Char(o.grassetto ? 'B' : '-') + QLatin1Char(o.corsivo ? 'I' : '-') +
+                               QLatin1Char(o.sottolineato ? 'U' : '-');
+        auto trovato = m_caratteri.find(chiave);
+        if (trovato == m_caratteri.end()) {
+            const QFont f = o.font();
+            trovato = m_caratteri.insert(chiave, Carattere{f, MisuraRapida(QFontMetricsF(f, m_device))});
+        }
+        return *trovato;
+    }
+
+private:
+    QPaintDevice* m_device;
+    QHash<QString, Carattere> m_caratteri;
+};
+
+void testo(QPainter& p, const OggettoModello& o, const QRectF& r, const Scala& s, Caratteri& caratteri) {
     const double margine = 0.5 * s.x();
     const QRectF interno = r.adjusted(margine, 0, -margine, 0);
-    p.setFont(DisegnatorePagina::carattereTesto(o, interno.width(), p.device()));
+    Caratteri::Carattere& carattere = caratteri.di(o);
+    const bool entra = carattere.misura.entra(o.testo, interno.width());
+    const QFont font =
+        entra ? carattere.font : DisegnatorePagina::carattereTesto(o, interno.width(), p.device());
+    if (!(p.font() == font))
+        p.setFont(font);
     p.setPen(o.colore);
+    if (o.testo.isEmpty())
+        return;
     const int flag = static_cast<int>(o.allineamento) | (o.aCapo ? Qt::TextWordWrap : Qt::TextSingleLine);
+    // A text that surely stays inside its object needs no clipping.
+    if (entra && carattere.misura.metriche().height() <= r.height()) {
+        p.drawText(interno, flag, o.testo);
+        return;
+    }
     p.save();
     p.setClipRect(r);
     p.drawText(interno, flag, o.testo);
@@ -116,6 +157,7 @@ void immagine(QPainter& p, const ElementoPagina& e, const QRectF& r) {
 
 void DisegnatorePagina::disegna(QPainter& p, const PaginaReport& pagina) {
     const Scala s(*p.device());
+    Caratteri caratteri(p.device());
     p.setRenderHint(QPainter::Antialiasing, true);
     for (const ElementoPagina& e : pagina.elementi) {
         const OggettoModello& o = e.oggetto;
@@ -123,7 +165,7 @@ void DisegnatorePagina::disegna(QPainter& p, const PaginaReport& pagina) {
         switch (o.tipo) {
         case OggettoModello::Tipo::Memo:
             bordi(p, o, r, s);
-            testo(p, o, r, s);
+            testo(p, o, r, s, caratteri);
             break;
         case OggettoModello::Tipo::TestoRicco:
             bordi(p, o, r, s);

@@ -2,6 +2,7 @@
 
 #include "CodiceBarre.h"
 #include "FornitoreVariabili.h"
+#include "MisuraRapida.h"
 
 #include <QDate>
 #include <QDir>
@@ -31,8 +32,35 @@ struct Impaginatore::Banda {
     QList<int> teste;
     QList<int> piedi;
     std::shared_ptr<SorgenteDati> sorgente;
-    RigheDati righe;
-    int riga = -1;
+    std::unique_ptr<CursoreDati> cursore;
+    RigheDati righe;   ///< the fields and the rows at hand: the current one and the one before it
+    int riga = -1;     ///< the row of righe the band stands on; -1 outside its rows
+    int primaRiga = 0; ///< the place in the data set of righe's first row
+
+    /// Reads the next row, keeping the one before it for the group footers.
+    bool avanza(QString& errore) {
+        QVariantList nuova;
+        if (!cursore->prossima(nuova, errore))
+            return false;
+        if (righe.righe.size() == 2) {
+            righe.righe.removeFirst();
+            ++primaRiga;
+        }
+        righe.righe << std::move(nuova);
+        riga = static_cast<int>(righe.righe.size()) - 1;
+        return true;
+    }
+    /// Runs the data set anew with these parameters; false, with the cause, when it fails.
+    bool apri(const QVariantMap& parametri, QString& errore) {
+        righe = {};
+        riga = -1;
+        primaRiga = 0;
+        cursore = sorgente->apri(parametri, errore);
+        if (!cursore)
+            return false;
+        righe.campi = cursore->campi();
+        return true;
+    }
 };
 
 struct Impaginatore::Aggregato {
@@ -241,14 +269,13 @@ bool Impaginatore::registraAggregati() {
 void Impaginatore::stampaMaster(int indice) {
     Banda& b = *m_bande[indice];
     QString errore;
-    if (!b.sorgente->leggi({}, b.righe, errore)) {
+    if (!b.apri({}, errore)) {
         fallisci(QStringLiteral("Dati \"%1\": %2").arg(b.modello->dati, errore));
         return;
     }
     QStringList precedenti;
-    const int righe = static_cast<int>(b.righe.righe.size());
-    for (int r = 0; r < righe && m_errore.isEmpty(); ++r) {
-        b.riga = r;
+    bool prima = true;
+    while (m_errore.isEmpty() && b.avanza(errore)) {
         m_correnteDati = indice;
         QStringList valori;
         for (int t : b.teste) {
@@ -258,15 +285,16 @@ void Impaginatore::stampaMaster(int indice) {
                 fallisci(QStringLiteral("%1 (gruppo \"%2\")").arg(e, m_bande[t]->modello->nome));
         }
         int cambiato = 0;
-        if (r > 0) {
+        if (!prima) {
             while (cambiato < valori.size() && valori[cambiato] == precedenti[cambiato])
                 ++cambiato;
             // The footers speak of the group just ended: its last row.
-            b.riga = r - 1;
+            --b.riga;
             for (int k = static_cast<int>(b.piedi.size()) - 1; k >= cambiato; --k)
                 stampaBanda(b.piedi[k]);
-            b.riga = r;
+            ++b.riga;
         }
+        prima = false;
         for (int k = cambiato; k < b.teste.size(); ++k)
             m_ripetute.removeOne(b.teste[k]);
         // A group's headings go with its first row: none is left alone at the foot of a page.
@@ -288,11 +316,13 @@ void Impaginatore::stampaMaster(int indice) {
         accumula(indice);
         stampaDettagli(indice);
     }
-    if (righe > 0) {
-        b.riga = righe - 1;
+    if (!errore.isEmpty())
+        fallisci(QStringLiteral("Dati \"%1\": %2").arg(b.modello->dati, errore));
+    // The cursor is done; the last row stays for the footers and the summary.
+    b.cursore.reset();
+    if (!prima)
         for (int k = static_cast<int>(b.piedi.size()) - 1; k >= 0; --k)
             stampaBanda(b.piedi[k]);
-    }
     for (int t : b.teste)
         m_ripetute.removeOne(t);
 }
@@ -310,16 +340,18 @@ void Impaginatore::stampaDettagli(int master) {
             }
         }
         QString errore;
-        if (!b.sorgente->leggi(parametri, b.righe, errore)) {
+        if (!b.apri(parametri, errore)) {
             fallisci(QStringLiteral("Dati \"%1\": %2").arg(b.modello->dati, errore));
             return;
         }
-        for (int r = 0; r < b.righe.righe.size() && m_errore.isEmpty(); ++r) {
-            b.riga = r;
+        while (m_errore.isEmpty() && b.avanza(errore)) {
             m_correnteDati = d;
             stampaRiga(d);
             accumula(d);
         }
+        if (!errore.isEmpty())
+            fallisci(QStringLiteral("Dati \"%1\": %2").arg(b.modello->dati, errore));
+        b.cursore.reset();
         chiudiColonne();
         b.riga = -1;
         m_correnteDati = master;
@@ -363,6 +395,10 @@ bool Impaginatore::elementiBanda(int indice, QList<ElementoPagina>& elementi, do
         const OggettoModello& o = mb.oggetti[i];
         if (!o.visibile)
             continue;
+        if (m_soloConteggio && !(o.tipo == OggettoModello::Tipo::Memo && o.allunga)) {
+            altezza = qMax(altezza, o.area.bottom());
+            continue;
+        }
         ElementoPagina e;
         e.oggetto = o;
         QString errore;
@@ -399,7 +435,8 @@ bool Impaginatore::elementiBanda(int indice, QList<ElementoPagina>& elementi, do
             return false;
         }
         altezza = qMax(altezza, e.oggetto.area.bottom());
-        elementi << e;
+        if (!m_soloConteggio)
+            elementi << e;
     }
     return true;
 }
@@ -557,14 +594,21 @@ bool Impaginatore::campo(const QString& dati, const QString& nome, QVariant& val
             // A data set no band runs through: its first row.
             if (!m_datiLiberi.contains(dati.toLower())) {
                 std::shared_ptr<SorgenteDati> sorgente = m_risolvi(dati);
-                RigheDati letti;
                 if (!sorgente) {
                     errore = QStringLiteral("Dati \"%1\" non disponibili").arg(dati);
                     return false;
                 }
-                if (!sorgente->leggi({}, letti, errore))
+                const std::unique_ptr<CursoreDati> cursore = sorgente->apri({}, errore);
+                if (!cursore)
                     return false;
-                m_datiLiberi.insert(dati.toLower(), letti);
+                RigheDati prima;
+                prima.campi = cursore->campi();
+                QVariantList riga;
+                if (cursore->prossima(riga, errore))
+                    prima.righe << riga;
+                else if (!errore.isEmpty())
+                    return false;
+                m_datiLiberi.insert(dati.toLower(), prima);
             }
             righe = &m_datiLiberi[dati.toLower()];
             riga = 0;
@@ -595,7 +639,8 @@ bool Impaginatore::variabile(const QString& nome, QVariant& valore, QString& err
         return true;
     }
     if (chiave == QLatin1String("LINE")) {
-        valore = m_correnteDati >= 0 ? m_bande[m_correnteDati]->riga + 1 : 0;
+        const Banda* b = m_correnteDati >= 0 ? m_bande[m_correnteDati].get() : nullptr;
+        valore = b ? b->primaRiga + b->riga + 1 : 0;
         return true;
     }
     if (chiave == QLatin1String("TODAY")) {
@@ -628,17 +673,48 @@ QImage Impaginatore::immagine(const OggettoModello& o) {
     return m_immagini.value(file);
 }
 
-double Impaginatore::altezzaTesto(const OggettoModello& o, const QString& testo) const {
-    // Measured at print resolution so the height fits every device.
-    static const QImage misura = [] {
-        QImage i(1, 1, QImage::Format_Mono);
-        i.setDotsPerMeterX(47244);
-        i.setDotsPerMeterY(47244);
-        return i;
-    }();
-    const double perMm = 1200 / 25.4;
-    const QFontMetricsF metriche(o.font(), &misura);
+// What measuring a stretching memo needs, worked out once per object.
+struct Impaginatore::Misura {
+    MisuraRapida rapida;
+    double altezzaRiga = 0; ///< the height of one line, device units
+    double larghezza = 0;   ///< the object's width, device units
+    bool aCapo = false;
+};
+
+// Measured at print resolution so the height fits every device.
+constexpr double kPuntiPerMm = 1200 / 25.4;
+
+double Impaginatore::altezzaTesto(const OggettoModello& o, const QString& testo) {
+    auto trovata = m_misure.find(&o);
+    if (trovata == m_misure.end()) {
+        static const QImage dispositivo = [] {
+            QImage i(1, 1, QImage::Format_Mono);
+            i.setDotsPerMeterX(47244);
+            i.setDotsPerMeterY(47244);
+            return i;
+        }();
+        Misura m{MisuraRapida(QFontMetricsF(o.font(), &dispositivo))};
+        m.larghezza = o.area.width() * kPuntiPerMm;
+        m.aCapo = o.aCapo;
+        m.altezzaRiga = m.rapida.metriche()
+                            .boundingRect(QRectF(0, 0, m.larghezza, 1e7), static_cast<int>(o.allineamento),
+                                          QStringLiteral("X"))
+                            .height();
+        trovata = m_misure.insert(&o, m);
+    }
+    Misura& m = *trovata;
+    if (unaRiga(m, testo))
+        return m.altezzaRiga / kPuntiPerMm + 0.5;
     const int flag = static_cast<int>(o.allineamento) | (o.aCapo ? Qt::TextWordWrap : 0);
-    const QRectF r = metriche.boundingRect(QRectF(0, 0, o.area.width() * perMm, 1e7), flag, testo);
-    return r.height() / perMm + 0.5;
+    const QRectF r = m.rapida.metriche().boundingRect(QRectF(0, 0, m.larghezza, 1e7), flag, testo);
+    return r.height() / kPuntiPerMm + 0.5;
+}
+
+// Whether the text surely takes one line: no line break, and (when the
+// object wraps) narrow enough.
+bool Impaginatore::unaRiga(Misura& m, const QString& testo) {
+    if (testo.isEmpty() || testo.contains(QLatin1Char('\n')))
+        return false;
+    return !m.aCapo || m.rapida.entra(testo, m.larghezza) ||
+           m.rapida.metriche().horizontalAdvance(testo) <= m.larghezza;
 }

@@ -35,6 +35,9 @@ public:
     /// false from the receiver stops the layout. totalePagine, when known
     /// (from an earlier pass), replaces "PAGES" on each page handed over.
     void consegnaPagine(std::function<bool(PaginaReport&)> ricevi, std::optional<int> totalePagine = {});
+    /// Lays the pages out only to count them: no text is worked out but the
+    /// ones that stretch their band, and no page is kept or handed over.
+    void soloConteggio() { m_soloConteggio = true; }
     /// Pages laid out by the last prepara().
     int pagineFatte() const { return m_numeroPagina; }
     /// Whether some text asked for the total number of pages ("PAGES").
@@ -60,7 +63,9 @@ private:
     void accumula(int bandaDati);
     void azzera(int ambito);
     QImage immagine(const OggettoModello& oggetto);
-    double altezzaTesto(const OggettoModello& oggetto, const QString& testo) const;
+    struct Misura;
+    double altezzaTesto(const OggettoModello& oggetto, const QString& testo);
+    static bool unaRiga(Misura& misura, const QString& testo);
     void fallisci(const QString& testo);
 
     bool campo(const QString& dati, const QString& nome, QVariant& valore, QString& errore) override;
@@ -76,6 +81,7 @@ private:
     std::vector<Aggregato> m_aggregati;
     QHash<const void*, int> m_indiceAggregati;
     QHash<QString, QImage> m_immagini;
+    QHash<const OggettoModello*, Misura> m_misure;
     QHash<QString, RigheDati> m_datiLiberi;
     QList<int> m_master;
     QList<int> m_ripetute; ///< group headers of the running groups that every new page shows again
@@ -91,6 +97,7 @@ private:
     double m_altezzaRiga = 0;
     int m_numeroPagina = 0;
     bool m_usaTotale = false;
+    bool m_soloConteggio = false;
     std::function<bool(PaginaReport&)> m_ricevi;
     std::optional<int> m_totale;
 };

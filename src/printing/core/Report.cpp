@@ -140,6 +140,16 @@ bool Report::chiedeTotalePagine() const {
 
 bool Report::impagina(const std::function<bool(PaginaReport&)>& ricevi, std::optional<int> totale,
                       int* pagine, bool* usaTotale) {
+    return esegui(ricevi, totale, false, pagine, usaTotale);
+}
+
+bool Report::contaPagine(int* pagine) {
+    bool usaTotale = false;
+    return esegui([](PaginaReport&) { return true; }, std::nullopt, true, pagine, &usaTotale);
+}
+
+bool Report::esegui(const std::function<bool(PaginaReport&)>& ricevi, std::optional<int> totale,
+                    bool soloConteggio, int* pagine, bool* usaTotale) {
     if (!ok())
         return false;
     DocumentoReport documento;
@@ -147,6 +157,8 @@ bool Report::impagina(const std::function<bool(PaginaReport&)>& ricevi, std::opt
         m_modello, [this](const QString& nome) { return risolvi(nome); }, FornitoreVariabili::corrente(),
         m_percorso.isEmpty() ? cartellaModelli() : QFileInfo(m_percorso).absolutePath(), m_primoMargine);
     impaginatore.consegnaPagine(ricevi, totale);
+    if (soloConteggio)
+        impaginatore.soloConteggio();
     QString errore;
     if (!impaginatore.prepara(documento, errore)) {
         m_errore = errore;

@@ -76,10 +76,14 @@ public:
     /// many pages there were and whether a text asked for that number.
     bool impagina(const std::function<bool(PaginaReport&)>& ricevi, std::optional<int> totale, int* pagine,
                   bool* usaTotale);
+    /// Lays the report out only to count its pages, quicker than impagina().
+    bool contaPagine(int* pagine);
     /// Whether a text of the template shows the number of pages ("PAGES").
     bool chiedeTotalePagine() const;
 
 private:
+    bool esegui(const std::function<bool(PaginaReport&)>& ricevi, std::optional<int> totale,
+                bool soloConteggio, int* pagine, bool* usaTotale);
     std::shared_ptr<SorgenteDati> risolvi(const QString& nome) const;
     bool manca(const QString& nome);
 

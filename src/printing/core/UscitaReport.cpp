@@ -88,7 +88,7 @@ bool UscitaReport::esportaPdf(Report& report, const QString& file, int* pagine, 
     bool usaTotale = false;
     if (report.chiedeTotalePagine()) {
         // "Pagina x di y": a first pass lays the pages out only to count them.
-        if (!report.impagina([](PaginaReport&) { return true; }, std::nullopt, pagine, &usaTotale)) {
+        if (!report.contaPagine(pagine)) {
             errore = report.errore();
             return false;
         }

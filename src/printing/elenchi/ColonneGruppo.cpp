@@ -5,10 +5,69 @@
 
 namespace {
 
-QString testo(const RigheDati& righe, const QVariantList& riga, const char* campo) {
-    const int i = righe.indice(QLatin1String(campo));
-    return i < 0 ? QString() : riga.at(i).toString().trimmed();
-}
+/// The inner cursor's rows with the words added at their end.
+class CursoreGruppo : public CursoreDati {
+public:
+    CursoreGruppo(std::unique_ptr<CursoreDati> righe, QHash<int, QString> sottogruppi, bool conStato)
+        : m_righe(std::move(righe)), m_sottogruppi(std::move(sottogruppi)), m_conStato(conStato) {
+        // New fields go last, so the statement's columns keep their places.
+        m_campi = m_righe->campi();
+        for (const char* posizione :
+             {"IDSOTTOGR1_1", "IDSOTTOGR1_2", "IDSOTTOGR1_3", "IDSOTTOGR1_4", "IDSOTTOGR1_5"})
+            m_posizioni << colonna(posizione);
+        m_gruppo = colonna("IDSGRUPPO");
+        m_rh = colonna("SRH");
+        m_altri = {colonna("SSOTTOGR2"), colonna("SSOTTOGR3"), colonna("SSOTTOGR4")};
+        m_stato = colonna("IDSTATO");
+        m_campi << QStringLiteral("StaStGruppo1") << QStringLiteral("StaGruppo");
+        if (m_conStato)
+            m_campi << QStringLiteral("StaStato");
+    }
+    const QStringList& campi() const override { return m_campi; }
+    bool prossima(QVariantList& riga, QString& errore) override {
+        if (!m_righe->prossima(riga, errore))
+            return false;
+        QString sottogruppo1;
+        for (int i : m_posizioni)
+            if (i >= 0 && !riga.at(i).isNull())
+                sottogruppo1 += m_sottogruppi.value(riga.at(i).toInt());
+        QString gruppo = testo(riga, m_gruppo);
+        if (!gruppo.isEmpty()) {
+            const QString rh = testo(riga, m_rh);
+            if (!rh.isEmpty())
+                gruppo += QStringLiteral(" Rh ") + rh;
+            gruppo += QLatin1Char(' ') + sottogruppo1;
+            for (int i : m_altri)
+                gruppo += QLatin1Char(' ') + testo(riga, i);
+        }
+        const QString stato = m_conStato ? ColonneGruppo::StatoInParole(testo(riga, m_stato)) : QString();
+        riga << sottogruppo1 << gruppo;
+        if (m_conStato)
+            riga << stato;
+        return true;
+    }
+
+private:
+    int colonna(const char* campo) const {
+        for (int i = 0; i < m_campi.size(); ++i)
+            if (m_campi[i].compare(QLatin1String(campo), Qt::CaseInsensitive) == 0)
+                return i;
+        return -1;
+    }
+    static QString testo(const QVariantList& riga, int i) {
+        return i < 0 ? QString() : riga.at(i).toString().trimmed();
+    }
+
+    std::unique_ptr<CursoreDati> m_righe;
+    QHash<int, QString> m_sottogruppi;
+    bool m_conStato;
+    QStringList m_campi;
+    QList<int> m_posizioni;
+    int m_gruppo = -1;
+    int m_rh = -1;
+    QList<int> m_altri;
+    int m_stato = -1;
+};
 
 } // namespace
 
@@ -38,34 +97,15 @@ bool ColonneGruppo::leggiSottogruppi(QHash<int, QString>& nomi, QString& errore)
 }
 
 bool ColonneGruppo::leggi(const QVariantMap& parametri, RigheDati& righe, QString& errore) {
+    return leggiTutto(apri(parametri, errore), righe, errore);
+}
+
+std::unique_ptr<CursoreDati> ColonneGruppo::apri(const QVariantMap& parametri, QString& errore) {
     QHash<int, QString> sottogruppi;
-    if (!m_righe->leggi(parametri, righe, errore) || !leggiSottogruppi(sottogruppi, errore))
-        return false;
-    // New fields go last, so the statement's columns keep their places.
-    righe.campi << QStringLiteral("StaStGruppo1") << QStringLiteral("StaGruppo");
-    if (m_conStato)
-        righe.campi << QStringLiteral("StaStato");
-    static const char* const kPosizioni[] = {"IDSOTTOGR1_1", "IDSOTTOGR1_2", "IDSOTTOGR1_3", "IDSOTTOGR1_4",
-                                             "IDSOTTOGR1_5"};
-    for (QVariantList& riga : righe.righe) {
-        QString sottogruppo1;
-        for (const char* posizione : kPosizioni) {
-            const int i = righe.indice(QLatin1String(posizione));
-            if (i >= 0 && !riga.at(i).isNull())
-                sottogruppo1 += sottogruppi.value(riga.at(i).toInt());
-        }
-        QString gruppo = testo(righe, riga, "IDSGRUPPO");
-        if (!gruppo.isEmpty()) {
-            const QString rh = testo(righe, riga, "SRH");
-            if (!rh.isEmpty())
-                gruppo += QStringLiteral(" Rh ") + rh;
-            gruppo += QLatin1Char(' ') + sottogruppo1 + QLatin1Char(' ') + testo(righe, riga, "SSOTTOGR2") +
-                      QLatin1Char(' ') + testo(righe, riga, "SSOTTOGR3") + QLatin1Char(' ') +
-                      testo(righe, riga, "SSOTTOGR4");
-        }
-        riga << sottogruppo1 << gruppo;
-        if (m_conStato)
-            riga << StatoInParole(testo(righe, riga, "IDSTATO"));
-    }
-    return true;
+    if (!leggiSottogruppi(sottogruppi, errore))
+        return nullptr;
+    std::unique_ptr<CursoreDati> righe = m_righe->apri(parametri, errore);
+    if (!righe)
+        return nullptr;
+    return std::make_unique<CursoreGruppo>(std::move(righe), std::move(sottogruppi), m_conStato);
 }

@@ -16,8 +16,11 @@ public:
         : m_componi(std::move(componi)), m_nome(std::move(nome)), m_db(std::move(db)), m_limite(limite) {}
 
     bool leggi(const QVariantMap& parametri, RigheDati& righe, QString& errore) override;
+    std::unique_ptr<CursoreDati> apri(const QVariantMap& parametri, QString& errore) override;
 
 private:
+    std::shared_ptr<SorgenteDati> sorgente(QString& errore) const;
+
     std::function<StampaElenco()> m_componi;
     QString m_nome;
     QSqlDatabase m_db;
