@@ -111,7 +111,8 @@ int main(int argc, char* argv[]) {
     StampaRisultato(out, QStringLiteral("avvio fino alla finestra principale"), mediana(principale),
                     mediana(nudo), QStringLiteral("<= 1.5"));
 
-    // Every table screen, opened and drawn, against its table in a bare grid.
+    // Every table screen, opened and drawn, against its table in a bare grid
+    // holding as many rows as the screen holds.
     TDataMod dataMod;
     if (!dataMod.Connetti(parametri))
         return 1;
@@ -131,8 +132,12 @@ int main(int argc, char* argv[]) {
             auto* schermata = qobject_cast<TfrSysDBForm*>(mainForm.apriSchermata(nome));
             QApplication::processEvents();
             nostri << tempo.elapsed();
-            if (schermata)
+            // A screen that opens on its last record holds every row: so does its baseline.
+            bool tutteLeRighe = false;
+            if (schermata) {
                 tabella = schermata->tbSysForm->tableName();
+                tutteLeRighe = !schermata->tbSysForm->canFetchMore();
+            }
             mainForm.areaFinestre()->closeAllSubWindows();
             QApplication::processEvents();
             if (tabella.isEmpty())
@@ -142,6 +147,8 @@ int main(int argc, char* argv[]) {
                 QSqlTableModel modello(nullptr, dataMod.DB());
                 modello.setTable(tabella);
                 modello.select();
+                while (tutteLeRighe && modello.canFetchMore())
+                    modello.fetchMore();
                 QTableView griglia;
                 griglia.setModel(&modello);
                 griglia.show();

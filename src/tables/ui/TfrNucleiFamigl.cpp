@@ -98,6 +98,9 @@ TfrNucleiFamigl::TfrNucleiFamigl(QWidget* parent, QSqlDatabase db)
         tendina->setModel(m_candidati);
         tendina->setModelColumn(colonna);
         tendina->setMinimumWidth(colonna == kCognome ? 180 : 80);
+        // Sized by a length, not by measuring every donor in the list.
+        tendina->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        tendina->setMinimumContentsLength(colonna == kCognome ? 20 : 8);
         tendina->installEventFilter(this);
         connect(tendina, &QComboBox::activated, this, [this, tendina](int riga) {
             scegliDonatore(m_candidati->index(riga, kTessera).data().toInt());
