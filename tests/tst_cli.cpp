@@ -140,7 +140,7 @@ private slots:
             EseguiLuma(QStringList{QStringLiteral("db"), QStringLiteral("info")} + connessione(nuovo));
         QCOMPARE(info.codice, 0);
         QVERIFY2(info.out.contains(QLatin1String("Versione: 3.3.4")), qPrintable(info.out));
-        QVERIFY(info.out.contains(QLatin1String("Livello: 68")));
+        QVERIFY(info.out.contains(QLatin1String("Livello: 69")));
         QVERIFY(info.out.contains(QLatin1String("Righe TB_DONATORI: 0")));
 
         const EsitoLuma nulla =
@@ -189,16 +189,16 @@ private slots:
                                QString::fromUtf8(secondo.readAllStandardOutput());
         QCOMPARE(primo.exitCode(), 0);
         QCOMPARE(secondo.exitCode(), 0);
-        QCOMPARE(uscite.count(QStringLiteral("Agg. n° ")), 68);
+        QCOMPARE(uscite.count(QStringLiteral("Agg. n° ")), 69);
         QCOMPARE(uscite.count(QStringLiteral("Nessun Aggiornamento DB da eseguire!")), 1);
 
         QVERIFY(db.dataMod().Connetti(db.parametri()));
         QCOMPARE(db.valore(QStringLiteral("SELECT DB_MAJOR || '.' || DB_MINOR || '.' || DB_RELEASE || '/' || "
                                           "DB_UPDATE FROM TB_SYSDB"))
                      .toString(),
-                 QStringLiteral("3.3.4/68"));
+                 QStringLiteral("3.3.4/69"));
         QCOMPARE(db.valore(QStringLiteral("SELECT COUNT(*) FROM TB_SYSSQL WHERE BESEGUITO = 'S'")).toInt(),
-                 68);
+                 69);
         QCOMPARE(db.valore(QStringLiteral("SELECT COUNT(*) FROM TB_SYSOPZ")).toInt(), 2);
         QCOMPARE(db.valore(QStringLiteral("SELECT COUNT(*) FROM TB_BENEMERENZE")).toInt(), 600);
         QCOMPARE(db.valore(QStringLiteral("SELECT COUNT(DISTINCT INUMDONAZIONE) FROM TB_DONAZIONI")).toInt(),

@@ -46,11 +46,11 @@ private slots:
         QCOMPARE(q.value(0).toInt(), 3);
         QCOMPARE(q.value(1).toInt(), 3);
         QCOMPARE(q.value(2).toInt(), 4);
-        QCOMPARE(q.value(3).toInt(), 68);
+        QCOMPARE(q.value(3).toInt(), 69);
         QVERIFY(!q.next());
         QCOMPARE(m_db->valore(QStringLiteral("SELECT COUNT(*) FROM TB_SYSSQL WHERE BESEGUITO = 'S'")).toInt(),
-                 68);
-        QCOMPARE(m_db->valore(QStringLiteral("SELECT COUNT(*) FROM TB_SYSSQL")).toInt(), 68);
+                 69);
+        QCOMPARE(m_db->valore(QStringLiteral("SELECT COUNT(*) FROM TB_SYSSQL")).toInt(), 69);
         QCOMPARE(
             m_db->valore(QStringLiteral("SELECT SDESCRIZIONE FROM TB_SYSSQL WHERE IDSQL = 61")).toString(),
             QStringLiteral("Aggiunta campo \"sede LUMA\" in anagrafica Simpatizzanti"));
@@ -167,11 +167,13 @@ private slots:
         const QStringList indici =
             elenco(m_db->db(), QStringLiteral("SELECT RDB$INDEX_NAME FROM RDB$INDICES"));
         for (const char* nome :
-             {"TB_DONATORI_TES", "TB_DONATORI_COD", "TB_DONATORI_COGN", "TB_DONATORI_GRU",
-              "TB_DONAZIONI_ID_DATA", "TB_BENEMERENZE_IDX1", "TB_BENEMERENZE_IDXDES", "TB_TIPODONAZIONI_ID",
-              "TB_TIPODONAZIONI_DES", "PK_TB_INTERVALLI", "PK_TB_TRAGUARDI", "TB_TRAGUARDI_IDXNUM",
-              "TB_CONSEGNE_IDX1", "TB_SIMPATIZZANTI_IDXCOGN", "TB_SIMPATIZZANTI_IDXCITTA",
-              "TB_ETICHETTE_DONDATA", "PK_TB_ESPORTAZIONI", "TB_DONAZIONI_NUM", "TB_DONATORI_NUM"})
+             {"TB_DONATORI_TES",       "TB_DONATORI_COD",          "TB_DONATORI_COGN",
+              "TB_DONATORI_GRU",       "TB_DONAZIONI_ID_DATA",     "TB_BENEMERENZE_IDX1",
+              "TB_BENEMERENZE_IDXDES", "TB_TIPODONAZIONI_ID",      "TB_TIPODONAZIONI_DES",
+              "PK_TB_INTERVALLI",      "PK_TB_TRAGUARDI",          "TB_TRAGUARDI_IDXNUM",
+              "TB_CONSEGNE_IDX1",      "TB_SIMPATIZZANTI_IDXCOGN", "TB_SIMPATIZZANTI_IDXCITTA",
+              "TB_ETICHETTE_DONDATA",  "PK_TB_ESPORTAZIONI",       "TB_DONAZIONI_NUM",
+              "TB_DONATORI_NUM",       "TB_DONATORI_FAMIGLIA"})
             QVERIFY2(indici.contains(QLatin1String(nome)), nome);
     }
 
@@ -330,7 +332,7 @@ private slots:
         QVERIFY(!CreazioneDatabase::crea(m_db->parametri(), &errore));
         if (!DatabaseDiProva::suServer())
             QVERIFY2(errore.contains(QStringLiteral("esiste già")), qPrintable(errore));
-        QCOMPARE(m_db->valore(QStringLiteral("SELECT DB_UPDATE FROM TB_SYSDB")).toInt(), 68);
+        QCOMPARE(m_db->valore(QStringLiteral("SELECT DB_UPDATE FROM TB_SYSDB")).toInt(), 69);
     }
 
     void cartellaMancante() {

@@ -49,7 +49,7 @@ private slots:
         QCOMPARE(finestra.lblAggiornatoDB->text(), QStringLiteral("Prmere [OK] per proseguire ..."));
         QCOMPARE(finestra.gUpdateDB->value(), 100);
         fotografa(&finestra, QStringLiteral("aggiornamento-finito"));
-        QCOMPARE(db.valore(QStringLiteral("SELECT DB_UPDATE FROM TB_SYSDB")).toInt(), 68);
+        QCOMPARE(db.valore(QStringLiteral("SELECT DB_UPDATE FROM TB_SYSDB")).toInt(), 69);
         finestra.butOK->click();
         QCOMPARE(finestra.result(), int(QDialog::Accepted));
     }

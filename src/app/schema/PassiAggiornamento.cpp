@@ -322,6 +322,10 @@ QList<PassoAggiornamento> costruisci() {
          {3, 3, 0},
          QStringLiteral("Indici numeri donazione e donatore, contatori sospendibili per transazione"),
          {QStringLiteral("CREATE INDEX TB_DONAZIONI_NUM ON TB_DONAZIONI (INUMDONAZIONE)")}},
+        {69,
+         {3, 3, 0},
+         QStringLiteral("Indice famiglia dei donatori"),
+         {QStringLiteral("CREATE INDEX TB_DONATORI_FAMIGLIA ON TB_DONATORI (ID_FAMIGLIA)")}},
     };
 }
 

@@ -189,6 +189,8 @@ bool PassoGiaApplicato(QSqlDatabase db, int numero) {
     case 68:
         return indice(db, s("TB_DONAZIONI_NUM")) && indice(db, s("TB_DONATORI_NUM")) &&
                LavoriPassi::ContatoriPerTransazioneApplicati(db);
+    case 69:
+        return indice(db, s("TB_DONATORI_FAMIGLIA"));
     default:
         return false;
     }
