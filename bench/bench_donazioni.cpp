@@ -32,6 +32,17 @@ bool esegui(QSqlDatabase db, const QString& sql, QTextStream& out) {
     return false;
 }
 
+bool scrivi(QSqlDatabase db, const QString& sql, const QVariantList& valori, QTextStream& out) {
+    QSqlQuery q(db);
+    q.prepare(sql);
+    for (const QVariant& valore : valori)
+        q.addBindValue(valore);
+    if (q.exec())
+        return true;
+    out << "SQL fallito: " << q.lastError().text() << Qt::endl << sql << Qt::endl;
+    return false;
+}
+
 // Rows written without the counters, then counted once.
 bool riempi(DatabaseDiProva& db, int donatori, QTextStream& out) {
     Transazione transazione(db.db());
@@ -181,14 +192,21 @@ int main(int argc, char* argv[]) {
         out << "Database non preparato: " << db.errore() << Qt::endl;
         return 1;
     }
+    // Filling counted every row once more, leaving an old version of each:
+    // reading every row now collects them, as the engine's background
+    // collector long has on a database in use, so no save pays for them.
+    for (const char* tabella : {"TB_DONATORI", "TB_DONAZIONI", "TB_ESPORTAZIONI"})
+        db.valore(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(tabella)));
     const QString totali = QStringLiteral("SELECT SUM(IDONAZIONI_NEW) FROM TB_DONATORI");
     const int attese = db.valore(totali).toInt();
 
     // One donation for each long donor: every check, the journal row and the
     // state in one transaction, against one bare INSERT of the same row.
     QElapsedTimer tempo;
+    // Nanoseconds: a save takes a few milliseconds, a bare INSERT less.
     qint64 salvataggi = 0;
     qint64 inserimenti = 0;
+    qint64 treScritture = 0;
     for (int i = 0; i < kDonatoriLunghi; ++i) {
         RichiestaDonazione richiesta;
         richiesta.tessera = donatori + 1 + i;
@@ -198,7 +216,7 @@ int main(int argc, char* argv[]) {
         const EsitoDonazione esito =
             SalvataggioDonazione(db.db(), {1, 0, QDate(2024, 1, 10)}, ProfiloDonazione::Scheda)
                 .Salva(richiesta);
-        salvataggi += tempo.elapsed();
+        salvataggi += tempo.nsecsElapsed();
         if (!esito.salvato) {
             out << "Donazione rifiutata: " << esito.rifiuto->testo << Qt::endl;
             return 1;
@@ -214,7 +232,26 @@ int main(int argc, char* argv[]) {
             out << inserisci.lastError().text() << Qt::endl;
             return 1;
         }
-        inserimenti += tempo.elapsed();
+        inserimenti += tempo.nsecsElapsed();
+
+        // The same writes as a save, bare: the donation, its journal row and
+        // the donor's state in one transaction, no check, no statement reused.
+        tempo.start();
+        if (!db.db().transaction() ||
+            !scrivi(db.db(),
+                    QStringLiteral("INSERT INTO TB_DONAZIONI (ITESSERA, SDATA, IDTIPO) VALUES (?, ?, 'D')"),
+                    {richiesta.tessera, QDate(2024, 9, 10)}, out) ||
+            !scrivi(db.db(),
+                    QStringLiteral(
+                        "INSERT INTO TB_ESPORTAZIONI (IDSEZIONE, IDGRUPPO, STIPO, IDDON, IDESPORTAZIONE, "
+                        "SDATA, STIPODONAZIONE, SOPERAZ) VALUES (1, 0, 'D', ?, 0, ?, 'D', 'I')"),
+                    {richiesta.tessera, QDate(2024, 9, 10)}, out) ||
+            !scrivi(db.db(),
+                    QStringLiteral("UPDATE TB_DONATORI SET IDSTATO = 'A', DSTATODATA = ? WHERE ITESSERA = ?"),
+                    {QDate(2024, 9, 10), richiesta.tessera}, out) ||
+            !db.db().commit())
+            return 1;
+        treScritture += tempo.nsecsElapsed();
     }
 
     const int dopo = db.valore(totali).toInt();
@@ -256,6 +293,9 @@ int main(int argc, char* argv[]) {
         return 1;
     const qint64 rigaGiusto = tempo.elapsed();
 
+    salvataggi /= 1000000;
+    inserimenti /= 1000000;
+    treScritture /= 1000000;
     out << "donatori: " << donatori << ", donazioni contate: " << attese << " poi " << dopo
         << (giusto ? "" : " (totali diversi tra i ricalcoli!)") << Qt::endl
         << "salvataggio: " << salvataggi << " ms, INSERT " << inserimenti << " ms per " << kDonatoriLunghi
@@ -266,6 +306,8 @@ int main(int argc, char* argv[]) {
         << " ms" << Qt::endl;
     StampaRisultato(out, QStringLiteral("salvataggio donazione (60 precedenti)"), salvataggi, inserimenti,
                     QStringLiteral("<= 3"));
+    StampaRisultato(out, QStringLiteral("salvataggio donazione, contro le stesse tre scritture"), salvataggi,
+                    treScritture, QStringLiteral("-"));
     StampaRisultato(out, QStringLiteral("ricalcolo totali"), nostro, base, QStringLiteral("<= 2"));
     StampaRisultato(out, QStringLiteral("ricalcolo totali, contro riga per riga"), nostro, riga,
                     QStringLiteral("-"));
