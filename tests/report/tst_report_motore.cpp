@@ -42,7 +42,9 @@ const ElementoPagina* elemento(const DocumentoReport& d, const QString& nome, in
 /// chosen row as a broken connection would.
 class RigheGenerate : public SorgenteDati {
 public:
-    explicit RigheGenerate(int quante, int guastoAlla = 0) : m_quante(quante), m_guasto(guastoAlla) {}
+    /// guastoAlla: the row that fails, on the opening numbered aperturaGuasta.
+    explicit RigheGenerate(int quante, int guastoAlla = 0, int aperturaGuasta = 1)
+        : m_quante(quante), m_guasto(guastoAlla), m_aperturaGuasta(aperturaGuasta) {}
     int consegnate = 0;
     int aperture = 0;
 
@@ -64,7 +66,7 @@ private:
             const int n = m_dati.consegnate + 1;
             if (n > m_dati.m_quante)
                 return false;
-            if (n == m_dati.m_guasto) {
+            if (n == m_dati.m_guasto && m_dati.aperture == m_dati.m_aperturaGuasta) {
                 errore = QStringLiteral("connessione persa");
                 return false;
             }
@@ -81,6 +83,7 @@ private:
     };
     int m_quante;
     int m_guasto;
+    int m_aperturaGuasta;
 };
 
 } // namespace
@@ -217,10 +220,26 @@ private slots:
         QCOMPARE(paginePdf(pdf), contate);
         QVERIFY(testoPdf(pdf).contains(QStringLiteral("Pagina %1 di %1").arg(contate)));
 
+        // Failing while counting, nothing is written: the earlier file stays.
         auto guasto = report(bande);
         guasto->registraDati(kDati, std::make_shared<RigheGenerate>(3000, 1500));
         QVERIFY(!UscitaReport::esportaPdf(*guasto, pdf, &pagine, errore));
         QVERIFY2(errore.contains(QStringLiteral("connessione persa")), qPrintable(errore));
+        QCOMPARE(paginePdf(pdf), contate);
+        // Failing while writing, no half printout is left under its name.
+        auto aMeta = report(bande);
+        aMeta->registraDati(kDati, std::make_shared<RigheGenerate>(3000, 1500, 2));
+        QVERIFY(!UscitaReport::esportaPdf(*aMeta, pdf, &pagine, errore));
+        QVERIFY2(errore.contains(QStringLiteral("connessione persa")), qPrintable(errore));
+        QVERIFY(!QFile::exists(pdf));
+
+        // A file that cannot be written stops the layout within the few pages
+        // that may wait for the writer.
+        const QString altrove = QDir(m_cartella.path()).filePath(QStringLiteral("manca/cursore.pdf"));
+        errore.clear();
+        QVERIFY(!UscitaReport::esportaPdf(*r, altrove, &pagine, errore));
+        QVERIFY2(errore.startsWith(QStringLiteral("Impossibile scrivere il file")), qPrintable(errore));
+        QVERIFY2(dati->consegnate < 1000, qPrintable(QString::number(dati->consegnate)));
     }
 
     // The quick measure may only say "fits" where shaping agrees, whatever

@@ -4,10 +4,11 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
-#include <QHash>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QTextDocument>
+
+#include <deque>
 
 namespace {
 
@@ -53,25 +54,30 @@ void bordi(QPainter& p, const OggettoModello& o, const QRectF& r, const Scala& s
 class Caratteri {
 public:
     struct Carattere {
+        QString famiglia;
+        double punti;
+        bool grassetto;
+        bool corsivo;
+        bool sottolineato;
         QFont font;
         MisuraRapida misura;
     };
     explicit Caratteri(QPaintDevice* device) : m_device(device) {}
     Carattere& di(const OggettoModello& o) {
-        const QString chiave = o.carattere + QLatin1Char('|') + QString::number(o.punti) +
-                               QLatin1Char(o.grassetto ? 'B' : '-') + QLatin1Char(o.corsivo ? 'I' : '-') +
-                               QLatin1Char(o.sottolineato ? 'U' : '-');
-        auto trovato = m_caratteri.find(chiave);
-        if (trovato == m_caratteri.end()) {
-            const QFont f = o.font();
-            trovato = m_caratteri.insert(chiave, Carattere{f, MisuraRapida(QFontMetricsF(f, m_device))});
-        }
-        return *trovato;
+        // A page uses a handful of fonts: a look along them beats hashing a key.
+        for (Carattere& c : m_caratteri)
+            if (c.punti == o.punti && c.grassetto == o.grassetto && c.corsivo == o.corsivo &&
+                c.sottolineato == o.sottolineato && c.famiglia == o.carattere)
+                return c;
+        const QFont f = o.font();
+        m_caratteri.push_back(Carattere{o.carattere, o.punti, o.grassetto, o.corsivo, o.sottolineato, f,
+                                        MisuraRapida(QFontMetricsF(f, m_device))});
+        return m_caratteri.back();
     }
 
 private:
     QPaintDevice* m_device;
-    QHash<QString, Carattere> m_caratteri;
+    std::deque<Carattere> m_caratteri; ///< a deque: a reference handed out stays valid
 };
 
 void testo(QPainter& p, const OggettoModello& o, const QRectF& r, const Scala& s, Caratteri& caratteri) {

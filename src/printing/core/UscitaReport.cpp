@@ -2,7 +2,9 @@
 
 #include "DisegnatorePagina.h"
 #include "Report.h"
+#include "ScritturaPdfParallela.h"
 
+#include <QFile>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -37,10 +39,7 @@ bool disegnaPagine(QPainter& p, QPagedPaintDevice& device, const DocumentoReport
 
 bool UscitaReport::esportaPdf(const DocumentoReport& d, const QString& file, QString& errore) {
     QPdfWriter pdf(file);
-    pdf.setTitle(d.titolo);
-    pdf.setCreator(QStringLiteral("Donatori"));
-    pdf.setResolution(600);
-    pdf.setPageLayout(impaginazione(d));
+    preparaPdf(pdf, d);
     QPainter p;
     if (!p.begin(&pdf)) {
         errore = QStringLiteral("Impossibile scrivere il file %1").arg(file);
@@ -57,44 +56,35 @@ bool UscitaReport::esportaPdf(Report& report, const QString& file, int* pagine, 
     DocumentoReport forma;
     forma.titolo = report.modello().titolo;
     forma.pagina = report.modello().paginaOrientata();
-    const auto passo = [&](std::optional<int> totale, bool* usaTotale) {
-        QPdfWriter pdf(file);
-        pdf.setTitle(forma.titolo);
-        pdf.setCreator(QStringLiteral("Donatori"));
-        pdf.setResolution(600);
-        pdf.setPageLayout(impaginazione(forma));
-        QPainter p;
-        if (!p.begin(&pdf)) {
-            errore = QStringLiteral("Impossibile scrivere il file %1").arg(file);
-            return false;
-        }
-        bool prima = true;
-        const bool fatto = report.impagina(
-            [&](PaginaReport& pagina) {
-                if (!prima && !pdf.newPage())
-                    return false;
-                prima = false;
-                DisegnatorePagina::disegna(p, pagina);
-                return true;
-            },
-            totale, pagine, usaTotale);
-        const bool chiuso = p.end();
-        if (!fatto)
-            errore = report.errore();
-        else if (!chiuso)
-            errore = QStringLiteral("Impossibile scrivere il file %1").arg(file);
-        return fatto && chiuso;
-    };
-    bool usaTotale = false;
+    std::optional<int> totale;
     if (report.chiedeTotalePagine()) {
         // "Pagina x di y": a first pass lays the pages out only to count them.
-        if (!report.contaPagine(pagine)) {
+        int contate = 0;
+        if (!report.contaPagine(&contate)) {
             errore = report.errore();
             return false;
         }
-        return passo(*pagine, &usaTotale);
+        totale = contate;
     }
-    return passo(std::nullopt, &usaTotale);
+    ScritturaPdfParallela scrittura(file, forma);
+    bool usaTotale = false;
+    const bool fatto =
+        report.impagina([&](PaginaReport& pagina) { return scrittura.accoda(std::move(pagina)); }, totale,
+                        pagine, &usaTotale);
+    const bool scritto = scrittura.chiudi(errore);
+    if (!fatto && scritto)
+        errore = report.errore();
+    // Half a printout under the name asked for would pass for the whole one.
+    if (!(fatto && scritto))
+        QFile::remove(file);
+    return fatto && scritto;
+}
+
+void UscitaReport::preparaPdf(QPdfWriter& pdf, const DocumentoReport& forma) {
+    pdf.setTitle(forma.titolo);
+    pdf.setCreator(QStringLiteral("Donatori"));
+    pdf.setResolution(600);
+    pdf.setPageLayout(impaginazione(forma));
 }
 
 QImage UscitaReport::immagine(const DocumentoReport& d, int pagina, int dpi) {

@@ -1,0 +1,78 @@
+#include "ScritturaPdfParallela.h"
+
+#include "DisegnatorePagina.h"
+#include "UscitaReport.h"
+
+#include <QPainter>
+#include <QPdfWriter>
+
+ScritturaPdfParallela::ScritturaPdfParallela(const QString& file, const DocumentoReport& forma)
+    : m_file(file), m_forma(forma), m_thread([this] { scrivi(); }) {}
+
+ScritturaPdfParallela::~ScritturaPdfParallela() {
+    QString errore;
+    chiudi(errore);
+}
+
+bool ScritturaPdfParallela::accoda(PaginaReport&& pagina) {
+    std::unique_lock blocco(m_mutex);
+    m_cambiato.wait(blocco, [this] { return m_guasto || m_coda.size() < kPagineInAttesa; });
+    if (m_guasto)
+        return false;
+    m_coda.push_back(std::move(pagina));
+    m_cambiato.notify_all();
+    return true;
+}
+
+bool ScritturaPdfParallela::chiudi(QString& errore) {
+    {
+        std::lock_guard blocco(m_mutex);
+        m_finito = true;
+    }
+    m_cambiato.notify_all();
+    if (m_thread.joinable())
+        m_thread.join();
+    if (m_guasto)
+        errore = m_errore;
+    return !m_guasto;
+}
+
+void ScritturaPdfParallela::scrivi() {
+    QPdfWriter pdf(m_file);
+    UscitaReport::preparaPdf(pdf, m_forma);
+    QPainter p;
+    const bool aperto = p.begin(&pdf);
+    bool prima = true;
+    for (;;) {
+        PaginaReport pagina;
+        {
+            std::unique_lock blocco(m_mutex);
+            if (!aperto) {
+                m_guasto = true;
+                m_errore = QStringLiteral("Impossibile scrivere il file %1").arg(m_file);
+                m_cambiato.notify_all();
+                return;
+            }
+            m_cambiato.wait(blocco, [this] { return m_finito || !m_coda.empty(); });
+            if (m_coda.empty())
+                break;
+            pagina = std::move(m_coda.front());
+            m_coda.pop_front();
+            m_cambiato.notify_all();
+        }
+        if (!prima && !pdf.newPage()) {
+            std::lock_guard blocco(m_mutex);
+            m_guasto = true;
+            m_errore = QStringLiteral("Impossibile scrivere il file %1").arg(m_file);
+            m_cambiato.notify_all();
+            return;
+        }
+        prima = false;
+        DisegnatorePagina::disegna(p, pagina);
+    }
+    if (!p.end()) {
+        std::lock_guard blocco(m_mutex);
+        m_guasto = true;
+        m_errore = QStringLiteral("Impossibile scrivere il file %1").arg(m_file);
+    }
+}
