@@ -6,6 +6,7 @@
 // twelve donations each).
 #include "ContatoriDonazioni.h"
 #include "DatabaseDiProva.h"
+#include "EseguiSql.h"
 #include "RicalcoloDonazioni.h"
 #include "Risultato.h"
 #include "SalvataggioDonazione.h"
@@ -29,17 +30,6 @@ bool esegui(QSqlDatabase db, const QString& sql, QTextStream& out) {
     if (q.exec(sql))
         return true;
     out << "SQL fallito: " << q.lastError().text() << Qt::endl << sql.left(300) << Qt::endl;
-    return false;
-}
-
-bool scrivi(QSqlDatabase db, const QString& sql, const QVariantList& valori, QTextStream& out) {
-    QSqlQuery q(db);
-    q.prepare(sql);
-    for (const QVariant& valore : valori)
-        q.addBindValue(valore);
-    if (q.exec())
-        return true;
-    out << "SQL fallito: " << q.lastError().text() << Qt::endl << sql << Qt::endl;
     return false;
 }
 
@@ -237,20 +227,22 @@ int main(int argc, char* argv[]) {
         // The same writes as a save, bare: the donation, its journal row and
         // the donor's state in one transaction, no check, no statement reused.
         tempo.start();
-        if (!db.db().transaction() ||
-            !scrivi(db.db(),
-                    QStringLiteral("INSERT INTO TB_DONAZIONI (ITESSERA, SDATA, IDTIPO) VALUES (?, ?, 'D')"),
-                    {richiesta.tessera, QDate(2024, 9, 10)}, out) ||
-            !scrivi(db.db(),
-                    QStringLiteral(
-                        "INSERT INTO TB_ESPORTAZIONI (IDSEZIONE, IDGRUPPO, STIPO, IDDON, IDESPORTAZIONE, "
-                        "SDATA, STIPODONAZIONE, SOPERAZ) VALUES (1, 0, 'D', ?, 0, ?, 'D', 'I')"),
-                    {richiesta.tessera, QDate(2024, 9, 10)}, out) ||
-            !scrivi(db.db(),
-                    QStringLiteral("UPDATE TB_DONATORI SET IDSTATO = 'A', DSTATODATA = ? WHERE ITESSERA = ?"),
-                    {QDate(2024, 9, 10), richiesta.tessera}, out) ||
-            !db.db().commit())
+        const QDate data(2024, 9, 10);
+        QString errore;
+        if (!EseguiTutteONessuna(
+                db.db(),
+                {{QStringLiteral("INSERT INTO TB_DONAZIONI (ITESSERA, SDATA, IDTIPO) VALUES (?, ?, 'D')"),
+                  {richiesta.tessera, data}},
+                 {QStringLiteral(
+                      "INSERT INTO TB_ESPORTAZIONI (IDSEZIONE, IDGRUPPO, STIPO, IDDON, IDESPORTAZIONE, "
+                      "SDATA, STIPODONAZIONE, SOPERAZ) VALUES (1, 0, 'D', ?, 0, ?, 'D', 'I')"),
+                  {richiesta.tessera, data}},
+                 {QStringLiteral("UPDATE TB_DONATORI SET IDSTATO = 'A', DSTATODATA = ? WHERE ITESSERA = ?"),
+                  {data, richiesta.tessera}}},
+                &errore)) {
+            out << "SQL fallito: " << errore << Qt::endl;
             return 1;
+        }
         treScritture += tempo.nsecsElapsed();
     }
 
