@@ -2,6 +2,7 @@
 // the time needed to load the same rows into it. The upgrade numbers every
 // donation and donor and builds every award row, so it should stay within a
 // small multiple of the load.
+#include "Banco.h"
 #include "DatabaseDiProva.h"
 #include "EsecutoreAggiornamento.h"
 #include "Risultato.h"
@@ -42,11 +43,8 @@ bool carica(DatabaseDiProva& db, int donatori) {
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
-    const int donatori = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 20000;
-    if (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK")) {
-        static QTemporaryDir blocchi;
-        qputenv("FIREBIRD_LOCK", blocchi.path().toUtf8());
-    }
+    const int donatori = Banco::Numero(argc, argv, 1, 20000);
+    Banco::CartellaBlocchi();
 
     DatabaseDiProva db(DatabaseDiProva::Layout::Versione20);
     if (!db.valido()) {

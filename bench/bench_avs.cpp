@@ -1,6 +1,7 @@
 // Writing the file for the provincial office: 100,000 journal rows into the
 // ".avs" file, as a ratio to isql-fb selecting the same rows into a file,
 // alternating the two for several rounds and taking the medians.
+#include "Banco.h"
 #include "DatabaseDiProva.h"
 #include "GiornaleEsportazioni.h"
 #include "InvioDati.h"
@@ -26,11 +27,9 @@ qint64 mediana(QList<qint64> valori) {
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
-    const int righe = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
-    const int giri = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 3;
-    static QTemporaryDir blocchi;
-    if (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"))
-        qputenv("FIREBIRD_LOCK", blocchi.path().toUtf8());
+    const int righe = Banco::Numero(argc, argv, 1, 100000);
+    const int giri = Banco::Numero(argc, argv, 2, 3);
+    Banco::CartellaBlocchi();
     DatabaseDiProva db;
     if (!db.valido() ||
         !db.esegui(

@@ -2,6 +2,7 @@
 // search and a change of order, each as a ratio to a bare QSqlTableModel in
 // a QTableView doing the same on the same table (all rows fetched, as the
 // screen goes to the last donor).
+#include "Banco.h"
 #include "DatabaseDiProva.h"
 #include "Risultato.h"
 #include "Sessione.h"
@@ -14,7 +15,6 @@
 #include <QLineEdit>
 #include <QSqlTableModel>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTextStream>
 
 namespace {
@@ -43,10 +43,8 @@ int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTextStream out(stdout);
-    const int donatori = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 50000;
-    QTemporaryDir blocchi;
-    if (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"))
-        qputenv("FIREBIRD_LOCK", blocchi.path().toUtf8());
+    const int donatori = Banco::Numero(argc, argv, 1, 50000);
+    Banco::CartellaBlocchi();
     DatabaseDiProva db;
     if (!db.valido()) {
         out << db.errore() << Qt::endl;

@@ -4,6 +4,7 @@
 // by set-based statements and against a row-by-row loop of one UPDATE per
 // donation and donor. Usage: bench_donazioni [donatori] (50,000 by default,
 // twelve donations each).
+#include "Banco.h"
 #include "ContatoriDonazioni.h"
 #include "DatabaseDiProva.h"
 #include "EseguiSql.h"
@@ -16,7 +17,6 @@
 #include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QTextStream>
 
 namespace {
@@ -173,10 +173,8 @@ bool rigaPerRiga(QSqlDatabase db, QTextStream& out) {
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
-    const int donatori = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 50000;
-    QTemporaryDir blocchi;
-    if (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"))
-        qputenv("FIREBIRD_LOCK", blocchi.path().toUtf8());
+    const int donatori = Banco::Numero(argc, argv, 1, 50000);
+    Banco::CartellaBlocchi();
     DatabaseDiProva db;
     if (!db.valido() || !riempi(db, donatori, out)) {
         out << "Database non preparato: " << db.errore() << Qt::endl;

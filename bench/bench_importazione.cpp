@@ -2,6 +2,7 @@
 // 12 donations each, one dBASE file per donor), as a ratio to a bare
 // prepared-insert loop of the same rows in one transaction, alternating the
 // two for several rounds and taking the median. Also the import's peak memory.
+#include "Banco.h"
 #include "DatabaseDiProva.h"
 #include "ImportazioneDati.h"
 #include "Risultato.h"
@@ -128,12 +129,10 @@ qint64 mediana(QList<qint64> valori) {
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
-    const int donatori = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 50000;
-    const int giri = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 3;
+    const int donatori = Banco::Numero(argc, argv, 1, 50000);
+    const int giri = Banco::Numero(argc, argv, 2, 3);
     const int perDonatore = 12;
-    static QTemporaryDir blocchi;
-    if (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"))
-        qputenv("FIREBIRD_LOCK", blocchi.path().toUtf8());
+    Banco::CartellaBlocchi();
 
     QTemporaryDir archivi;
     QElapsedTimer tempo;

@@ -2,6 +2,7 @@
 // main window against a bare Qt window opening the same connection, and
 // every table screen against a bare QSqlTableModel and grid on its table.
 // Usage: bench_schermate DATABASE [giri]; the demo operator logs in.
+#include "Banco.h"
 #include "EseguiDialogo.h"
 #include "Messaggio.h"
 #include "Risultato.h"
@@ -54,7 +55,7 @@ int main(int argc, char* argv[]) {
     }
     ParametriConnessione parametri;
     parametri.percorsoDB = QString::fromLocal8Bit(argv[1]);
-    const int giri = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 3;
+    const int giri = Banco::Numero(argc, argv, 2, 3);
     sessione().NomeProgramma = QStringLiteral("Donatori");
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     RisponditoreSilenzioso risponditore;

@@ -1,21 +1,19 @@
 // Creating a milestone for every donor: the award rows the rule writes for
 // 50,000 donors, as a ratio to one bare INSERT ... SELECT of the same rows.
+#include "Banco.h"
 #include "DatabaseDiProva.h"
 #include "Risultato.h"
 #include "Traguardi.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <QTextStream>
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
-    const int donatori = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 50000;
-    QTemporaryDir blocchi;
-    if (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"))
-        qputenv("FIREBIRD_LOCK", blocchi.path().toUtf8());
+    const int donatori = Banco::Numero(argc, argv, 1, 50000);
+    Banco::CartellaBlocchi();
 
     DatabaseDiProva db;
     if (!db.valido()) {

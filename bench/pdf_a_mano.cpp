@@ -61,7 +61,8 @@ int main(int argc, char* argv[]) {
             ++pagina;
         }
         if (riga == 0)
-            p.drawText(QRectF(0, 0, 277 * mm, 6 * mm), Qt::AlignRight, QStringLiteral("Pagina %1").arg(pagina));
+            p.drawText(QRectF(0, 0, 277 * mm, 6 * mm), Qt::AlignRight,
+                       QStringLiteral("Pagina %1").arg(pagina));
         const double y = (12 + riga * 5.5) * mm;
         const QString testi[] = {q.value(0).toDate().toString(QStringLiteral("dd/MM/yyyy")),
                                  q.value(1).toString(),
