@@ -142,6 +142,10 @@ void Impaginatore::consegna() {
     m_documento->pagine.clear();
 }
 
+void Impaginatore::fallisciDati(const Banda& banda, const QString& errore) {
+    fallisci(QStringLiteral("Dati \"%1\": %2").arg(banda.modello->dati, errore));
+}
+
 bool Impaginatore::compila() {
     for (const BandaModello& b : m_modello.bande) {
         auto banda = std::make_unique<Banda>();
@@ -270,7 +274,7 @@ void Impaginatore::stampaMaster(int indice) {
     Banda& b = *m_bande[indice];
     QString errore;
     if (!b.apri({}, errore)) {
-        fallisci(QStringLiteral("Dati \"%1\": %2").arg(b.modello->dati, errore));
+        fallisciDati(b, errore);
         return;
     }
     QStringList precedenti;
@@ -317,7 +321,7 @@ void Impaginatore::stampaMaster(int indice) {
         stampaDettagli(indice);
     }
     if (!errore.isEmpty())
-        fallisci(QStringLiteral("Dati \"%1\": %2").arg(b.modello->dati, errore));
+        fallisciDati(b, errore);
     // The cursor is done; the last row stays for the footers and the summary.
     b.cursore.reset();
     if (!prima)
@@ -341,7 +345,7 @@ void Impaginatore::stampaDettagli(int master) {
         }
         QString errore;
         if (!b.apri(parametri, errore)) {
-            fallisci(QStringLiteral("Dati \"%1\": %2").arg(b.modello->dati, errore));
+            fallisciDati(b, errore);
             return;
         }
         while (m_errore.isEmpty() && b.avanza(errore)) {
@@ -350,7 +354,7 @@ void Impaginatore::stampaDettagli(int master) {
             accumula(d);
         }
         if (!errore.isEmpty())
-            fallisci(QStringLiteral("Dati \"%1\": %2").arg(b.modello->dati, errore));
+            fallisciDati(b, errore);
         b.cursore.reset();
         chiudiColonne();
         b.riga = -1;

@@ -67,6 +67,8 @@ private:
     double altezzaTesto(const OggettoModello& oggetto, const QString& testo);
     static bool unaRiga(Misura& misura, const QString& testo);
     void fallisci(const QString& testo);
+    /// A data set could not be read: the message names it.
+    void fallisciDati(const Banda& banda, const QString& errore);
 
     bool campo(const QString& dati, const QString& nome, QVariant& valore, QString& errore) override;
     bool variabile(const QString& nome, QVariant& valore, QString& errore) override;

@@ -153,31 +153,33 @@ bool Report::esegui(const std::function<bool(PaginaReport&)>& ricevi, std::optio
     if (!ok())
         return false;
     DocumentoReport documento;
-    Impaginatore impaginatore(
-        m_modello, [this](const QString& nome) { return risolvi(nome); }, FornitoreVariabili::corrente(),
-        m_percorso.isEmpty() ? cartellaModelli() : QFileInfo(m_percorso).absolutePath(), m_primoMargine);
-    impaginatore.consegnaPagine(ricevi, totale);
+    const std::unique_ptr<Impaginatore> impaginatore = nuovoImpaginatore();
+    impaginatore->consegnaPagine(ricevi, totale);
     if (soloConteggio)
-        impaginatore.soloConteggio();
+        impaginatore->soloConteggio();
     QString errore;
-    if (!impaginatore.prepara(documento, errore)) {
+    if (!impaginatore->prepara(documento, errore)) {
         m_errore = errore;
         return false;
     }
-    *pagine = impaginatore.pagineFatte();
-    *usaTotale = impaginatore.usaTotalePagine();
+    *pagine = impaginatore->pagineFatte();
+    *usaTotale = impaginatore->usaTotalePagine();
     return true;
+}
+
+std::unique_ptr<Impaginatore> Report::nuovoImpaginatore() const {
+    return std::make_unique<Impaginatore>(
+        m_modello, [this](const QString& nome) { return risolvi(nome); }, FornitoreVariabili::corrente(),
+        m_percorso.isEmpty() ? cartellaModelli() : QFileInfo(m_percorso).absolutePath(), m_primoMargine);
 }
 
 std::optional<DocumentoReport> Report::prepara() {
     if (!ok())
         return std::nullopt;
     DocumentoReport documento;
-    Impaginatore impaginatore(
-        m_modello, [this](const QString& nome) { return risolvi(nome); }, FornitoreVariabili::corrente(),
-        m_percorso.isEmpty() ? cartellaModelli() : QFileInfo(m_percorso).absolutePath(), m_primoMargine);
+    const std::unique_ptr<Impaginatore> impaginatore = nuovoImpaginatore();
     QString errore;
-    if (!impaginatore.prepara(documento, errore)) {
+    if (!impaginatore->prepara(documento, errore)) {
         m_errore = errore;
         return std::nullopt;
     }

@@ -12,6 +12,8 @@
 #include <memory>
 #include <optional>
 
+class Impaginatore;
+
 /// One printout: its template, the values the program sets in it, its data
 /// sets. The first fault (a missing template or object) is kept and later
 /// calls do nothing, so a printout is written as a plain sequence:
@@ -84,6 +86,8 @@ public:
 private:
     bool esegui(const std::function<bool(PaginaReport&)>& ricevi, std::optional<int> totale,
                 bool soloConteggio, int* pagine, bool* usaTotale);
+    /// The layout of this report's template over its data sets.
+    std::unique_ptr<Impaginatore> nuovoImpaginatore() const;
     std::shared_ptr<SorgenteDati> risolvi(const QString& nome) const;
     bool manca(const QString& nome);
 

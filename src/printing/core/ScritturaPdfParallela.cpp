@@ -41,18 +41,12 @@ void ScritturaPdfParallela::scrivi() {
     QPdfWriter pdf(m_file);
     UscitaReport::preparaPdf(pdf, m_forma);
     QPainter p;
-    const bool aperto = p.begin(&pdf);
-    bool prima = true;
-    for (;;) {
+    if (!p.begin(&pdf))
+        return guasto();
+    for (bool prima = true;; prima = false) {
         PaginaReport pagina;
         {
             std::unique_lock blocco(m_mutex);
-            if (!aperto) {
-                m_guasto = true;
-                m_errore = QStringLiteral("Impossibile scrivere il file %1").arg(m_file);
-                m_cambiato.notify_all();
-                return;
-            }
             m_cambiato.wait(blocco, [this] { return m_finito || !m_coda.empty(); });
             if (m_coda.empty())
                 break;
@@ -60,19 +54,18 @@ void ScritturaPdfParallela::scrivi() {
             m_coda.pop_front();
             m_cambiato.notify_all();
         }
-        if (!prima && !pdf.newPage()) {
-            std::lock_guard blocco(m_mutex);
-            m_guasto = true;
-            m_errore = QStringLiteral("Impossibile scrivere il file %1").arg(m_file);
-            m_cambiato.notify_all();
-            return;
-        }
-        prima = false;
+        if (!prima && !pdf.newPage())
+            return guasto();
         DisegnatorePagina::disegna(p, pagina);
     }
-    if (!p.end()) {
-        std::lock_guard blocco(m_mutex);
-        m_guasto = true;
-        m_errore = QStringLiteral("Impossibile scrivere il file %1").arg(m_file);
-    }
+    if (!p.end())
+        guasto();
+}
+
+// The file cannot be written: the caller's next page is refused.
+void ScritturaPdfParallela::guasto() {
+    std::lock_guard blocco(m_mutex);
+    m_guasto = true;
+    m_errore = QStringLiteral("Impossibile scrivere il file %1").arg(m_file);
+    m_cambiato.notify_all();
 }

@@ -31,6 +31,7 @@ public:
 
 private:
     void scrivi();
+    void guasto();
 
     static constexpr size_t kPagineInAttesa = 8;
     QString m_file;
