@@ -284,7 +284,7 @@ private slots:
             const StatoSchema stato = LeggiStatoSchema(dataMod.DB());
             EsecutoreAggiornamento esecutore(dataMod.DB(), stato.livello, stato.pendenti);
             esecutore.impostaCartellaLog(cartellaLog);
-            esecutore.suAttesa = [&] {
+            esecutore.suAttesa = [&](const QString&) {
                 if (attese.fetch_add(1) == 0)
                     secondoInAttesa.release();
             };

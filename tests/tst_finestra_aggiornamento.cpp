@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -97,8 +98,13 @@ private slots:
         fineAltra.start();
         finestra.show();
         QTRY_VERIFY_WITH_TIMEOUT(finestra.butOK->isEnabled(), 60000);
-        QCOMPARE(testoInAttesa,
-                 QStringLiteral("Aggiornamento DB in corso da un'altra postazione: attendere ....."));
+        // Who holds the database and since when.
+        const QString inizio = QStringLiteral("Aggiornamento DB in corso da un'altra postazione (postazione %1, dalle ")
+                                   .arg(QSysInfo::machineHostName());
+        QVERIFY2(testoInAttesa.startsWith(inizio), qPrintable(testoInAttesa));
+        QVERIFY2(testoInAttesa.endsWith(QStringLiteral(" del %1): attendere .....")
+                                            .arg(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")))),
+                 qPrintable(testoInAttesa));
         QCOMPARE(finestra.lblAggiornaDB->text(), QStringLiteral("Nessun Aggiornamento DB da eseguire!"));
     }
 };

@@ -54,9 +54,10 @@ int aggiornaDatabase(Contesto& c) {
         c.out << QStringLiteral("[%1%] ").arg(percentuale, 3) << rigaPasso(passo) << Qt::endl;
     };
     bool attesaDetta = false;
-    esecutore.suAttesa = [&c, &attesaDetta] {
+    esecutore.suAttesa = [&c, &attesaDetta](const QString& detentore) {
         if (!attesaDetta)
-            c.out << "Aggiornamento DB in corso da un'altra postazione: attendo che finisca..." << Qt::endl;
+            c.out << "Aggiornamento DB in corso da un'altra postazione (" << detentore
+                  << "): attendo che finisca..." << Qt::endl;
         attesaDetta = true;
     };
     const EsitoAggiornamento esito = esecutore.esegui();

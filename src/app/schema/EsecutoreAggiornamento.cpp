@@ -75,7 +75,7 @@ EsitoAggiornamento EsecutoreAggiornamento::esegui() {
     BloccoAggiornamento blocco(m_db);
     while (blocco.prova() == BloccoAggiornamento::Esito::Occupato) {
         if (suAttesa)
-            suAttesa();
+            suAttesa(blocco.detentore());
         QThread::msleep(500);
     }
     // Another runner may have done some or all of the work meanwhile.

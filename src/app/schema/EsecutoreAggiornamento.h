@@ -52,8 +52,9 @@ public:
 
     std::function<void(int percentuale)> suAvanzamento;
     std::function<void(const PassoEseguito&)> suPasso;
-    /// Called about twice a second while another runner holds the database.
-    std::function<void()> suAttesa;
+    /// Called about twice a second while another runner holds the database,
+    /// with the workstation holding it and since when.
+    std::function<void(const QString& detentore)> suAttesa;
     /// Called inside each step's transaction, after its statement and before
     /// its mark: lets the tests stop a run there (by throwing) as a crash would.
     std::function<void(int numero)> primaDelSegno;

@@ -109,9 +109,9 @@ void TfrAggiornamentoDB::timerTimer() {
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
     const QString testoIniziale = lblAggiornaDB->text();
-    esecutore.suAttesa = [this] {
+    esecutore.suAttesa = [this](const QString& detentore) {
         lblAggiornaDB->setText(
-            QStringLiteral("Aggiornamento DB in corso da un'altra postazione: attendere ....."));
+            QStringLiteral("Aggiornamento DB in corso da un'altra postazione (%1): attendere .....").arg(detentore));
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
     esecutore.suPasso = [this, testoIniziale](const PassoEseguito&) {
