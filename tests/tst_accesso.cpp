@@ -1,11 +1,13 @@
 // Login, the operators access dialog and the operators screen.
 #include "DatabaseDiProva.h"
 #include "Fotografia.h"
+#include "Accesso.h"
 #include "HashPassword.h"
 #include "Installazione.h"
 #include "RisponditoreProva.h"
 #include "Sessione.h"
 #include "TABPasswordDlg.h"
+#include "TCodiceServizioDlg.h"
 #include "TPasswordDlg.h"
 #include "TfrPassWord.h"
 
@@ -20,6 +22,10 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QtTest>
+
+namespace {
+const QString kCodiceSezione = QStringLiteral("Sant'Elia-2026");
+}
 
 class TstAccesso : public QObject {
     Q_OBJECT
@@ -53,6 +59,10 @@ private slots:
                                             "VALUES (1, 5, 'Frazione d''Alto')")));
         QVERIFY(operatore(QStringLiteral("Anna"), QStringLiteral("anna-pass'1"), 0));
         QVERIFY(operatore(QStringLiteral("bruno"), QStringLiteral("bruno-pass2"), 1));
+        QString errore;
+        QVERIFY2(Accesso::ScegliCodiceServizio(m_db->db(), kCodiceSezione, &errore), qPrintable(errore));
+        // The operators screen is edited by level-0 operators only.
+        sessione().LivelloOperatore = 0;
     }
     void cleanupTestCase() {
         TDataMod::impostaCorrente(nullptr);
@@ -135,7 +145,10 @@ private slots:
                                    << "";
         QTest::newRow("livello 1") << "bruno-pass2"
                                    << "Utente non abilitato";
-        QTest::newRow("codice di servizio") << installazione().codiceServizio.toLower() << "";
+        // Anyone can read the installation's default: once operators exist it opens nothing.
+        QTest::newRow("codice dell'installazione") << installazione().codiceServizio.toLower()
+                                                   << "Utente non abilitato";
+        QTest::newRow("codice della sezione") << kCodiceSezione.toLower() << "";
         QTest::newRow("sbagliato") << "nessuno"
                                    << "Utente non abilitato";
     }
@@ -157,6 +170,73 @@ private slots:
                                                               : QStringLiteral("Gestione Utenti!"));
             QVERIFY(dialogo.edCodice->text().isEmpty());
         }
+    }
+
+    // The section's own service code: long enough, not the installation's,
+    // kept as a hash; compared without regard to case.
+    void codiceServizioDellaSezione_data() {
+        QTest::addColumn<QString>("codice");
+        QTest::addColumn<QString>("errore");
+        QTest::newRow("corto") << "Breve12" << "Il codice di servizio deve essere lungo almeno 8 caratteri.";
+        QTest::newRow("quello dell'installazione")
+            << "assistenza" << "Scegliere un codice diverso da quello dell'installazione.";
+        QTest::newRow("buono") << kCodiceSezione << "";
+    }
+    void codiceServizioDellaSezione() {
+        QFETCH(QString, codice);
+        QFETCH(QString, errore);
+        const QString codiceInstallazione = std::exchange(installazione().codiceServizio, QStringLiteral("ASSISTENZA"));
+        QString motivo;
+        QCOMPARE(Accesso::ScegliCodiceServizio(m_db->db(), codice, &motivo), errore.isEmpty());
+        installazione().codiceServizio = codiceInstallazione;
+        QCOMPARE(motivo, errore);
+        const QString hash = m_db->valore(QStringLiteral("SELECT SHASH FROM TB_CODICESERVIZIO")).toString();
+        QVERIFY(HashPassword::eUnHash(hash));
+        QVERIFY(!hash.contains(QLatin1String("ELIA")));
+        QCOMPARE(m_db->valore(QStringLiteral("SELECT COUNT(*) FROM TB_CODICESERVIZIO")).toInt(), 1);
+        QVERIFY(Accesso::CodiceServizioValido(m_db->db(), kCodiceSezione.toUpper()));
+        QVERIFY(!Accesso::CodiceServizioValido(m_db->db(), installazione().codiceServizio));
+    }
+
+    // The dialog of the first start: the code typed twice.
+    void dialogoCodiceServizio() {
+        RisponditoreProva risposte;
+        TCodiceServizioDlg dialogo(m_db->db());
+        dialogo.edCodice->setText(QStringLiteral("Nuovo-codice-1"));
+        dialogo.edConferma->setText(QStringLiteral("Nuovo-codice-2"));
+        dialogo.btOK->click();
+        QCOMPARE(risposte.testi(), QStringList{QStringLiteral("I due codici non coincidono.")});
+        QVERIFY(dialogo.result() != QDialog::Accepted);
+        QVERIFY(Accesso::CodiceServizioValido(m_db->db(), kCodiceSezione));
+        fotografa(&dialogo, QStringLiteral("codice-servizio"));
+        dialogo.edConferma->setText(QStringLiteral("Nuovo-codice-1"));
+        dialogo.btOK->click();
+        QCOMPARE(dialogo.result(), int(QDialog::Accepted));
+        QVERIFY(Accesso::CodiceServizioValido(m_db->db(), QStringLiteral("nuovo-codice-1")));
+        QVERIFY(!Accesso::CodiceServizioValido(m_db->db(), kCodiceSezione));
+        QString errore;
+        QVERIFY(Accesso::ScegliCodiceServizio(m_db->db(), kCodiceSezione, &errore));
+    }
+
+    // Whatever code opened it, only a level-0 operator edits the operators.
+    void gestioneUtentiSoloLivelloZero_data() {
+        QTest::addColumn<int>("livello");
+        QTest::newRow("livello 0") << 0;
+        QTest::newRow("livello 9") << 9;
+    }
+    void gestioneUtentiSoloLivelloZero() {
+        QFETCH(int, livello);
+        RisponditoreProva risposte;
+        sessione().LivelloOperatore = livello;
+        TfrPassWord schermata(nullptr, m_db->db());
+        schermata.show();
+        QCoreApplication::processEvents();
+        sessione().LivelloOperatore = 0;
+        QCOMPARE(schermata.solaConsultazione(), livello != 0);
+        QCOMPARE(schermata.btCodiceServizio->isEnabled(), livello == 0);
+        QCOMPARE(schermata.DBNav->pulsante(NavigatoreDB::Nuovo)->isVisible(), livello == 0);
+        QCOMPARE(risposte.testi(), livello == 0 ? QStringList()
+                                                : QStringList{QStringLiteral("Utente Abilitato alla sola CONSULTAZIONE")});
     }
 
     // The save checks in their order: the first that fails gives its message and

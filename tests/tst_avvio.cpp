@@ -79,7 +79,7 @@ private slots:
         QVERIFY(!avvia(dataMod, programma.path(), &connesso));
         QVERIFY(connesso);
         QVERIFY(risposte.richieste().isEmpty());
-        QCOMPARE(sessione().LivelloDB, 69);
+        QCOMPARE(sessione().LivelloDB, 70);
         QCOMPARE(sessione().VersioneDB, (VersioneSchema{3, 3, 4}));
     }
 
@@ -118,7 +118,7 @@ private slots:
         QCOMPARE(stato.livello, 0);
         QCOMPARE(stato.versione, VersioneSchema{});
         QVERIFY(stato.pendenti.isEmpty());
-        QVERIFY(stato.richiedeAggiornamento(69));
+        QVERIFY(stato.richiedeAggiornamento(70));
         QVERIFY(PassiFalliti(db.db()).isEmpty());
     }
 };

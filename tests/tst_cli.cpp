@@ -1,4 +1,5 @@
 // The command-line companion, run as a real process.
+#include "Accesso.h"
 #include "DatabaseDiProva.h"
 #include "ProcessoLuma.h"
 
@@ -129,6 +130,35 @@ private slots:
                  qPrintable(info.err));
     }
 
+    // The section's service code, read from standard input and kept as a hash.
+    void codiceDellaSezione_data() {
+        QTest::addColumn<QString>("codice");
+        QTest::addColumn<int>("uscita");
+        QTest::newRow("corto") << "breve" << 1;
+        QTest::newRow("vuoto") << "" << 1;
+        QTest::newRow("buono") << "Sant'Elia-2026" << 0;
+    }
+    void codiceDellaSezione() {
+        QFETCH(QString, codice);
+        QFETCH(int, uscita);
+        m_base->dataMod().Disconnetti();
+        QProcess luma;
+        luma.start(QDir(qEnvironmentVariable("LUMA_BIN_DIR")).filePath(QStringLiteral("luma")),
+                   QStringList{QStringLiteral("config"), QStringLiteral("codice-sezione")} +
+                       connessione(m_base->parametri()));
+        luma.write(codice.toUtf8() + '\n');
+        luma.closeWriteChannel();
+        QVERIFY(luma.waitForFinished(60000));
+        const QString uscite = QString::fromUtf8(luma.readAllStandardOutput() + luma.readAllStandardError());
+        QVERIFY(m_base->dataMod().Connetti(m_base->parametri()));
+        QVERIFY2(luma.exitCode() == uscita, qPrintable(uscite));
+        QVERIFY(!uscite.contains(codice.isEmpty() ? QStringLiteral("\x01") : codice));
+        QCOMPARE(m_base->valore(QStringLiteral("SELECT COUNT(*) FROM TB_CODICESERVIZIO")).toInt(), uscita == 0 ? 1 : 0);
+        if (uscita == 0)
+            QVERIFY(Accesso::CodiceServizioValido(m_base->db(), codice));
+        QVERIFY(m_base->esegui(QStringLiteral("DELETE FROM TB_CODICESERVIZIO")));
+    }
+
     void creaInformaAggiorna() {
         const ParametriConnessione nuovo = m_base->parametriNuovo(QStringLiteral("cli.fdb"));
         // Options may come before the command as well as after it.
@@ -140,7 +170,7 @@ private slots:
             EseguiLuma(QStringList{QStringLiteral("db"), QStringLiteral("info")} + connessione(nuovo));
         QCOMPARE(info.codice, 0);
         QVERIFY2(info.out.contains(QLatin1String("Versione: 3.3.4")), qPrintable(info.out));
-        QVERIFY(info.out.contains(QLatin1String("Livello: 69")));
+        QVERIFY(info.out.contains(QLatin1String("Livello: 70")));
         QVERIFY(info.out.contains(QLatin1String("Righe TB_DONATORI: 0")));
 
         const EsitoLuma nulla =
@@ -189,16 +219,16 @@ private slots:
                                QString::fromUtf8(secondo.readAllStandardOutput());
         QCOMPARE(primo.exitCode(), 0);
         QCOMPARE(secondo.exitCode(), 0);
-        QCOMPARE(uscite.count(QStringLiteral("Agg. n° ")), 69);
+        QCOMPARE(uscite.count(QStringLiteral("Agg. n° ")), 70);
         QCOMPARE(uscite.count(QStringLiteral("Nessun Aggiornamento DB da eseguire!")), 1);
 
         QVERIFY(db.dataMod().Connetti(db.parametri()));
         QCOMPARE(db.valore(QStringLiteral("SELECT DB_MAJOR || '.' || DB_MINOR || '.' || DB_RELEASE || '/' || "
                                           "DB_UPDATE FROM TB_SYSDB"))
                      .toString(),
-                 QStringLiteral("3.3.4/69"));
+                 QStringLiteral("3.3.4/70"));
         QCOMPARE(db.valore(QStringLiteral("SELECT COUNT(*) FROM TB_SYSSQL WHERE BESEGUITO = 'S'")).toInt(),
-                 69);
+                 70);
         QCOMPARE(db.valore(QStringLiteral("SELECT COUNT(*) FROM TB_SYSOPZ")).toInt(), 2);
         QCOMPARE(db.valore(QStringLiteral("SELECT COUNT(*) FROM TB_BENEMERENZE")).toInt(), 600);
         QCOMPARE(db.valore(QStringLiteral("SELECT COUNT(DISTINCT INUMDONAZIONE) FROM TB_DONAZIONI")).toInt(),

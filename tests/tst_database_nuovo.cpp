@@ -46,11 +46,11 @@ private slots:
         QCOMPARE(q.value(0).toInt(), 3);
         QCOMPARE(q.value(1).toInt(), 3);
         QCOMPARE(q.value(2).toInt(), 4);
-        QCOMPARE(q.value(3).toInt(), 69);
+        QCOMPARE(q.value(3).toInt(), 70);
         QVERIFY(!q.next());
         QCOMPARE(m_db->valore(QStringLiteral("SELECT COUNT(*) FROM TB_SYSSQL WHERE BESEGUITO = 'S'")).toInt(),
-                 69);
-        QCOMPARE(m_db->valore(QStringLiteral("SELECT COUNT(*) FROM TB_SYSSQL")).toInt(), 69);
+                 70);
+        QCOMPARE(m_db->valore(QStringLiteral("SELECT COUNT(*) FROM TB_SYSSQL")).toInt(), 70);
         QCOMPARE(
             m_db->valore(QStringLiteral("SELECT SDESCRIZIONE FROM TB_SYSSQL WHERE IDSQL = 61")).toString(),
             QStringLiteral("Aggiunta campo \"sede LUMA\" in anagrafica Simpatizzanti"));
@@ -332,7 +332,7 @@ private slots:
         QVERIFY(!CreazioneDatabase::crea(m_db->parametri(), &errore));
         if (!DatabaseDiProva::suServer())
             QVERIFY2(errore.contains(QStringLiteral("esiste già")), qPrintable(errore));
-        QCOMPARE(m_db->valore(QStringLiteral("SELECT DB_UPDATE FROM TB_SYSDB")).toInt(), 69);
+        QCOMPARE(m_db->valore(QStringLiteral("SELECT DB_UPDATE FROM TB_SYSDB")).toInt(), 70);
     }
 
     void cartellaMancante() {

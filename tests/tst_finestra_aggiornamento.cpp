@@ -50,7 +50,7 @@ private slots:
         QCOMPARE(finestra.lblAggiornatoDB->text(), QStringLiteral("Prmere [OK] per proseguire ..."));
         QCOMPARE(finestra.gUpdateDB->value(), 100);
         fotografa(&finestra, QStringLiteral("aggiornamento-finito"));
-        QCOMPARE(db.valore(QStringLiteral("SELECT DB_UPDATE FROM TB_SYSDB")).toInt(), 69);
+        QCOMPARE(db.valore(QStringLiteral("SELECT DB_UPDATE FROM TB_SYSDB")).toInt(), 70);
         finestra.butOK->click();
         QCOMPARE(finestra.result(), int(QDialog::Accepted));
     }

@@ -2,6 +2,7 @@
 // the groups grid, the workstation values with printers and logos through
 // their doors, the SMS test against a stand-in gateway, "OK" and "Annulla",
 // the technician's pages and the sections editor; a picture of every page.
+#include "Accesso.h"
 #include "DatabaseDiProva.h"
 #include "DepositoSegreti.h"
 #include "EseguiDialogo.h"
@@ -375,6 +376,38 @@ private slots:
         opzioni->btOK->click();
         QCOMPARE(righe("SELECT BVISIBILE FROM TB_SYSMENU WHERE IDMENU = 5"), QStringList{"N"});
         QVERIFY(m_db->esegui(QStringLiteral("UPDATE TB_SYSMENU SET BVISIBILE = 'S' WHERE IDMENU = 5")));
+    }
+
+    // Once the section has operators the installation's code opens nothing,
+    // and the section's own code opens the procedures to level 0 only.
+    void paginaDelTecnicoConOperatori_data() {
+        QTest::addColumn<int>("livello");
+        QTest::addColumn<QString>("codice");
+        QTest::addColumn<bool>("sbloccata");
+        QTest::newRow("livello 0, codice della sezione") << 0 << "codice-sezione" << true;
+        QTest::newRow("livello 0, codice dell'installazione") << 0 << installazione().codiceServizio << false;
+        QTest::newRow("livello 9, codice della sezione") << 9 << "codice-sezione" << false;
+    }
+    void paginaDelTecnicoConOperatori() {
+        QFETCH(int, livello);
+        QFETCH(QString, codice);
+        QFETCH(bool, sbloccata);
+        RisponditoreProva risposte;
+        QVERIFY(m_db->esegui(QStringLiteral("INSERT INTO TB_PASSWORD (SCODOPERATORE, SPASSWORD, SPASSWORDHIDE, "
+                                            "ILIVELLOUTE) VALUES ('capo', 'x', '********', 0)")));
+        QString errore;
+        QVERIFY2(Accesso::ScegliCodiceServizio(m_db->db(), QStringLiteral("Codice-Sezione"), &errore),
+                 qPrintable(errore));
+        sessione().LivelloOperatore = livello;
+        auto opzioni = apri();
+        opzioni->mostraManutenzione();
+        opzioni->tsManutenzione->edPassword->setText(codice);
+        opzioni->tsManutenzione->verificaCodice();
+        sessione().LivelloOperatore = 0;
+        QCOMPARE(opzioni->tsManutenzione->btSvuota->isVisibleTo(opzioni->tsManutenzione), sbloccata);
+        opzioni->btAnnulla->click();
+        QVERIFY(m_db->esegui(QStringLiteral("DELETE FROM TB_PASSWORD")));
+        QVERIFY(m_db->esegui(QStringLiteral("DELETE FROM TB_CODICESERVIZIO")));
     }
 
     void editorSezioni() {

@@ -1,5 +1,6 @@
 #include "ComandiDb.h"
 
+#include "Accesso.h"
 #include "CreazioneDatabase.h"
 #include "ErroreSql.h"
 #include "EsecutoreAggiornamento.h"
@@ -228,6 +229,27 @@ const Segreto kPasswordFtp{QStringLiteral("PasswordFTP"),
                            QStringLiteral("Password FTP scritta dall'aggiornamento (nove caratteri)"),
                            lunghezza(9, QStringLiteral("La password FTP"))};
 
+// The section's own service code, kept as a hash in the database: read
+// from standard input, never from the command line.
+int impostaCodiceSezione(Contesto& c) {
+    TDataMod dataMod(QStringLiteral("cli"));
+    if (!dataMod.Connetti(ParametriDaRiga(c))) {
+        c.err << dataMod.errore() << Qt::endl;
+        return kFallito;
+    }
+    c.out << "Codice di servizio della sezione (almeno " << Accesso::kLunghezzaMinimaCodice
+          << " caratteri): " << Qt::flush;
+    const QString codice = LeggiSenzaEco();
+    QString errore;
+    if (codice.isEmpty() || !Accesso::ScegliCodiceServizio(dataMod.DB(), codice, &errore)) {
+        c.err << (codice.isEmpty() ? QStringLiteral("Nessun valore letto.") : errore) << " Nulla è cambiato."
+              << Qt::endl;
+        return kFallito;
+    }
+    c.out << Qt::endl << "Codice di servizio della sezione salvato nel database." << Qt::endl;
+    return kRiuscito;
+}
+
 } // namespace
 
 QList<Comando> ComandiDb() {
@@ -254,6 +276,11 @@ QList<Comando> ComandiDb() {
                         "LUMA-riservato.ini"),
          {},
          [](Contesto& c) { return impostaSegreto(c, kCodiceServizio); }},
+        {{QStringLiteral("config"), QStringLiteral("codice-sezione")},
+         QStringLiteral("legge da standard input il codice di servizio della sezione (almeno 8 caratteri) e "
+                        "lo salva nel database come impronta; sostituisce il precedente"),
+         {},
+         impostaCodiceSezione},
         {{QStringLiteral("config"), QStringLiteral("chiave-codifica")},
          QStringLiteral(
              "legge da standard input la chiave (otto caratteri) che codifica l'account FTP e la salva "

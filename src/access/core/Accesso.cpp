@@ -1,7 +1,9 @@
 #include "Accesso.h"
 
 #include "HashPassword.h"
+#include "ErroreSql.h"
 #include "Installazione.h"
+#include "Transazione.h"
 
 #include <QSqlQuery>
 #include <QVariant>
@@ -42,8 +44,7 @@ std::optional<int> VerificaOperatore(QSqlDatabase db, const QString& codice, con
 bool PasswordAmministratore(QSqlDatabase db, const QString& password) {
     if (password.isEmpty())
         return false;
-    const QString codiceServizio = installazione().codiceServizio.toUpper();
-    if (!codiceServizio.isEmpty() && password.toUpper() == codiceServizio)
+    if (CodiceServizioValido(db, password))
         return true;
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("SELECT SPASSWORD FROM TB_PASSWORD WHERE ILIVELLOUTE = 0")))
@@ -53,6 +54,60 @@ bool PasswordAmministratore(QSqlDatabase db, const QString& password) {
             return true;
     }
     return false;
+}
+
+bool CodiceServizioValido(QSqlDatabase db, const QString& codice) {
+    if (codice.isEmpty())
+        return false;
+    const QString maiuscolo = codice.toUpper();
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("SELECT SHASH FROM TB_CODICESERVIZIO"))) {
+        while (q.next()) {
+            if (HashPassword::verifica(maiuscolo, q.value(0).toString()))
+                return true;
+        }
+    }
+    const QString installazioneCodice = installazione().codiceServizio.toUpper();
+    return !installazioneCodice.isEmpty() && maiuscolo == installazioneCodice && !CiSonoOperatori(db);
+}
+
+bool CodiceServizioScelto(QSqlDatabase db) {
+    QSqlQuery q(db);
+    return q.exec(QStringLiteral("SELECT FIRST 1 1 FROM TB_CODICESERVIZIO")) && q.next();
+}
+
+bool ScegliCodiceServizio(QSqlDatabase db, const QString& codice, QString* errore) {
+    const QString maiuscolo = codice.trimmed().toUpper();
+    if (maiuscolo.size() < kLunghezzaMinimaCodice) {
+        *errore = QStringLiteral("Il codice di servizio deve essere lungo almeno %1 caratteri.")
+                      .arg(kLunghezzaMinimaCodice);
+        return false;
+    }
+    if (maiuscolo == installazione().codiceServizio.toUpper()) {
+        *errore = QStringLiteral("Scegliere un codice diverso da quello dell'installazione.");
+        return false;
+    }
+    const QString hash = HashPassword::calcola(maiuscolo);
+    if (hash.isEmpty()) {
+        *errore = QStringLiteral("Impossibile calcolare l'impronta del codice di servizio.");
+        return false;
+    }
+    // One row at most: the old code goes with the new one's arrival.
+    Transazione transazione(db);
+    QSqlQuery scrivi(db);
+    const bool scritto = transazione.attiva() && scrivi.exec(QStringLiteral("DELETE FROM TB_CODICESERVIZIO")) &&
+                         scrivi.prepare(QStringLiteral("INSERT INTO TB_CODICESERVIZIO (SHASH) VALUES (?)")) &&
+                         (scrivi.addBindValue(hash), scrivi.exec());
+    if (!scritto || !transazione.conferma()) {
+        *errore = QStringLiteral("Impossibile salvare il codice di servizio: %1")
+                      .arg(TestoErrore(scrivi.lastError().isValid() ? scrivi.lastError() : transazione.errore()));
+        return false;
+    }
+    return true;
+}
+
+bool AmministrazioneConsentita(int livelloOperatore) {
+    return livelloOperatore == 0;
 }
 
 bool CiSonoOperatori(QSqlDatabase db) {

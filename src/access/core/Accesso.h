@@ -31,9 +31,31 @@ SezioneLogin LeggiSezione(QSqlDatabase db);
 /// match a stored operator; nothing otherwise.
 std::optional<int> VerificaOperatore(QSqlDatabase db, const QString& codice, const QString& password);
 
-/// True when the text is the password of some level-0 operator, or, upper-cased,
-/// the installation's service code.
+/// True when the text is the password of some level-0 operator or the
+/// section's own service code (see CodiceServizioValido).
 bool PasswordAmministratore(QSqlDatabase db, const QString& password);
+
+/// True when the text, upper-cased, is the section's own service code; or,
+/// on a database that has no operator yet (the first start), the
+/// installation's service code. Anyone may read the installation's default,
+/// so it opens nothing once the section has operators.
+bool CodiceServizioValido(QSqlDatabase db, const QString& codice);
+
+/// True when the section has chosen its own service code.
+bool CodiceServizioScelto(QSqlDatabase db);
+
+/// Shortest service code the section may choose.
+constexpr int kLunghezzaMinimaCodice = 8;
+
+/// Keeps the section's own service code (as a one-way hash, never the text),
+/// replacing the earlier one. Refuses a code shorter than kLunghezzaMinimaCodice
+/// or equal to the installation's, with the reason in errore.
+bool ScegliCodiceServizio(QSqlDatabase db, const QString& codice, QString* errore);
+
+/// The operators screen may be edited, and the maintenance procedures
+/// unlocked, only by a level-0 operator (or at the first start, when the
+/// service code stands in for him).
+bool AmministrazioneConsentita(int livelloOperatore);
 
 /// True when the operators table has at least one row.
 bool CiSonoOperatori(QSqlDatabase db);

@@ -1,11 +1,17 @@
 #include "TfrPassWord.h"
 
+#include "Accesso.h"
 #include "DelegatoPassword.h"
+#include "EseguiDialogo.h"
 #include "HashPassword.h"
 #include "Messaggio.h"
 #include "RegoleOperatori.h"
+#include "Sessione.h"
+#include "TCodiceServizioDlg.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QPushButton>
 #include <QLabel>
 #include <QSpinBox>
 #include <QStyledItemDelegate>
@@ -60,7 +66,27 @@ TfrPassWord::TfrPassWord(QWidget* parent, QSqlDatabase db)
                                       new DelegatoLivello(this));
     connect(delegatoPassword, &DelegatoPassword::passwordDigitata, this,
             [this](int, const QString& password) { m_passwordNuova = password; });
+
+    btCodiceServizio = new QPushButton(QStringLiteral("Codice di servizio..."));
+    btCodiceServizio->setObjectName(QStringLiteral("btCodiceServizio"));
+    btCodiceServizio->setToolTip(QStringLiteral("Sceglie il codice di servizio della sezione"));
+    connect(btCodiceServizio, &QPushButton::clicked, this, [this] {
+        TCodiceServizioDlg dialogo(this->db(), this);
+        EseguiDialogo(dialogo);
+    });
+    auto* riga = new QHBoxLayout;
+    riga->addWidget(btCodiceServizio);
+    riga->addStretch();
+    layoutCorpo()->addLayout(riga);
     resize(620, 420);
+}
+
+void TfrPassWord::FormCreate() {
+    TfrSysDBForm::FormCreate();
+    const bool amministratore = Accesso::AmministrazioneConsentita(sessione().LivelloOperatore);
+    if (!amministratore)
+        impostaLivelloMinimo(qMin(livelloMinimo(), 0));
+    btCodiceServizio->setEnabled(amministratore);
 }
 
 void TfrPassWord::digitaPassword(const QString& password) {

@@ -13,6 +13,7 @@
 #include "RitornoRelativo.h"
 #include "Sessione.h"
 #include "TABPasswordDlg.h"
+#include "TCodiceServizioDlg.h"
 #include "TDataMod.h"
 #include "TPasswordDlg.h"
 #include "TfrSysDBForm.h"
@@ -306,9 +307,13 @@ void TMainForm::FormShow() {
     if (!OBMain->isEnabled())
         return;
     if (s.LivelloOperatore == 0) {
-        const QString predefiniti = installazione().avvisoPredefiniti();
-        if (!predefiniti.isEmpty())
-            Messaggio(predefiniti, QStringLiteral("Donatori"), Pulsanti::Ok, Icona::Avviso);
+        QStringList avvisi{installazione().avvisoPredefiniti()};
+        if (!Accesso::CodiceServizioScelto(db()))
+            avvisi << QStringLiteral("La sezione non ha ancora scelto il proprio codice di servizio: "
+                                     "sceglierlo in \"Gestione Utenti\" con \"Codice di servizio...\".");
+        avvisi.removeAll(QString());
+        if (!avvisi.isEmpty())
+            Messaggio(avvisi.join(QStringLiteral("\n\n")), QStringLiteral("Donatori"), Pulsanti::Ok, Icona::Avviso);
     }
     if (s.IdSezione == 0) {
         apriSchermata(QStringLiteral("frOpzioni"));
@@ -350,12 +355,19 @@ bool TMainForm::login() {
     // No operators yet: the service code lets the first ones be created.
     sessione().IdSezione = Accesso::LeggiSezione(db()).idSezione;
     TABPasswordDlg dialogo(db(), this);
-    connect(&dialogo, &TABPasswordDlg::accessoConsentito, this,
-            [this] { apriSchermata(QStringLiteral("frPassWord")); });
-    if (EseguiDialogo(dialogo) == QDialog::Accepted) {
+    connect(&dialogo, &TABPasswordDlg::accessoConsentito, this, [this] {
         // Whoever holds the code sets the installation up, with every right.
         sessione().LivelloOperatore = 0;
+        apriSchermata(QStringLiteral("frPassWord"));
+    });
+    if (EseguiDialogo(dialogo) == QDialog::Accepted) {
         OBMain->setEnabled(true);
+        // The installation's code stops working with the first operator:
+        // from now on the section's own code stands in for a level-0 password.
+        if (!Accesso::CodiceServizioScelto(db())) {
+            TCodiceServizioDlg codice(db(), this);
+            EseguiDialogo(codice);
+        }
     }
     return true;
 }

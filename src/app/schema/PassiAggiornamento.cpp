@@ -326,6 +326,10 @@ QList<PassoAggiornamento> costruisci() {
          {3, 3, 0},
          QStringLiteral("Indice famiglia dei donatori"),
          {QStringLiteral("CREATE INDEX TB_DONATORI_FAMIGLIA ON TB_DONATORI (ID_FAMIGLIA)")}},
+        {70,
+         {3, 3, 0},
+         QStringLiteral("Codice di servizio della sezione"),
+         {QStringLiteral("CREATE TABLE TB_CODICESERVIZIO (SHASH VARCHAR(255) NOT NULL)")}},
     };
 }
 

@@ -191,6 +191,8 @@ bool PassoGiaApplicato(QSqlDatabase db, int numero) {
                LavoriPassi::ContatoriPerTransazioneApplicati(db);
     case 69:
         return indice(db, s("TB_DONATORI_FAMIGLIA"));
+    case 70:
+        return tabella(db, s("TB_CODICESERVIZIO"));
     default:
         return false;
     }

@@ -1,8 +1,9 @@
 #include "PaginaManutenzione.h"
 
-#include "Installazione.h"
+#include "Accesso.h"
 #include "Messaggio.h"
 #include "ProcedureManutenzione.h"
+#include "Sessione.h"
 
 #include <QApplication>
 #include <QFormLayout>
@@ -17,7 +18,7 @@ PaginaManutenzione::PaginaManutenzione(QSqlDatabase db, QWidget* parent) : QWidg
     edPassword = new QLineEdit;
     edPassword->setObjectName(QStringLiteral("edPassword"));
     edPassword->setEchoMode(QLineEdit::Password);
-    edPassword->setMaxLength(8);
+    edPassword->setMaxLength(33);
     edPassword->setMaximumWidth(160);
     connect(edPassword, &QLineEdit::editingFinished, this, &PaginaManutenzione::verificaCodice);
 
@@ -72,8 +73,9 @@ PaginaManutenzione::PaginaManutenzione(QSqlDatabase db, QWidget* parent) : QWidg
 }
 
 void PaginaManutenzione::verificaCodice() {
-    const QString codice = installazione().codiceServizio.toUpper();
-    const bool sbloccata = !codice.isEmpty() && edPassword->text().toUpper() == codice;
+    // The service code alone is not enough: the procedures are for level 0.
+    const bool sbloccata = Accesso::AmministrazioneConsentita(sessione().LivelloOperatore) &&
+                           Accesso::CodiceServizioValido(m_db, edPassword->text());
     m_procedure->setVisible(sbloccata);
     if (sbloccata != m_sbloccata) {
         m_sbloccata = sbloccata;
