@@ -13,6 +13,7 @@
 #include "Sessione.h"
 #include "TABLevelDlg.h"
 #include "TABPasswordDlg.h"
+#include "TCodiceServizioDlg.h"
 #include "TDataMod.h"
 #include "TMainForm.h"
 #include "TPasswordDlg.h"
@@ -295,6 +296,9 @@ int main(int argc, char* argv[]) {
     TABPasswordDlg accesso(dataMod.DB());
     accesso.adjustSize();
     fotografa(&accesso, QStringLiteral("dialogo-ABPasswordDlg"));
+    TCodiceServizioDlg codice(dataMod.DB());
+    codice.adjustSize();
+    fotografa(&codice, QStringLiteral("dialogo-CodiceServizioDlg"));
     TABLevelDlg livello(dataMod.DB(), QStringLiteral("frDonatori"), 10);
     livello.adjustSize();
     fotografa(&livello, QStringLiteral("dialogo-LevelDlg"));
