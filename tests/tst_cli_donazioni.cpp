@@ -150,13 +150,13 @@ private slots:
                        QStringLiteral("--note"), QStringLiteral("corretta")}),
                  cambia);
         verifica(luma({QStringLiteral("elimina"), QStringLiteral("--numero"), numero}), cambia);
-        QCOMPARE(righe(QStringLiteral("SELECT COUNT(*) FROM TB_DONAZIONI")),
-                 QStringList{QString::number(1 + int(aggiunge) + int(lotto) - int(cambia))});
-        QCOMPARE(righe(QStringLiteral("SELECT COUNT(*) FROM TB_ESPORTAZIONI")),
-                 QStringList{QString::number(int(aggiunge) + int(lotto) + int(cambia))});
-        const bool ricalcolato = (aggiunge || lotto) && QStringLiteral("AEC").contains(stato);
-        QCOMPARE(righe(QStringLiteral("SELECT IDSTATO FROM TB_DONATORI")),
-                 QStringList{ricalcolato ? QStringLiteral("A") : stato});
+        const EsitoCasoStato atteso = AttesoDopoLeAzioni(stato, aggiunge, cambia, lotto);
+        QCOMPARE(righe(QStringLiteral("SELECT COUNT(*), (SELECT COUNT(*) FROM TB_ESPORTAZIONI), "
+                                      "(SELECT IDSTATO FROM TB_DONATORI) FROM TB_DONAZIONI")),
+                 QStringList{QStringLiteral("%1|%2|%3")
+                                 .arg(atteso.donazioni)
+                                 .arg(atteso.righeGiornale)
+                                 .arg(atteso.stato)});
     }
 
     // A refusal prints one message, the one that names what is wrong, and

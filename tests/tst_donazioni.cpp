@@ -370,13 +370,10 @@ private slots:
         QCOMPARE(
             SalvataggioDonazione(m_db->db(), contesto(), ProfiloDonazione::Scheda).Elimina(numero).salvato,
             cambia);
-        QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM TB_DONAZIONI")),
-                 1 + int(aggiunge) + int(lotto) - int(cambia));
-        QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM TB_ESPORTAZIONI")),
-                 int(aggiunge) + int(lotto) + int(cambia));
-        const bool ricalcolato = (aggiunge || lotto) && QStringLiteral("AEC").contains(stato);
-        QCOMPARE(righe(QStringLiteral("SELECT IDSTATO FROM TB_DONATORI")),
-                 QStringList{ricalcolato ? QStringLiteral("A") : stato});
+        const EsitoCasoStato atteso = AttesoDopoLeAzioni(stato, aggiunge, cambia, lotto);
+        QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM TB_DONAZIONI")), atteso.donazioni);
+        QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM TB_ESPORTAZIONI")), atteso.righeGiornale);
+        QCOMPARE(righe(QStringLiteral("SELECT IDSTATO FROM TB_DONATORI")), QStringList{atteso.stato});
     }
 
     // A donation entered out of date order must keep its distance from the

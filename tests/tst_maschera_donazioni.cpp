@@ -233,6 +233,7 @@ private slots:
         fotografa(scheda, QStringLiteral("scheda-donazioni-dopo-la-quinta"));
 
         premi(scheda, NavigatoreDB::Nuovo);
+        fotografa(scheda, QStringLiteral("scheda-donazioni-sesta-in-inserimento"));
         premi(scheda, NavigatoreDB::Annulla);
         QCOMPARE(scheda->grdDonazioni->rowCount(), 5);
         nuova(scheda, giorno(5));

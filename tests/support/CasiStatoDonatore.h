@@ -33,3 +33,20 @@ inline void CasiStatoDonatore() {
     QTest::newRow("pensionato") << "P"
                                 << "S" << false << false << false;
 }
+
+/// What the four actions of a case leave behind, starting from a donor with
+/// one stored donation: a new donation on the donor screen, one by batch
+/// entry, a note corrected on the stored one, then its delete. Each refusal
+/// writes nothing; a correction of the note alone writes no journal row;
+/// only a state that is not the operator's (A, E, C) follows a new donation.
+struct EsitoCasoStato {
+    int donazioni = 0;
+    int righeGiornale = 0;
+    QString stato;
+};
+
+inline EsitoCasoStato AttesoDopoLeAzioni(const QString& stato, bool aggiunge, bool cambia, bool lotto) {
+    const bool ricalcolato = (aggiunge || lotto) && QStringLiteral("AEC").contains(stato);
+    return {1 + int(aggiunge) + int(lotto) - int(cambia), int(aggiunge) + int(lotto) + int(cambia),
+            ricalcolato ? QStringLiteral("A") : stato};
+}
