@@ -13,6 +13,7 @@
 #include "TfrDonatori.h"
 #include "TfrRicalcDonazioni.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QCompleter>
@@ -293,7 +294,8 @@ private slots:
         RisponditoreProva risposte;
         TfrDonatori s(QStringLiteral("D"), nullptr, m_db->db());
         s.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&s));
+        QApplication::setActiveWindow(&s);
+        QVERIFY(QTest::qWaitForWindowActive(&s));
         SchedaDonazioni* scheda = s.tsDonazioni;
         premi(scheda, NavigatoreDB::Nuovo);
         scrivi(scheda, QDate(2024, 3, 1), QStringLiteral("D"));
@@ -317,6 +319,8 @@ private slots:
         QTest::keyClick(scheda->editorData(), Qt::Key_Tab);
         QTest::qWait(5);
         QCOMPARE(scheda->editorData()->date(), QDate(2024, 6, 15));
+        // Tab goes on to the type, not to another row of the grid.
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(scheda->editorTipo()));
         premi(scheda, NavigatoreDB::Salva);
         QCOMPARE(registrate(10).last(), QStringLiteral("15/06/2024|D|"));
     }
