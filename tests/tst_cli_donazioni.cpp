@@ -1,6 +1,8 @@
 // "luma donazioni ...", run as the real binary on a test database: the
 // donor screen's checks with its messages (exit 1), the women's margin
-// answered only by --conferma, batch entry's checks with --lotto.
+// answered only by --conferma, batch entry's checks with --lotto, the state
+// rules of every door, and nothing written on a refusal.
+#include "CasiStatoDonatore.h"
 #include "ControlliDonazione.h"
 #include "DatabaseDiProva.h"
 #include "ProcessoLuma.h"
@@ -124,6 +126,79 @@ private slots:
         esito = luma({QStringLiteral("elimina"), QStringLiteral("--numero"), numero});
         QCOMPARE(esito.codice, 1);
         QVERIFY2(esito.err.contains(QStringLiteral("non esiste")), qPrintable(esito.err));
+    }
+
+    // The same table of cases as the rules core and the donor screen.
+    void regoleDiStato_data() { CasiStatoDonatore(); }
+    void regoleDiStato() {
+        QFETCH(QString, stato);
+        QFETCH(QString, verificato);
+        QFETCH(bool, aggiunge);
+        QFETCH(bool, cambia);
+        QFETCH(bool, lotto);
+        donatore(QStringLiteral("M"), 4);
+        QVERIFY(m_db->esegui(QStringLiteral("UPDATE TB_DONATORI SET IDSTATO = '%1', BVERIFICATO = '%2'")
+                                 .arg(stato, verificato)));
+        const QString numero = righe(QStringLiteral("SELECT INUMDONAZIONE FROM TB_DONAZIONI")).value(0);
+        const auto verifica = [](const EsitoLuma& esito, bool riuscito) {
+            QVERIFY2(esito.codice == (riuscito ? 0 : 1), qPrintable(esito.err));
+            QCOMPARE(esito.err.isEmpty(), riuscito);
+        };
+        verifica(aggiungi(kPrima.addDays(100), QStringLiteral("D")), aggiunge);
+        verifica(aggiungi(kPrima.addDays(200), QStringLiteral("D"), {QStringLiteral("--lotto")}), lotto);
+        verifica(luma({QStringLiteral("modifica"), QStringLiteral("--numero"), numero,
+                       QStringLiteral("--note"), QStringLiteral("corretta")}),
+                 cambia);
+        verifica(luma({QStringLiteral("elimina"), QStringLiteral("--numero"), numero}), cambia);
+        const EsitoCasoStato atteso = AttesoDopoLeAzioni(stato, aggiunge, cambia, lotto);
+        QCOMPARE(righe(QStringLiteral("SELECT COUNT(*), (SELECT COUNT(*) FROM TB_ESPORTAZIONI), "
+                                      "(SELECT IDSTATO FROM TB_DONATORI) FROM TB_DONAZIONI")),
+                 QStringList{QStringLiteral("%1|%2|%3")
+                                 .arg(atteso.donazioni)
+                                 .arg(atteso.righeGiornale)
+                                 .arg(atteso.stato)});
+    }
+
+    // A refusal prints one message, the one that names what is wrong, and
+    // writes nothing.
+    void rifiuti_data() {
+        QTest::addColumn<QStringList>("argomenti");
+        QTest::addColumn<QString>("messaggio");
+        const QStringList data{"--data", "2024-09-01"};
+        QTest::newRow("tessera sconosciuta, tipo che conta")
+            << QStringList{"aggiungi", "--tessera", "99", "--tipo", "D"} + data
+            << "Nessun donatore ha la tessera 99.";
+        QTest::newRow("tessera sconosciuta, tipo che non conta")
+            << QStringList{"aggiungi", "--tessera", "99", "--tipo", "S"} + data
+            << "Nessun donatore ha la tessera 99.";
+        QTest::newRow("tipo minuscolo") << QStringList{"aggiungi", "--tessera", "10", "--tipo", "d"} + data
+                                        << "Tipo di donazione sconosciuto: \"d\".";
+        QTest::newRow("tipo sconosciuto, lotto")
+            << QStringList{"aggiungi", "--tessera", "10", "--tipo", "Q", "--lotto"} + data
+            << "Tipo di donazione sconosciuto: \"Q\".";
+        QTest::newRow("prima della nascita")
+            << QStringList{"aggiungi", "--tessera", "10", "--tipo", "D", "--data", "1899-12-31"}
+            << "La data della donazione (31/12/1899) non è successiva alla data di nascita del donatore "
+               "(10/05/1990).";
+        QTest::newRow("dopo oggi, lotto")
+            << QStringList{"aggiungi", "--tessera", "10", "--tipo", "D", "--data", "2100-01-01", "--lotto"}
+            << QStringLiteral("La data della donazione (01/01/2100) è successiva ad oggi (%1).")
+                   .arg(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+        QTest::newRow("prima di una donazione successiva")
+            << QStringList{"aggiungi", "--tessera", "10", "--tipo", "D", "--data", "2024-01-01"}
+            << ControlliDonazione::kSuccessivaInsufficiente.arg(QStringLiteral("01/03/2024"));
+    }
+    void rifiuti() {
+        QFETCH(QStringList, argomenti);
+        QFETCH(QString, messaggio);
+        donatore(QStringLiteral("M"), 4);
+        QVERIFY(m_db->esegui(QStringLiteral("UPDATE TB_DONATORI SET DNATO_IL = '5/10/1990'")));
+        const EsitoLuma esito = luma(argomenti);
+        QCOMPARE(esito.codice, 1);
+        QCOMPARE(esito.err, messaggio);
+        QCOMPARE(righe(QStringLiteral("SELECT COUNT(*) FROM TB_DONAZIONI")), QStringList{"1"});
+        QCOMPARE(righe(QStringLiteral("SELECT COUNT(*) FROM TB_ESPORTAZIONI")), QStringList{"0"});
+        QCOMPARE(righe(QStringLiteral("SELECT IDSTATO, DSTATODATA FROM TB_DONATORI")), QStringList{"A|NULL"});
     }
 
     void usoErrato_data() {

@@ -391,25 +391,35 @@ private slots:
                 QStringLiteral("ATTENZIONE: il numero inserito potrebbe non riferirsi ad un numero ")));
     }
 
-    // "S" with no donation today makes a suspension row; "E" the same day
-    // turns that row into exams; each writes a "Z"/"E" row; the state date
-    // is today and a later save does not write the old one back.
+    // "S" chosen in an edit makes a suspension row with the save; "E" in a
+    // later edit the same day turns that row into exams; each writes a
+    // "Z"/"E" row; the state date is today, not the one the screen held.
     void vociDiStatoOdierne() {
         salvaNuovo(10);
         QVERIFY(m_db->esegui(QStringLiteral("DELETE FROM TB_ESPORTAZIONI")));
-        ArchivioDonatori archivio(m_db->db(), contesto());
-        QString errore;
-        QVERIFY2(archivio.CambiaStatoInModifica(10, QStringLiteral("S"), &errore), qPrintable(errore));
+        const auto scegli = [this](const QString& stato) {
+            RichiestaSalvataggio r = nuovo(10);
+            r.inserimento = false;
+            r.donatoreCambiato = false;
+            r.statoScelto = true;
+            r.valori.insert(QStringLiteral("IDSTATO"), stato);
+            r.valori.insert(QStringLiteral("DSTATODATA"), QDate(2020, 1, 1));
+            QVERIFY(salva(r).salvato);
+        };
+        scegli(QStringLiteral("S"));
         QCOMPARE(colonna(QStringLiteral("SELECT SDATA, IDTIPO FROM TB_DONAZIONI")),
                  QStringList{"2025-03-05|S"});
-        QVERIFY2(archivio.CambiaStatoInModifica(10, QStringLiteral("E"), &errore), qPrintable(errore));
+        scegli(QStringLiteral("E"));
         QCOMPARE(colonna(QStringLiteral("SELECT SDATA, IDTIPO FROM TB_DONAZIONI")),
                  QStringList{"2025-03-05|E"});
         const QString numero = colonna(QStringLiteral("SELECT INUMDONAZIONE FROM TB_DONAZIONI")).value(0);
         QCOMPARE(colonna(QStringLiteral(
                      "SELECT STIPO, IDDON, SOPERAZ FROM TB_ESPORTAZIONI ORDER BY IPROGESPORTAZIONE")),
                  (QStringList{"Z|" + numero + "|E", "Z|" + numero + "|E"}));
+        QCOMPARE(colonna(QStringLiteral("SELECT IDSTATO, DSTATODATA FROM TB_DONATORI")),
+                 QStringList{"E|2025-03-05"});
 
+        // A save without the selector leaves the state date alone.
         RichiestaSalvataggio r = nuovo(10);
         r.inserimento = false;
         r.valori.insert(QStringLiteral("IDSTATO"), QStringLiteral("E"));
@@ -417,15 +427,18 @@ private slots:
         QVERIFY(salva(r).salvato);
         QCOMPARE(colonna(QStringLiteral("SELECT IDSTATO, DSTATODATA FROM TB_DONATORI")),
                  QStringList{"E|2025-03-05"});
+        QCOMPARE(colonna(QStringLiteral("SELECT COUNT(*) FROM TB_DONAZIONI")), QStringList{"1"});
     }
 
     void sospensioneSuUnaDonazioneDiOggi() {
         salvaNuovo(10);
         QVERIFY(m_db->esegui(QStringLiteral("INSERT INTO TB_DONAZIONI (ITESSERA, SDATA, IDTIPO) VALUES (10, "
                                             "'2025-03-05', 'D')")));
-        QString errore;
-        QVERIFY(
-            ArchivioDonatori(m_db->db(), contesto()).CambiaStatoInModifica(10, QStringLiteral("S"), &errore));
+        RichiestaSalvataggio r = nuovo(10);
+        r.inserimento = false;
+        r.statoScelto = true;
+        r.valori.insert(QStringLiteral("IDSTATO"), QStringLiteral("S"));
+        QVERIFY(salva(r).salvato);
         QCOMPARE(colonna(QStringLiteral("SELECT IDTIPO FROM TB_DONAZIONI")), QStringList{"S"});
     }
 

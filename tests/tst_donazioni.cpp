@@ -2,9 +2,11 @@
 // with the women's margin and personalised rows, enablement and the 90-day
 // rule of plasmapheresis, the yearly warning, the donor's state after a
 // save, the journal rows, and the reduced checks of batch entry.
+#include "CasiStatoDonatore.h"
 #include "ControlliDonazione.h"
 #include "DatabaseDiProva.h"
 #include "ProssimaDonazione.h"
+#include "RegoleDonazione.h"
 #include "RisponditoreProva.h"
 #include "SalvataggioDonazione.h"
 
@@ -314,12 +316,185 @@ private slots:
         QCOMPARE(esito(salva(kPrima.addDays(10), QStringLiteral("S"))), QStringLiteral("salvata"));
         QCOMPARE(righe(QStringLiteral("SELECT IDSTATO, DSTATODATA FROM TB_DONATORI")),
                  QStringList{"S|2024-03-11"});
-        // An older donation leaves the latest row in charge.
-        QCOMPARE(esito(salva(kPrima.addDays(-200))), QStringLiteral("salvata"));
+        // A suspended donor gets no donation on the donor screen; batch
+        // entry takes an older one, and the latest row stays in charge.
+        QCOMPARE(esito(salva(kPrima.addDays(-200))),
+                 RegoleDonazione::Consentita({kTessera, QStringLiteral("S"), QStringLiteral("S"), {}},
+                                             AzioneDonazione::Aggiungi, ProfiloDonazione::Scheda)
+                     ->testo);
+        QCOMPARE(esito(salva(kPrima.addDays(-200), QStringLiteral("D"), ProfiloDonazione::Lotto)),
+                 QStringLiteral("salvata"));
         QCOMPARE(righe(QStringLiteral("SELECT IDSTATO, DSTATODATA FROM TB_DONATORI")),
                  QStringList{"S|2024-03-11"});
         QCOMPARE(righe(QStringLiteral("SELECT STIPO, SOPERAZ, SDATA FROM TB_ESPORTAZIONI ORDER BY IDDON")),
-                 (QStringList{"Z|I|2025-01-15", "Z|I|2025-01-15", "Z|I|2025-01-15"}));
+                 (QStringList{"Z|I|2025-01-15", "Z|I|2025-01-15", "Z|I|2023-08-14"}));
+    }
+
+    // Every door asks the same rules: the donor screen's and the command
+    // line's profile, batch entry's, for a new donation, a changed note and a
+    // delete; a refusal writes nothing, and a state the operator set stays.
+    void regoleDiStato_data() { CasiStatoDonatore(); }
+    void regoleDiStato() {
+        QFETCH(QString, stato);
+        QFETCH(QString, verificato);
+        QFETCH(bool, aggiunge);
+        QFETCH(bool, cambia);
+        QFETCH(bool, lotto);
+        donatore(QStringLiteral("M"), QStringLiteral("D"), 4, stato);
+        QVERIFY(m_db->esegui(QStringLiteral("UPDATE TB_DONATORI SET BVERIFICATO = '%1'").arg(verificato)));
+        intervallo(QStringLiteral("D"), QStringLiteral("D"), 90, 0);
+        donazione(kPrima);
+        const int numero = conta(QStringLiteral("SELECT INUMDONAZIONE FROM TB_DONAZIONI"));
+        const DonatoreDonazioni d{kTessera, stato, verificato, {}};
+        QCOMPARE(!RegoleDonazione::Consentita(d, AzioneDonazione::Aggiungi, ProfiloDonazione::Scheda),
+                 aggiunge);
+        QCOMPARE(!RegoleDonazione::Consentita(d, AzioneDonazione::Modifica, ProfiloDonazione::Scheda),
+                 cambia);
+        QCOMPARE(!RegoleDonazione::Consentita(d, AzioneDonazione::Elimina, ProfiloDonazione::Scheda), cambia);
+        QCOMPARE(!RegoleDonazione::Consentita(d, AzioneDonazione::Aggiungi, ProfiloDonazione::Lotto), lotto);
+
+        QCOMPARE(salva(kPrima.addDays(100)).salvato, aggiunge);
+        QCOMPARE(salva(kPrima.addDays(200), QStringLiteral("D"), ProfiloDonazione::Lotto).salvato, lotto);
+        RichiestaDonazione nota;
+        nota.tessera = kTessera;
+        nota.numero = numero;
+        nota.data = kPrima;
+        nota.tipo = QStringLiteral("D");
+        nota.note = QStringLiteral("corretta");
+        QCOMPARE(SalvataggioDonazione(m_db->db(), contesto(), ProfiloDonazione::Scheda).Salva(nota).salvato,
+                 cambia);
+        QCOMPARE(
+            righe(QStringLiteral("SELECT COALESCE(SNOTE, '-') FROM TB_DONAZIONI WHERE INUMDONAZIONE = %1")
+                      .arg(numero)),
+            QStringList{cambia ? "corretta" : "-"});
+        QCOMPARE(
+            SalvataggioDonazione(m_db->db(), contesto(), ProfiloDonazione::Scheda).Elimina(numero).salvato,
+            cambia);
+        const EsitoCasoStato atteso = AttesoDopoLeAzioni(stato, aggiunge, cambia, lotto);
+        QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM TB_DONAZIONI")), atteso.donazioni);
+        QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM TB_ESPORTAZIONI")), atteso.righeGiornale);
+        QCOMPARE(righe(QStringLiteral("SELECT IDSTATO FROM TB_DONATORI")), QStringList{atteso.stato});
+    }
+
+    // A donation entered out of date order must keep its distance from the
+    // later one too, with the same margin and question for a woman.
+    void intervalloConLaDonazioneSuccessiva_data() {
+        QTest::addColumn<QString>("sesso");
+        QTest::addColumn<int>("profilo");
+        QTest::addColumn<int>("giorniPrima");
+        QTest::addColumn<QString>("atteso");
+        const QString corto = ControlliDonazione::kSuccessivaInsufficiente.arg(QStringLiteral("01/06/2024"));
+        const int scheda = int(ProfiloDonazione::Scheda);
+        const int lotto = int(ProfiloDonazione::Lotto);
+        QTest::newRow("uomo, 59 giorni prima") << "M" << scheda << 59 << corto;
+        QTest::newRow("uomo, 90 giorni prima") << "M" << scheda << 90 << "salvata";
+        QTest::newRow("donna, 100 giorni prima") << "F" << scheda << 100 << "domanda";
+        QTest::newRow("donna, 80 giorni prima") << "F" << scheda << 80 << corto;
+        QTest::newRow("lotto, 59 giorni prima") << "M" << lotto << 59 << corto;
+        QTest::newRow("lotto, 90 giorni prima") << "M" << lotto << 90 << "salvata";
+    }
+    void intervalloConLaDonazioneSuccessiva() {
+        QFETCH(QString, sesso);
+        QFETCH(int, profilo);
+        QFETCH(int, giorniPrima);
+        QFETCH(QString, atteso);
+        donatore(sesso);
+        intervallo(QStringLiteral("D"), QStringLiteral("D"), 90, 30);
+        const QDate dopo(2024, 6, 1);
+        donazione(dopo);
+        const EsitoDonazione e =
+            salva(dopo.addDays(-giorniPrima), QStringLiteral("D"), static_cast<ProfiloDonazione>(profilo));
+        QCOMPARE(esito(e), atteso);
+        if (atteso == QLatin1String("domanda"))
+            QCOMPARE(e.rifiuto->testo,
+                     ControlliDonazione::kSuccessivaDomanda.arg(QStringLiteral("01/06/2024")));
+        QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM TB_DONAZIONI")), e.salvato ? 2 : 1);
+    }
+
+    // Moving a donation close to the next one is refused as well; the
+    // donation itself is not its own neighbour.
+    void modificaVersoLaDonazioneSuccessiva() {
+        donatore(QStringLiteral("M"));
+        intervallo(QStringLiteral("D"), QStringLiteral("D"), 90, 0);
+        donazione(kPrima);
+        donazione(kPrima.addDays(200));
+        const int numero =
+            conta(QStringLiteral("SELECT INUMDONAZIONE FROM TB_DONAZIONI WHERE SDATA = '3/1/2024'"));
+        QCOMPARE(
+            esito(salva(kPrima.addDays(150), QStringLiteral("D"), ProfiloDonazione::Scheda, false, numero)),
+            ControlliDonazione::kSuccessivaInsufficiente.arg(kPrima.addDays(200).toString("dd/MM/yyyy")));
+        QCOMPARE(
+            esito(salva(kPrima.addDays(110), QStringLiteral("D"), ProfiloDonazione::Scheda, false, numero)),
+            QStringLiteral("salvata"));
+    }
+
+    // Only a new date or type recomputes the state, and never over a state
+    // the operator set.
+    void statoDopoUnaModifica_data() {
+        QTest::addColumn<QString>("stato");
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<QString>("atteso");
+        QTest::addColumn<int>("righeGiornale");
+        QTest::newRow("deceduto, sole note") << "D"
+                                             << "D"
+                                             << "D" << 0;
+        QTest::newRow("deceduto, tipo cambiato") << "D"
+                                                 << "E"
+                                                 << "D" << 1;
+        QTest::newRow("sospeso, tipo cambiato") << "S"
+                                                << "E"
+                                                << "S" << 1;
+        QTest::newRow("esami, sole note") << "E"
+                                          << "D"
+                                          << "E" << 0;
+        QTest::newRow("attivo, tipo cambiato in S") << "A"
+                                                    << "S"
+                                                    << "S" << 1;
+    }
+    void statoDopoUnaModifica() {
+        QFETCH(QString, stato);
+        QFETCH(QString, tipo);
+        QFETCH(QString, atteso);
+        QFETCH(int, righeGiornale);
+        donatore(QStringLiteral("M"), QStringLiteral("D"), 4, stato);
+        donazione(kPrima);
+        RichiestaDonazione r;
+        r.tessera = kTessera;
+        r.numero = conta(QStringLiteral("SELECT INUMDONAZIONE FROM TB_DONAZIONI"));
+        r.data = kPrima;
+        r.tipo = tipo;
+        r.note = QStringLiteral("nota corretta");
+        QVERIFY(SalvataggioDonazione(m_db->db(), contesto(), ProfiloDonazione::Scheda).Salva(r).salvato);
+        QCOMPARE(righe(QStringLiteral("SELECT IDSTATO FROM TB_DONATORI")), QStringList{atteso});
+        QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM TB_ESPORTAZIONI")), righeGiornale);
+    }
+
+    // No donation before the donor's birth (nor on the day) or after today,
+    // on either profile, with a message that names the dates.
+    void dateImpossibili_data() {
+        QTest::addColumn<QDate>("data");
+        QTest::addColumn<QString>("atteso");
+        const QString nascita =
+            QStringLiteral("non è successiva alla data di nascita del donatore (10/05/1990)");
+        QTest::newRow("1899") << QDate(1899, 12, 31) << nascita;
+        QTest::newRow("il giorno della nascita") << QDate(1990, 5, 10) << nascita;
+        QTest::newRow("2100") << QDate(2100, 1, 1) << "(01/01/2100) è successiva ad oggi";
+        QTest::newRow("domani") << QDate::currentDate().addDays(1) << "è successiva ad oggi";
+        QTest::newRow("oggi") << QDate::currentDate() << "salvata";
+    }
+    void dateImpossibili() {
+        QFETCH(QDate, data);
+        QFETCH(QString, atteso);
+        donatore(QStringLiteral("M"), QStringLiteral("D"), 99, QStringLiteral("C"));
+        QVERIFY(m_db->esegui(QStringLiteral("UPDATE TB_DONATORI SET DNATO_IL = '5/10/1990'")));
+        for (const ProfiloDonazione profilo : {ProfiloDonazione::Scheda, ProfiloDonazione::Lotto}) {
+            QVERIFY(m_db->esegui(QStringLiteral("DELETE FROM TB_DONAZIONI")));
+            const EsitoDonazione e = salva(data, QStringLiteral("D"), profilo);
+            QVERIFY2(esito(e).contains(atteso), qPrintable(esito(e)));
+            QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM TB_DONAZIONI")), e.salvato ? 1 : 0);
+        }
+        QCOMPARE(righe(QStringLiteral("SELECT IDSTATO FROM TB_DONATORI")),
+                 QStringList{atteso == QLatin1String("salvata") ? "A" : "C"});
     }
 
     void modificaDelTipo() {
@@ -405,7 +580,7 @@ private slots:
         r.data = data;
         r.tipo = tipo;
         if (!scheda.isEmpty()) {
-            const auto rifiuto = ControlliDonazione(m_db->db(), ProfiloDonazione::Scheda).Controlla(r, {});
+            const auto rifiuto = ControlliDonazione(m_db->db(), ProfiloDonazione::Scheda).Controlla(r);
             QCOMPARE(rifiuto ? (rifiuto->domanda ? QStringLiteral("domanda") : rifiuto->testo)
                              : QStringLiteral("salvata"),
                      scheda);

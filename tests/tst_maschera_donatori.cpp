@@ -153,10 +153,12 @@ private slots:
         QVERIFY(!s.dbrgStato->button(2)->isEnabled());
         QVERIFY(s.tbSysForm->Edit());
         s.dbrgStato->button(2)->click(); // "Sospeso"
-        QCOMPARE(testo(QStringLiteral("SELECT IDTIPO FROM TB_DONAZIONI WHERE SDATA = CURRENT_DATE")),
-                 QStringLiteral("S"));
+        // Written with the save, not before.
+        QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM TB_DONAZIONI")), 0);
         QCOMPARE(s.pnStato->palette().color(QPalette::Window), QColor(255, 0, 0));
         QVERIFY(s.tbSysForm->Post());
+        QCOMPARE(testo(QStringLiteral("SELECT IDTIPO FROM TB_DONAZIONI WHERE SDATA = CURRENT_DATE")),
+                 QStringLiteral("S"));
         QCOMPARE(testo(QStringLiteral("SELECT IDSTATO FROM TB_DONATORI")), QStringLiteral("S"));
         QCOMPARE(m_db->valore(QStringLiteral("SELECT DSTATODATA FROM TB_DONATORI")).toDate(),
                  QDate::currentDate());
@@ -166,6 +168,57 @@ private slots:
         QCOMPARE(
             conta(QStringLiteral("SELECT COUNT(*) FROM TB_ESPORTAZIONI WHERE STIPO = 'T' AND SOPERAZ = 'E'")),
             1);
+    }
+
+    // A state chosen during an edit is part of the edit: "Annulla" leaves no
+    // suspension row, no journal row and no state date behind, and the
+    // header shows the stored state again.
+    void statoSceltoPoiAnnullato() {
+        donatore(5, QStringLiteral("Conti"), QStringLiteral("A"));
+        RisponditoreProva risposte;
+        TfrDonatori s(QStringLiteral("D"), nullptr, m_db->db());
+        s.show();
+        for (int volta = 0; volta < 2; ++volta) {
+            QVERIFY(s.tbSysForm->Edit());
+            QTest::qWait(5);
+            s.dbrgStato->button(2)->click(); // "Sospeso"
+            QTest::qWait(5);
+            s.dbrgStato->button(1)->click(); // "Esami"
+            QTest::qWait(5);
+            s.Annulla();
+            QTest::qWait(5);
+            QVERIFY(!s.tbSysForm->inModifica());
+            QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM TB_DONAZIONI")), 0);
+            QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM TB_ESPORTAZIONI")), 0);
+            QCOMPARE(testo(QStringLiteral("SELECT IDSTATO || COALESCE(DSTATODATA, '-') FROM TB_DONATORI")),
+                     QStringLiteral("A-"));
+            QCOMPARE(s.pnStato->palette().color(QPalette::Window), QColor(0, 255, 0));
+        }
+        QVERIFY(risposte.testi().isEmpty());
+    }
+
+    // "Iniziali :" and "Donaz./Anno :" take digits only, as many as the
+    // count can have.
+    void numeriSoloCifre() {
+        donatore(5, QStringLiteral("Conti"), QStringLiteral("A"));
+        RisponditoreProva risposte;
+        TfrDonatori s(QStringLiteral("D"), nullptr, m_db->db());
+        s.show();
+        QVERIFY(s.tbSysForm->Edit());
+        auto* iniziali = static_cast<QLineEdit*>(s.campi.value(QStringLiteral("IDONAZIONI_INI")));
+        auto* perAnno = static_cast<QLineEdit*>(s.campi.value(QStringLiteral("IINDDONAZIONI")));
+        iniziali->setFocus();
+        iniziali->selectAll();
+        QTest::keyClicks(iniziali, QStringLiteral("1a2-b3c45"));
+        QCOMPARE(iniziali->text(), QStringLiteral("123"));
+        perAnno->setFocus();
+        perAnno->selectAll();
+        QTest::keyClicks(perAnno, QStringLiteral("x4y"));
+        QCOMPARE(perAnno->text(), QStringLiteral("4"));
+        QVERIFY(s.Salva());
+        QCOMPARE(testo(QStringLiteral("SELECT IDONAZIONI_INI || '|' || IINDDONAZIONI FROM TB_DONATORI")),
+                 QStringLiteral("123|4"));
+        QVERIFY(risposte.testi().isEmpty());
     }
 
     void spostamentiTraGliArchivi() {

@@ -2,6 +2,7 @@
 // "Donazioni" of the donor screen (insert, edit, delete with the rules'
 // messages, the enabling rules, the next eligible date), batch entry and
 // the recalculation of the totals.
+#include "CasiStatoDonatore.h"
 #include "DatabaseDiProva.h"
 #include "Fotografia.h"
 #include "NavigatoreDB.h"
@@ -12,13 +13,18 @@
 #include "TfrDonatori.h"
 #include "TfrRicalcDonazioni.h"
 
+#include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSqlQuery>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -51,6 +57,49 @@ class TstMascheraDonazioni : public QObject {
     }
     static bool abilitato(SchedaDonazioni* scheda, NavigatoreDB::Pulsante p) {
         return scheda->dbNavDettagli->pulsante(p)->isEnabled();
+    }
+
+    static void premi(SchedaDonazioni* scheda, NavigatoreDB::Pulsante p) {
+        QVERIFY2(abilitato(scheda, p), qPrintable(QString::number(p)));
+        scheda->dbNavDettagli->pulsante(p)->trigger();
+        // What the grid or the editors left to the event loop runs now.
+        QTest::qWait(5);
+    }
+    static void nuova(SchedaDonazioni* scheda, const QDate& data, const QString& tipo = QStringLiteral("D")) {
+        premi(scheda, NavigatoreDB::Nuovo);
+        scrivi(scheda, data, tipo);
+        QCoreApplication::processEvents();
+        premi(scheda, NavigatoreDB::Salva);
+        QVERIFY(!scheda->inModifica());
+    }
+    // The grid's rows as "date|type|note", and the database's for the donor.
+    static QStringList griglia(SchedaDonazioni* scheda) {
+        QStringList righe;
+        for (int r = 0; r < scheda->grdDonazioni->rowCount(); ++r)
+            righe << QStringLiteral("%1|%2|%3")
+                         .arg(scheda->grdDonazioni->item(r, 0)->text(),
+                              scheda->grdDonazioni->item(r, 1)->data(Qt::UserRole).toString(),
+                              scheda->grdDonazioni->item(r, 2)->text());
+        return righe;
+    }
+    QStringList registrate(int tessera) {
+        QSqlQuery q(m_db->db());
+        q.prepare(QStringLiteral(
+            "SELECT SDATA, IDTIPO, SNOTE FROM TB_DONAZIONI WHERE ITESSERA = ? ORDER BY SDATA"));
+        q.addBindValue(tessera);
+        QStringList righe;
+        if (q.exec()) {
+            while (q.next())
+                righe << QStringLiteral("%1|%2|%3")
+                             .arg(q.value(0).toDate().toString(QStringLiteral("dd/MM/yyyy")),
+                                  q.value(1).toString().trimmed(), q.value(2).toString());
+        }
+        return righe;
+    }
+    void vaiA(TfrDonatori& s, int tessera) {
+        QVERIFY(s.tbSysForm->Locate(QStringLiteral("ITESSERA"), tessera));
+        QTest::qWait(5);
+        QCOMPARE(s.tbSysForm->valore(QStringLiteral("ITESSERA")).toInt(), tessera);
     }
 
 private slots:
@@ -156,6 +205,169 @@ private slots:
             (QStringList{"ZI", "ZD"}));
         QCOMPARE(s.edTotale->text(), QStringLiteral("1"));
         QCOMPARE(s.tbSysForm->valore(QStringLiteral("IDSTATO")).toString().trimmed(), QStringLiteral("A"));
+    }
+
+    // The daily path with the event loop running: ten donations in a row on
+    // one donor, then more across three donors, saving, cancelling, editing
+    // and deleting without reopening the screen; the grid always shows what
+    // is stored.
+    void dieciDonazioniDiFila() {
+        donatore(10, QStringLiteral("Rossi"));
+        donatore(11, QStringLiteral("Bianchi"));
+        donatore(12, QStringLiteral("Verdi"));
+        RisponditoreProva risposte;
+        TfrDonatori s(QStringLiteral("D"), nullptr, m_db->db());
+        s.resize(1200, 760);
+        s.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&s));
+        SchedaDonazioni* scheda = s.tsDonazioni;
+        // Every 100 days: no interval is ever in the way.
+        const QDate inizio(2021, 1, 4);
+        const auto giorno = [&inizio](int n) { return inizio.addDays(100 * n); };
+
+        vaiA(s, 10);
+        for (int n = 0; n < 5; ++n)
+            nuova(scheda, giorno(n));
+        QCOMPARE(griglia(scheda), registrate(10));
+        QCOMPARE(scheda->grdDonazioni->rowCount(), 5);
+        fotografa(&s, QStringLiteral("donatore-dopo-la-quinta-donazione"));
+        fotografa(scheda, QStringLiteral("scheda-donazioni-dopo-la-quinta"));
+
+        premi(scheda, NavigatoreDB::Nuovo);
+        fotografa(scheda, QStringLiteral("scheda-donazioni-sesta-in-inserimento"));
+        premi(scheda, NavigatoreDB::Annulla);
+        QCOMPARE(scheda->grdDonazioni->rowCount(), 5);
+        nuova(scheda, giorno(5));
+        scheda->grdDonazioni->selectRow(1);
+        premi(scheda, NavigatoreDB::Modifica);
+        scheda->editorNote()->setText(QStringLiteral("braccio destro"));
+        premi(scheda, NavigatoreDB::Salva);
+        scheda->grdDonazioni->selectRow(0);
+        premi(scheda, NavigatoreDB::Modifica);
+        scrivi(scheda, inizio.addDays(-3), QStringLiteral("P"));
+        premi(scheda, NavigatoreDB::Annulla);
+        nuova(scheda, giorno(6));
+        risposte.accoda(Risposta::Yes);
+        premi(scheda, NavigatoreDB::Cancella);
+        for (int n = 6; n < 10; ++n)
+            nuova(scheda, giorno(n));
+        scheda->grdDonazioni->selectRow(9);
+        premi(scheda, NavigatoreDB::Modifica);
+        scrivi(scheda, giorno(9).addDays(1), QStringLiteral("D"));
+        premi(scheda, NavigatoreDB::Salva);
+        QCOMPARE(scheda->grdDonazioni->rowCount(), 10);
+        QCOMPARE(griglia(scheda), registrate(10));
+        QCOMPARE(registrate(10).at(1),
+                 giorno(1).toString(QStringLiteral("dd/MM/yyyy")) + "|D|braccio destro");
+        QCOMPARE(registrate(10).at(9), giorno(9).addDays(1).toString(QStringLiteral("dd/MM/yyyy")) + "|D|");
+
+        // Across donors, without reopening the screen.
+        vaiA(s, 11);
+        QCOMPARE(scheda->grdDonazioni->rowCount(), 0);
+        nuova(scheda, giorno(0));
+        premi(scheda, NavigatoreDB::Modifica);
+        premi(scheda, NavigatoreDB::Annulla);
+        nuova(scheda, giorno(1));
+        vaiA(s, 12);
+        premi(scheda, NavigatoreDB::Nuovo);
+        premi(scheda, NavigatoreDB::Annulla);
+        nuova(scheda, giorno(2));
+        vaiA(s, 11);
+        scheda->grdDonazioni->selectRow(0);
+        risposte.accoda(Risposta::Yes);
+        premi(scheda, NavigatoreDB::Cancella);
+        nuova(scheda, giorno(3));
+        vaiA(s, 10);
+        QCOMPARE(griglia(scheda), registrate(10));
+        QCOMPARE(registrate(11).size(), 2);
+        QCOMPARE(registrate(12).size(), 1);
+        QCOMPARE(risposte.testi(), QStringList(2, QStringLiteral("Cancellazione record selezionato?")));
+        QCOMPARE(righe(QStringLiteral("SELECT IDSTATO, IDONAZIONI_TOT FROM TB_DONATORI ORDER BY ITESSERA")),
+                 (QStringList{"A|10", "A|2", "A|1"}));
+    }
+
+    // The emptied date of the same-day refusal takes a date typed into it,
+    // and its calendar opens on today, not on the editor's blank minimum.
+    void dataSvuotataRiprendeLaDataScritta() {
+        donatore(10, QStringLiteral("Rossi"));
+        donazione(10, QStringLiteral("2024-03-01"));
+        RisponditoreProva risposte;
+        TfrDonatori s(QStringLiteral("D"), nullptr, m_db->db());
+        s.show();
+        QApplication::setActiveWindow(&s);
+        QVERIFY(QTest::qWaitForWindowActive(&s));
+        SchedaDonazioni* scheda = s.tsDonazioni;
+        premi(scheda, NavigatoreDB::Nuovo);
+        scrivi(scheda, QDate(2024, 3, 1), QStringLiteral("D"));
+        premi(scheda, NavigatoreDB::Salva);
+        QCOMPARE(risposte.testi(), QStringList{ControlliDonazione::kStessoGiorno});
+        QCOMPARE(scheda->editorData()->text().trimmed(), QString());
+
+        QTest::mouseClick(scheda->editorData(), Qt::LeftButton, {},
+                          QPoint(scheda->editorData()->width() - 6, scheda->editorData()->height() / 2));
+        QTest::qWait(5);
+        QCOMPARE(scheda->editorData()->calendarWidget()->yearShown(), QDate::currentDate().year());
+        scheda->editorData()->calendarWidget()->window()->hide();
+
+        premi(scheda, NavigatoreDB::Annulla);
+        premi(scheda, NavigatoreDB::Nuovo);
+        scrivi(scheda, QDate(2024, 3, 1), QStringLiteral("D"));
+        premi(scheda, NavigatoreDB::Salva);
+        QCOMPARE(scheda->editorData()->text().trimmed(), QString());
+        scheda->editorData()->setFocus();
+        QTest::keyClicks(scheda->editorData(), QStringLiteral("15062024"));
+        QTest::keyClick(scheda->editorData(), Qt::Key_Tab);
+        QTest::qWait(5);
+        QCOMPARE(scheda->editorData()->date(), QDate(2024, 6, 15));
+        // Tab goes on to the type, not to another row of the grid.
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(scheda->editorTipo()));
+        premi(scheda, NavigatoreDB::Salva);
+        QCOMPARE(registrate(10).last(), QStringLiteral("15/06/2024|D|"));
+    }
+
+    // Dates nobody can have donated on are refused on the screen too, and
+    // the donation stays in edit.
+    void dateImpossibiliSullaScheda() {
+        donatore(10, QStringLiteral("Rossi"));
+        QVERIFY(m_db->esegui(QStringLiteral("UPDATE TB_DONATORI SET DNATO_IL = '1990-05-10'")));
+        RisponditoreProva risposte;
+        TfrDonatori s(QStringLiteral("D"), nullptr, m_db->db());
+        s.show();
+        SchedaDonazioni* scheda = s.tsDonazioni;
+        premi(scheda, NavigatoreDB::Nuovo);
+        scrivi(scheda, QDate(2100, 1, 1), QStringLiteral("D"));
+        premi(scheda, NavigatoreDB::Salva);
+        QVERIFY(scheda->inModifica());
+        scrivi(scheda, QDate(1990, 1, 1), QStringLiteral("D"));
+        premi(scheda, NavigatoreDB::Salva);
+        QVERIFY(scheda->inModifica());
+        QCOMPARE(risposte.testi().size(), 2);
+        QVERIFY2(risposte.testi().at(0).contains(QStringLiteral("(01/01/2100) è successiva ad oggi")),
+                 qPrintable(risposte.testi().at(0)));
+        QVERIFY2(risposte.testi().at(1).contains(QStringLiteral("data di nascita del donatore (10/05/1990)")),
+                 qPrintable(risposte.testi().at(1)));
+        QCOMPARE(righe(QStringLiteral("SELECT COUNT(*) FROM TB_DONAZIONI")), QStringList{"0"});
+        QCOMPARE(righe(QStringLiteral("SELECT IDSTATO, DSTATODATA FROM TB_DONATORI")), QStringList{"A|NULL"});
+    }
+
+    // The navigator is enabled from the same rules as every other door.
+    void regoleDiStatoSullaScheda_data() { CasiStatoDonatore(); }
+    void regoleDiStatoSullaScheda() {
+        QFETCH(QString, stato);
+        QFETCH(QString, verificato);
+        QFETCH(bool, aggiunge);
+        QFETCH(bool, cambia);
+        donatore(10, QStringLiteral("Rossi"), stato, verificato);
+        donazione(10, QStringLiteral("2024-03-01"));
+        const bool pensionato = stato == QLatin1String("P");
+        TfrDonatori s(pensionato ? QStringLiteral("P") : QStringLiteral("D"), nullptr, m_db->db());
+        s.show();
+        QTest::qWait(5);
+        QCOMPARE(s.tbSysForm->valore(QStringLiteral("ITESSERA")).toInt(), 10);
+        QCOMPARE(s.pcDettagli->indexOf(s.tsDonazioni) >= 0, !pensionato);
+        QCOMPARE(abilitato(s.tsDonazioni, NavigatoreDB::Nuovo), aggiunge);
+        QCOMPARE(abilitato(s.tsDonazioni, NavigatoreDB::Modifica), cambia);
+        QCOMPARE(abilitato(s.tsDonazioni, NavigatoreDB::Cancella), cambia);
     }
 
     // A woman inside the margin: the question, No keeps the donation in
@@ -307,16 +519,35 @@ private slots:
         QVERIFY(s.btInserisci->isEnabled());
         QCOMPARE(s.dblcCodice->currentText(), QStringLiteral("10  Rossi Mario"));
 
-        // The code typed and Enter: his interval is too short here.
+        // The code typed and Enter: the donor is shown, nothing recorded;
+        // the second Enter records, and his interval is too short here.
         risposte.azzera();
         s.dblcCodice->setCurrentIndex(-1);
         QTest::keyClicks(s.dblcCodice->lineEdit(), QStringLiteral("11"));
+        QTest::keyClick(s.dblcCodice->lineEdit(), Qt::Key_Return);
+        QTest::qWait(5);
+        QVERIFY(risposte.testi().isEmpty());
+        QVERIFY(s.btInserisci->isEnabled());
+        QCOMPARE(s.dblcNominativo->currentText(), QStringLiteral("D'Amico Mario  (11)"));
         QTest::keyClick(s.dblcCodice->lineEdit(), Qt::Key_Return);
         QCOMPARE(risposte.testi(),
                  QStringList{"Intervallo di tempo trascorso dall''ultima donazione di questo "
                              "tipo insufficiente! Impossibile proseguire."});
         s.dtpDataDon->setDate(QDate(2024, 8, 1));
-        QTest::keyClicks(s.dblcCodice->lineEdit(), QStringLiteral("11"));
+        QCOMPARE(s.dbgrDonazioni->rowCount(), 0);
+        // Picked in the completer's list: the list takes the Enter and only
+        // picks him.
+        s.dblcCodice->setFocus();
+        QTest::keyClicks(s.dblcCodice->lineEdit(), QStringLiteral("1"));
+        QTest::qWait(5);
+        QAbstractItemView* lista = s.dblcCodice->completer()->popup();
+        QVERIFY(lista->isVisible());
+        lista->setCurrentIndex(lista->model()->index(1, 0));
+        QTest::keyClick(lista, Qt::Key_Return);
+        QTest::qWait(5);
+        QVERIFY(!lista->isVisible());
+        QCOMPARE(s.dblcTessera->currentText(), QStringLiteral("11  D'Amico Mario"));
+        QCOMPARE(s.dbgrDonazioni->rowCount(), 0);
         QTest::keyClick(s.dblcCodice->lineEdit(), Qt::Key_Return);
         QCOMPARE(s.dbgrDonazioni->rowCount(), 1);
         QCOMPARE(s.dbgrDonazioni->item(0, 1)->text(), QStringLiteral("D'Amico Mario"));

@@ -27,7 +27,9 @@ bool connetti(Contesto& c, TDataMod& dataMod) {
 }
 
 // A refusal or question prints the operator's message; the question is
-// answered only by --conferma.
+// answered only by --conferma. The yearly allowance, a warning the donor
+// screen gives when the type is picked, follows a saved new donation; batch
+// entry gives none.
 int salva(Contesto& c, QSqlDatabase db, RichiestaDonazione richiesta, ProfiloDonazione profilo) {
     richiesta.margineConfermato = c.ha(QStringLiteral("conferma"));
     const EsitoDonazione esito =
@@ -38,6 +40,14 @@ int salva(Contesto& c, QSqlDatabase db, RichiestaDonazione richiesta, ProfiloDon
             c.err << "Ripetere con --conferma per proseguire comunque." << Qt::endl;
         return kFallito;
     }
+    if (richiesta.numero == 0 && profilo == ProfiloDonazione::Scheda) {
+        // Counted without the donation just saved, as when the type is picked.
+        const auto avviso =
+            ControlliDonazione(db, profilo)
+                .AvvisoAnnuale(richiesta.tessera, richiesta.tipo, QDate::currentDate(), esito.numero);
+        if (avviso)
+            c.err << avviso->testo << Qt::endl;
+    }
     c.out << esito.numero << Qt::endl;
     return kRiuscito;
 }
@@ -46,23 +56,16 @@ int aggiungi(Contesto& c) {
     RichiestaDonazione richiesta;
     if (!NumeroPositivo(c, QStringLiteral("tessera"), &richiesta.tessera) || !data(c, &richiesta.data))
         return kUsoErrato;
-    richiesta.tipo = c.valore(QStringLiteral("tipo")).trimmed().toUpper();
+    // The type as written: a letter the table does not hold is named, not guessed.
+    richiesta.tipo = c.valore(QStringLiteral("tipo")).trimmed();
     richiesta.note = c.valore(QStringLiteral("note"));
     if (richiesta.tipo.isEmpty())
         return UsoErrato(c, QStringLiteral("Indicare il tipo con --tipo T."));
     TDataMod dataMod(QStringLiteral("cli"));
     if (!connetti(c, dataMod))
         return kFallito;
-    QSqlDatabase db = dataMod.DB();
-    const bool lotto = c.ha(QStringLiteral("lotto"));
-    // Batch entry gives no yearly warning; elsewhere it warns and goes on.
-    if (!lotto) {
-        const auto avviso = ControlliDonazione(db, ProfiloDonazione::Scheda)
-                                .AvvisoAnnuale(richiesta.tessera, richiesta.tipo, QDate::currentDate());
-        if (avviso)
-            c.err << avviso->testo << Qt::endl;
-    }
-    return salva(c, db, richiesta, lotto ? ProfiloDonazione::Lotto : ProfiloDonazione::Scheda);
+    return salva(c, dataMod.DB(), richiesta,
+                 c.ha(QStringLiteral("lotto")) ? ProfiloDonazione::Lotto : ProfiloDonazione::Scheda);
 }
 
 int modifica(Contesto& c) {
@@ -84,7 +87,7 @@ int modifica(Contesto& c) {
     }
     if (!richiesta.data.isValid())
         richiesta.data = q.value(0).toDate();
-    richiesta.tipo = c.ha(QStringLiteral("tipo")) ? c.valore(QStringLiteral("tipo")).trimmed().toUpper()
+    richiesta.tipo = c.ha(QStringLiteral("tipo")) ? c.valore(QStringLiteral("tipo")).trimmed()
                                                   : q.value(1).toString().trimmed();
     richiesta.note = c.ha(QStringLiteral("note")) ? c.valore(QStringLiteral("note")) : q.value(2).toString();
     return salva(c, db, richiesta, ProfiloDonazione::Scheda);

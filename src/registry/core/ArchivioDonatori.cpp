@@ -2,7 +2,6 @@
 
 #include "ErroreSql.h"
 #include "EseguiSql.h"
-#include "StatoDonatore.h"
 #include "TessereDonatori.h"
 #include "Transazione.h"
 
@@ -31,10 +30,6 @@ template <typename Lavoro> bool inTransazione(QSqlDatabase db, QString* errore, 
 
 ArchivioDonatori::ArchivioDonatori(QSqlDatabase db, const ContestoGiornale& contesto)
     : m_db(db), m_contesto(contesto) {}
-
-QDate ArchivioDonatori::oggi() const {
-    return m_contesto.oggi.isValid() ? m_contesto.oggi : QDate::currentDate();
-}
 
 RifiutoDonatore ArchivioDonatori::NonTrovato(int tessera) {
     return {QStringLiteral("Nessun donatore con n° Tessera %1").arg(tessera), QStringLiteral("Donatori"),
@@ -76,18 +71,6 @@ bool ArchivioDonatori::AnnullaInserimento(int tessera, QString* errore) {
                            QStringLiteral("DELETE FROM TB_ABILITAZIONI A WHERE A.ITESSERA = ? AND NOT EXISTS "
                                           "(SELECT 1 FROM TB_DONATORI D WHERE D.ITESSERA = A.ITESSERA)"),
                            {tessera}, errore);
-}
-
-bool ArchivioDonatori::CambiaStatoInModifica(int tessera, const QString& stato, QString* errore) {
-    return inTransazione(m_db, errore, [&] {
-        GiornaleEsportazioni giornale(m_db, m_contesto);
-        if (StatoDonatore::LasciaVoce(stato) &&
-            !StatoDonatore::ScriviVoceOdierna(m_db, giornale, tessera, stato, oggi(), errore))
-            return false;
-        return EseguiConValori(m_db,
-                               QStringLiteral("UPDATE TB_DONATORI SET DSTATODATA = ? WHERE ITESSERA = ?"),
-                               {oggi(), tessera}, errore);
-    });
 }
 
 bool ArchivioDonatori::Verifica(int tessera, bool verificato, QString* errore) {

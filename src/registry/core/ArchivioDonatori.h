@@ -14,8 +14,7 @@ struct GruppoSezione {
     QString nome;
 };
 
-/// What happens to a stored donor outside the save: delete, the state
-/// selector's entries, verification, the moves between the archives and
+/// What happens to a stored donor outside the save: delete, verification, the moves between the archives and
 /// between section groups. Each action is one transaction; the journal rows
 /// it writes keep their own failure handling.
 class ArchivioDonatori {
@@ -30,10 +29,6 @@ public:
     /// An insert given up: the generator goes back to the highest number in
     /// use and the number's enablement rows go.
     bool AnnullaInserimento(int tessera, QString* errore);
-
-    /// The state selector changed while the stored donor is in edit: the
-    /// exams or suspension entry for today, and today as the state date.
-    bool CambiaStatoInModifica(int tessera, const QString& stato, QString* errore);
 
     /// "Verificato" ticked or cleared: the flag and its journal row, "I" when
     /// verified, "D" when not.
@@ -62,8 +57,6 @@ public:
     static RifiutoDonatore NonTrovato(int tessera);
 
 private:
-    QDate oggi() const;
-
     QSqlDatabase m_db;
     ContestoGiornale m_contesto;
 };

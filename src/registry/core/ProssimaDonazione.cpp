@@ -59,8 +59,8 @@ ProssimeDonazioni ProssimaDonazione::Leggi(int tessera, const QDate& oggi) {
 
         std::optional<IntervalloApplicato> intervallo;
         QSqlError errore;
-        if (!controlli.LeggiIntervallo(tessera, data.tipo, QDate(9999, 12, 31), QDate(), &intervallo,
-                                       &errore)) {
+        if (!controlli.LeggiIntervallo(tessera, data.tipo, QDate(9999, 12, 31), 0,
+                                       VersoIntervallo::Precedenti, &intervallo, &errore)) {
             esito.errore = TestoErrore(errore);
             return esito;
         }

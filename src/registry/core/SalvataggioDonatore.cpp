@@ -107,9 +107,14 @@ bool SalvataggioDonatore::scrivi(const RichiestaSalvataggio& richiesta, QString*
 
     GiornaleEsportazioni giornale(m_db, m_contesto);
     const QString stato = richiesta.valori.value(QStringLiteral("IDSTATO")).toString().trimmed();
-    // A new donor's exams or suspension entry can only follow his row.
-    if (richiesta.inserimento && StatoDonatore::LasciaVoce(stato) &&
+    // The entry can only follow the donor's row, and goes only if he is saved.
+    const bool statoNuovo = richiesta.inserimento || richiesta.statoScelto;
+    if (statoNuovo && StatoDonatore::LasciaVoce(stato) &&
         !StatoDonatore::ScriviVoceOdierna(m_db, giornale, tessera, stato, oggi(), errore))
+        return false;
+    if (!richiesta.inserimento && richiesta.statoScelto &&
+        !esegui(QStringLiteral("UPDATE TB_DONATORI SET DSTATODATA = ? WHERE ITESSERA = ?"), {oggi(), tessera},
+                errore))
         return false;
     if (richiesta.donatoreCambiato) {
         QSqlQuery q(m_db);

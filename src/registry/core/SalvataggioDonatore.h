@@ -28,6 +28,10 @@ struct RichiestaSalvataggio {
     int tesseraIniziale = 0; ///< card number when the edit or insert began
     int tesseraRecuperata = 0;
     bool donatoreCambiato = false;    ///< state, sex, birth date, group or Rh changed: a journal row goes out
+    /// The state selector was used during the edit: today becomes the state
+    /// date and an exams or suspension state leaves today's entry, with the
+    /// save and never without it.
+    bool statoScelto = false;
     QMap<QString, bool> abilitazioni; ///< enablement by donation type, changed in the grid
     QList<ConsegnaBenemerenza> benemerenze; ///< award rows changed in the grid
 };

@@ -1,6 +1,7 @@
 #include "SalvataggioDonazione.h"
 
 #include "ErroreSql.h"
+#include "RegoleDonazione.h"
 #include "Transazione.h"
 
 #include <QSqlQuery>
@@ -55,7 +56,7 @@ EsitoDonazione SalvataggioDonazione::Salva(const RichiestaDonazione& richiesta) 
     EsitoDonazione esito;
     esito.tessera = daScrivere.tessera;
     ControlliDonazione controlli(m_db, m_profilo);
-    if ((esito.rifiuto = controlli.Controlla(daScrivere, prima ? prima->data : QDate())))
+    if ((esito.rifiuto = controlli.Controlla(daScrivere)))
         return esito;
     if (!scrivi(daScrivere, prima, esito, &errore) || !transazione.conferma()) {
         if (errore.isEmpty())
@@ -91,18 +92,26 @@ bool SalvataggioDonazione::scrivi(RichiestaDonazione& richiesta, const std::opti
     }
     esito.numero = prima ? richiesta.numero : q.value(0).toInt();
 
+    // Only a new date or type is news for the provincial office and for the
+    // donor's state; a corrected note is neither.
+    const bool cambiata = !prima || prima->data != richiesta.data || prima->tipo != richiesta.tipo;
     GiornaleEsportazioni giornale(m_db, m_contesto);
     if (m_profilo == ProfiloDonazione::Lotto)
         giornale.ScriviTabEsportazioni(esito.numero);
     else if (!prima)
         giornale.RegistraEsportazione(TipoRiga::Donazione, esito.numero, Operazione::Inserimento);
-    else if (prima->data != richiesta.data || prima->tipo != richiesta.tipo)
+    else if (cambiata)
         giornale.RegistraEsportazione(TipoRiga::Donazione, esito.numero, Operazione::Modifica);
-    // No donor row to update: the card number names nobody.
-    const int aggiornati = RicalcolaStato(m_db, richiesta.tessera, errore);
-    if (aggiornati == 0)
-        *errore = QStringLiteral("Nessun donatore ha la tessera %1.").arg(richiesta.tessera);
-    return aggiornati == 1;
+    if (!cambiata)
+        return true;
+    RifiutoDonazione rifiuto;
+    const auto donatore = RegoleDonazione::Leggi(m_db, richiesta.tessera, &rifiuto);
+    if (!donatore) {
+        *errore = rifiuto.testo;
+        return false;
+    }
+    return !RegoleDonazione::StatoRicalcolabile(donatore->stato) ||
+           RicalcolaStato(m_db, richiesta.tessera, errore) >= 0;
 }
 
 EsitoDonazione SalvataggioDonazione::Elimina(int numero) {
@@ -115,6 +124,15 @@ EsitoDonazione SalvataggioDonazione::Elimina(int numero) {
     const std::optional<Memorizzata> prima = leggi(numero, &errore);
     if (!prima)
         return fallito(kNonEliminata, errore);
+    EsitoDonazione esito;
+    RifiutoDonazione rifiuto;
+    const auto donatore = RegoleDonazione::Leggi(m_db, prima->tessera, &rifiuto);
+    if (!donatore) {
+        esito.rifiuto = rifiuto;
+        return esito;
+    }
+    if ((esito.rifiuto = RegoleDonazione::Consentita(*donatore, AzioneDonazione::Elimina, m_profilo)))
+        return esito;
 
     GiornaleEsportazioni(m_db, m_contesto)
         .RegistraEsportazione(TipoRiga::Donazione, numero, Operazione::Cancellazione);
@@ -125,7 +143,6 @@ EsitoDonazione SalvataggioDonazione::Elimina(int numero) {
         return fallito(kNonEliminata, TestoErrore(q.lastError()));
     if (!transazione.conferma())
         return fallito(kNonEliminata, TestoErrore(transazione.errore()));
-    EsitoDonazione esito;
     esito.salvato = true;
     esito.numero = numero;
     esito.tessera = prima->tessera;

@@ -16,8 +16,9 @@ struct EsitoDonazione {
 };
 
 /// Writes donations after their checks. A save is one transaction: the row,
-/// its journal row and the donor's state recomputed from his latest
-/// donation; a failure anywhere writes nothing. The journal's own failures
+/// its journal row and, when its date or type is new, the donor's state
+/// recomputed from his latest donation unless the operator set it
+/// (RegoleDonazione::StatoRicalcolabile); a failure anywhere writes nothing. The journal's own failures
 /// stay marks on the row, as everywhere.
 class SalvataggioDonazione {
 public:
@@ -29,7 +30,8 @@ public:
     EsitoDonazione Salva(const RichiestaDonazione& richiesta);
 
     /// A "Z"/"D" journal row while the row still exists, then the delete,
-    /// together. The donor's state stays as it was.
+    /// together, when the rules let the donor's donations be deleted. The
+    /// donor's state stays as it was.
     EsitoDonazione Elimina(int numero);
 
     /// The donor's state and state date from his latest donation: "S" or

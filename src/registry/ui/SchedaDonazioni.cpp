@@ -4,12 +4,16 @@
 #include "Messaggio.h"
 #include "NavigatoreDB.h"
 #include "ProssimaDonazione.h"
+#include "RegoleDonazione.h"
 #include "SalvataggioDonazione.h"
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -17,12 +21,22 @@
 namespace {
 
 const QString kFormato = QStringLiteral("dd/MM/yyyy");
+
+// A key or click that begins a date in the date editor: a digit, or the
+// calendar opened by mouse or keyboard.
+bool apreLaData(QEvent* evento) {
+    if (evento->type() == QEvent::MouseButtonPress)
+        return true;
+    if (evento->type() != QEvent::KeyPress)
+        return false;
+    const auto* tasto = static_cast<QKeyEvent*>(evento);
+    return (!tasto->text().isEmpty() && tasto->text().at(0).isDigit()) || tasto->key() == Qt::Key_F4 ||
+           (tasto->key() == Qt::Key_Down && tasto->modifiers().testFlag(Qt::AltModifier));
+}
+
 // The emptied date: a date the engine takes, shown blank.
 const QDate kSenzaData(1900, 1, 1);
 constexpr int kRuoloNumero = Qt::UserRole;
-
-const QStringList kStatiSenzaDonazioni = {QStringLiteral("S"), QStringLiteral("I"), QStringLiteral("X"),
-                                          QStringLiteral("D")};
 
 } // namespace
 
@@ -72,12 +86,23 @@ SchedaDonazioni::SchedaDonazioni(QSqlDatabase db, QWidget* parent) : QWidget(par
     connect(m_tipo, &QComboBox::activated, this, &SchedaDonazioni::tipoScelto);
     m_note = new QLineEdit;
     m_note->setMaxLength(100);
-    // The editors live in the row being edited; between edits they are kept here.
-    for (QWidget* editore :
-         {static_cast<QWidget*>(m_data), static_cast<QWidget*>(m_tipo), static_cast<QWidget*>(m_note)}) {
-        editore->setParent(this);
+    // The editors are ours for the tab's whole life: laid over the row being
+    // edited, never handed to the grid, which deletes the cell widgets it
+    // lets go of.
+    for (QWidget* editore : editori()) {
+        editore->setParent(grdDonazioni->viewport());
         editore->hide();
     }
+    m_data->installEventFilter(this);
+    setTabOrder(m_data, m_tipo);
+    setTabOrder(m_tipo, m_note);
+    // Tab moves between the editors, not between the grid's cells.
+    grdDonazioni->setTabKeyNavigation(false);
+    grdDonazioni->viewport()->installEventFilter(this);
+    connect(grdDonazioni->horizontalHeader(), &QHeaderView::sectionResized, this,
+            &SchedaDonazioni::posizionaEditori);
+    for (QScrollBar* barra : {grdDonazioni->horizontalScrollBar(), grdDonazioni->verticalScrollBar()})
+        connect(barra, &QScrollBar::valueChanged, this, &SchedaDonazioni::posizionaEditori);
     abilitaPulsanti();
 }
 
@@ -115,9 +140,8 @@ void SchedaDonazioni::carica(int tessera) {
     abilitaPulsanti();
 }
 
-void SchedaDonazioni::impostaDonatore(const QString& stato, bool verificato, bool donatoreInModifica) {
-    m_puoInserire = !kStatiSenzaDonazioni.contains(stato.trimmed());
-    m_verificato = verificato;
+void SchedaDonazioni::impostaDonatore(const DonatoreDonazioni& donatore, bool donatoreInModifica) {
+    m_donatore = donatore;
     m_bloccata = donatoreInModifica;
     abilitaPulsanti();
 }
@@ -158,9 +182,12 @@ void SchedaDonazioni::abilitaPulsanti() {
         abilita(p, !modifica && riga > 0);
     for (auto p : {NavigatoreDB::Successivo, NavigatoreDB::Ultimo, NavigatoreDB::Avanti10})
         abilita(p, !modifica && riga < righe - 1);
-    abilita(NavigatoreDB::Nuovo, consultazione && m_verificato && m_puoInserire);
-    abilita(NavigatoreDB::Modifica, consultazione && m_verificato && righe > 0);
-    abilita(NavigatoreDB::Cancella, consultazione && m_verificato && riga >= 0);
+    const auto consentita = [this](AzioneDonazione azione) {
+        return !RegoleDonazione::Consentita(m_donatore, azione, ProfiloDonazione::Scheda);
+    };
+    abilita(NavigatoreDB::Nuovo, consultazione && consentita(AzioneDonazione::Aggiungi));
+    abilita(NavigatoreDB::Modifica, consultazione && righe > 0 && consentita(AzioneDonazione::Modifica));
+    abilita(NavigatoreDB::Cancella, consultazione && riga >= 0 && consentita(AzioneDonazione::Elimina));
     abilita(NavigatoreDB::Salva, modifica);
     abilita(NavigatoreDB::Annulla, modifica);
 }
@@ -214,34 +241,48 @@ void SchedaDonazioni::premuto(int pulsante) {
     }
 }
 
+QList<QWidget*> SchedaDonazioni::editori() const {
+    return {m_data, m_tipo, m_note};
+}
+
+void SchedaDonazioni::posizionaEditori() {
+    if (!inModifica())
+        return;
+    const QList<QWidget*> lista = editori();
+    for (int colonna = 0; colonna < lista.size(); ++colonna)
+        lista.at(colonna)->setGeometry(
+            grdDonazioni->visualRect(grdDonazioni->model()->index(m_riga, colonna)));
+}
+
+bool SchedaDonazioni::eventFilter(QObject* oggetto, QEvent* evento) {
+    if (oggetto == grdDonazioni->viewport() && evento->type() == QEvent::Resize)
+        posizionaEditori();
+    if (oggetto == m_data && m_data->date() == kSenzaData && apreLaData(evento)) {
+        // The emptied date shows nothing the operator could type over: a
+        // typed digit or the calendar starts from today instead.
+        m_data->setDate(QDate::currentDate());
+        m_data->setSelectedSection(QDateTimeEdit::DaySection);
+    }
+    return QWidget::eventFilter(oggetto, evento);
+}
+
 void SchedaDonazioni::apriEditori(int riga, const QDate& data, const QString& tipo, const QString& note) {
     m_riga = riga;
     m_data->setDate(data.isValid() ? data : kSenzaData);
     m_tipo->setCurrentIndex(m_tipo->findData(tipo));
     m_note->setText(note);
     grdDonazioni->selectRow(riga);
-    grdDonazioni->setCellWidget(riga, 0, m_data);
-    grdDonazioni->setCellWidget(riga, 1, m_tipo);
-    grdDonazioni->setCellWidget(riga, 2, m_note);
-    for (QWidget* editore :
-         {static_cast<QWidget*>(m_data), static_cast<QWidget*>(m_tipo), static_cast<QWidget*>(m_note)})
+    grdDonazioni->scrollToItem(grdDonazioni->item(riga, 0));
+    posizionaEditori();
+    for (QWidget* editore : editori())
         editore->show();
     m_data->setFocus();
     abilitaPulsanti();
 }
 
 void SchedaDonazioni::chiudiEditori() {
-    if (m_riga >= 0 && m_riga < grdDonazioni->rowCount()) {
-        // The grid would delete its cell widgets: take them back first.
-        for (int colonna = 0; colonna < 3; ++colonna) {
-            QWidget* editore = grdDonazioni->cellWidget(m_riga, colonna);
-            if (!editore)
-                continue;
-            editore->setParent(this);
-            editore->hide();
-            grdDonazioni->removeCellWidget(m_riga, colonna);
-        }
-    }
+    for (QWidget* editore : editori())
+        editore->hide();
     m_riga = -1;
     m_numero = 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ControlliDonazione.h"
+#include "RegoleDonazione.h"
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -26,10 +27,10 @@ public:
 
     /// Shows the donations of the donor (0: none), back to browsing.
     void carica(int tessera);
-    /// The rules of the donor's state and verification: a new donation
-    /// only when the state allows it; nothing while the donor himself is
-    /// being edited, so that a refresh after a save loses none of his changes.
-    void impostaDonatore(const QString& stato, bool verificato, bool donatoreInModifica);
+    /// The donor whose donations are shown: the buttons follow the donation
+    /// rules (RegoleDonazione); nothing while the donor himself is being
+    /// edited, so that a refresh after a save loses none of his changes.
+    void impostaDonatore(const DonatoreDonazioni& donatore, bool donatoreInModifica);
 
     bool inModifica() const { return m_riga >= 0; }
     QDateEdit* editorData() const { return m_data; }
@@ -55,7 +56,12 @@ signals:
     /// The next eligible dates and the year's donations, read again.
     void prossimeLette(const QString& testo);
 
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
+
 private:
+    QList<QWidget*> editori() const;
+    void posizionaEditori();
     void premuto(int pulsante);
     void tipoScelto();
     void abilitaPulsanti();
@@ -67,8 +73,7 @@ private:
     int m_tessera = 0;
     int m_riga = -1;  ///< row in insert or edit, -1 while browsing
     int m_numero = 0; ///< INUMDONAZIONE of the row in edit, 0 for a new one
-    bool m_puoInserire = false;
-    bool m_verificato = false;
+    DonatoreDonazioni m_donatore;
     bool m_bloccata = false;
     QDateEdit* m_data = nullptr;
     QComboBox* m_tipo = nullptr;

@@ -4,6 +4,7 @@
 #include "Messaggio.h"
 #include "SalvataggioDonazione.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCompleter>
 #include <QDateEdit>
@@ -113,6 +114,7 @@ TfrCaricaDonazioni::TfrCaricaDonazioni(QSqlDatabase db, QWidget* parent)
         connect(elenco, &QComboBox::activated, this, &TfrCaricaDonazioni::donatoreScelto);
         elenco->installEventFilter(this);
         elenco->lineEdit()->installEventFilter(this);
+        elenco->completer()->popup()->installEventFilter(this);
         // Typing over the chosen donor unchooses him until Enter or a pick.
         connect(elenco->lineEdit(), &QLineEdit::textEdited, btInserisci,
                 [this] { btInserisci->setEnabled(false); });
@@ -217,28 +219,45 @@ bool TfrCaricaDonazioni::Inserisci() {
     return true;
 }
 
-// Enter in a drop-down takes the donor typed there and acts as "Inserisci".
+// Enter in a drop-down first takes the donor typed there, so that the
+// operator sees whom he is about to record; with the donor shown, the next
+// Enter acts as "Inserisci". The completer's list takes the Enter while it
+// is open: there too it picks the donor and no more.
 bool TfrCaricaDonazioni::eventFilter(QObject* oggetto, QEvent* evento) {
-    if (evento->type() == QEvent::KeyPress) {
-        const int tasto = static_cast<QKeyEvent*>(evento)->key();
-        if (tasto == Qt::Key_Return || tasto == Qt::Key_Enter) {
-            for (QComboBox* elenco : {dblcCodice, dblcTessera, dblcNominativo}) {
-                if (oggetto != elenco && oggetto != elenco->lineEdit())
-                    continue;
-                // The whole text, then a number typed alone, then a beginning.
-                const QString testo = elenco->currentText().trimmed();
-                int riga = elenco->findText(testo, Qt::MatchExactly);
-                if (riga < 0)
-                    riga = elenco->findText(testo + QStringLiteral("  "), Qt::MatchStartsWith);
-                if (riga < 0 && !testo.isEmpty())
-                    riga = elenco->findText(testo, Qt::MatchStartsWith);
-                if (riga >= 0)
-                    donatoreScelto(riga);
-                if (btInserisci->isEnabled())
-                    Inserisci();
-                return true;
-            }
+    if (evento->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(oggetto, evento);
+    const int tasto = static_cast<QKeyEvent*>(evento)->key();
+    if (tasto != Qt::Key_Return && tasto != Qt::Key_Enter)
+        return QWidget::eventFilter(oggetto, evento);
+    for (QComboBox* elenco : {dblcCodice, dblcTessera, dblcNominativo}) {
+        QAbstractItemView* lista = elenco->completer()->popup();
+        if (oggetto == lista) {
+            const QModelIndex scelta = lista->currentIndex();
+            lista->hide();
+            scegliDaTesto(elenco, scelta.isValid() ? scelta.data().toString() : elenco->currentText());
+            return true;
         }
+        if (oggetto != elenco && oggetto != elenco->lineEdit())
+            continue;
+        if (lista->isVisible())
+            lista->hide();
+        if (btInserisci->isEnabled())
+            Inserisci();
+        else
+            scegliDaTesto(elenco, elenco->currentText());
+        return true;
     }
     return QWidget::eventFilter(oggetto, evento);
+}
+
+// The whole text, then a number typed alone, then a beginning.
+void TfrCaricaDonazioni::scegliDaTesto(QComboBox* elenco, const QString& scritto) {
+    const QString testo = scritto.trimmed();
+    int riga = elenco->findText(testo, Qt::MatchExactly);
+    if (riga < 0)
+        riga = elenco->findText(testo + QStringLiteral("  "), Qt::MatchStartsWith);
+    if (riga < 0 && !testo.isEmpty())
+        riga = elenco->findText(testo, Qt::MatchStartsWith);
+    if (riga >= 0)
+        donatoreScelto(riga);
 }

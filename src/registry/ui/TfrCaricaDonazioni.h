@@ -38,6 +38,7 @@ private:
     void caricaDonatori();
     void aggiornaElenco();
     void donatoreScelto(int riga);
+    void scegliDaTesto(QComboBox* elenco, const QString& scritto);
     int tesseraScelta() const;
 
     QSqlDatabase m_db;

@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -144,6 +145,15 @@ QLineEdit* TfrDonatori::campo(const QString& colonna, int lunghezza) {
     return casella;
 }
 
+// Digits only, as many as the count can have: a letter never reaches the
+// save to be stored as 0. An empty field stays allowed (no count).
+QLineEdit* TfrDonatori::numero(const QString& colonna, int cifre) {
+    QLineEdit* casella = campo(colonna, cifre);
+    casella->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,%1}").arg(cifre)), casella));
+    return casella;
+}
+
 CampoData* TfrDonatori::campoData(const QString& colonna) {
     auto* casella = new CampoData;
     casella->setObjectName(colonna);
@@ -235,10 +245,10 @@ QWidget* TfrDonatori::creaPannelloDonatore() {
     // tab has no height to spare on a small screen.
     auto* iniziali = new QHBoxLayout;
     iniziali->addWidget(new QLabel(QStringLiteral("Iniziali :")));
-    iniziali->addWidget(campo(QStringLiteral("IDONAZIONI_INI"), 0));
+    iniziali->addWidget(numero(QStringLiteral("IDONAZIONI_INI"), 3));
     iniziali->addSpacing(20);
     iniziali->addWidget(new QLabel(QStringLiteral("Donaz./Anno :")));
-    iniziali->addWidget(campo(QStringLiteral("IINDDONAZIONI"), 0));
+    iniziali->addWidget(numero(QStringLiteral("IINDDONAZIONI"), 2));
     iniziali->addStretch();
     g->addLayout(iniziali, 4, 2, 1, 2);
 
@@ -415,10 +425,10 @@ void TfrDonatori::adattaAlloStato() {
     btConsegnati->setEnabled(tbSysForm->riga() >= 0 && tbSysForm->stato() != TabellaDati::Stato::Inserimento);
     for (const char* colonna : {"IDONAZIONI_INI", "IINDDONAZIONI"})
         campi.value(QLatin1String(colonna))->setEnabled(modifica);
-    tsDonazioni->impostaDonatore(
-        tbSysForm->valore(QStringLiteral("IDSTATO")).toString(),
-        StatoDonatore::Modificabile(tbSysForm->valore(QStringLiteral("BVERIFICATO"))),
-        modifica || tbSysForm->riga() < 0 || solaConsultazione());
+    tsDonazioni->impostaDonatore({tessera(), tbSysForm->valore(QStringLiteral("IDSTATO")).toString(),
+                                  tbSysForm->valore(QStringLiteral("BVERIFICATO")),
+                                  tbSysForm->valore(QStringLiteral("DNATO_IL")).toDate()},
+                                 modifica || tbSysForm->riga() < 0 || solaConsultazione());
     if (!modifica && !solaConsultazione())
         DBNav->pulsante(NavigatoreDB::Modifica)
             ->setEnabled(tbSysForm->riga() >= 0 &&
@@ -434,6 +444,7 @@ bool TfrDonatori::tbSysFormBeforeEdit() {
 void TfrDonatori::tbSysFormAfterEdit() {
     TfrSysDBForm::tbSysFormAfterEdit();
     m_donatoreCambiato = false;
+    m_statoScelto = false;
     m_tesseraIniziale = tessera();
     m_tesseraRecuperata = 0;
     if (m_archivio == Archivio::Donatori)
@@ -489,6 +500,7 @@ std::optional<bool> TfrDonatori::tbSysFormScriviRiga() {
     richiesta.tesseraIniziale = m_tesseraIniziale;
     richiesta.tesseraRecuperata = m_tesseraRecuperata;
     richiesta.donatoreCambiato = m_donatoreCambiato;
+    richiesta.statoScelto = m_statoScelto;
     for (const GrigliaSpunte::Riga& riga : grdAbilitazioni->cambiate())
         richiesta.abilitazioni.insert(riga.chiave.toString(), riga.spuntata);
     for (const GrigliaSpunte::Riga& riga : dbgBenemerenze->cambiate())
@@ -514,6 +526,7 @@ std::optional<bool> TfrDonatori::tbSysFormScriviRiga() {
 void TfrDonatori::tbSysFormAfterPost() {
     TfrSysDBForm::tbSysFormAfterPost();
     m_donatoreCambiato = false;
+    m_statoScelto = false;
     m_perVerifica = false;
     aggiornaScheda();
 }
@@ -533,6 +546,7 @@ void TfrDonatori::Annulla() {
 void TfrDonatori::tbSysFormAfterCancel() {
     TfrSysDBForm::tbSysFormAfterCancel();
     m_donatoreCambiato = false;
+    m_statoScelto = false;
     m_perVerifica = false;
     aggiornaScheda();
 }
@@ -590,14 +604,9 @@ void TfrDonatori::statoScelto(int indice) {
     const QString stato = kStati.at(indice).lettera;
     tbSysForm->impostaValore(QStringLiteral("IDSTATO"), stato);
     m_donatoreCambiato = true;
-    // A stored donor gets his exams or suspension entry and the state date
-    // now; a new one with his save.
-    if (tbSysForm->stato() == TabellaDati::Stato::Modifica) {
-        QString errore;
-        if (!ArchivioDonatori(db(), contesto()).CambiaStatoInModifica(tessera(), stato, &errore))
-            MessaggioConDettagli(QStringLiteral("Registrazione dello stato non riuscita."), windowTitle(),
-                                 errore);
-    }
+    // The exams or suspension entry and the state date go with the save, so
+    // that "Annulla" drops them like every other change of the edit.
+    m_statoScelto = true;
     coloraTestata();
 }
 

@@ -99,6 +99,7 @@ private:
     QWidget* creaPersonali();
     QLineEdit* campo(const QString& colonna, int lunghezza);
     CampoData* campoData(const QString& colonna);
+    QLineEdit* numero(const QString& colonna, int cifre);
     QComboBox* scelta(const QString& colonna, const QStringList& valori, bool modificabile = false);
 
     ContestoGiornale contesto() const;
@@ -133,6 +134,8 @@ private:
     int m_tesseraIniziale = 0;
     int m_tesseraRecuperata = 0;
     bool m_donatoreCambiato = false;
+    /// The state selector was used during this edit (see RichiestaSalvataggio).
+    bool m_statoScelto = false;
     bool m_perVerifica = false;
     bool m_aggiornando = false;
     Operazione m_operazione = Operazione::Inserimento;
