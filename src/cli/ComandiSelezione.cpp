@@ -10,6 +10,7 @@
 #include "LetteraSollecito.h"
 #include "ParametriDaRiga.h"
 #include "Report.h"
+#include "ScritturaCompleta.h"
 #include "SelezioneDonatori.h"
 #include "Sessione.h"
 #include "TDataMod.h"
@@ -19,7 +20,6 @@
 
 #include <QFile>
 #include <QHash>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -61,6 +61,22 @@ E scelta(const Contesto& c, const QString& nome, const QHash<QString, E>& valori
     return trovato.value();
 }
 
+// The state letters, comma-separated: any other letter or word is refused
+// rather than read as "all states" or as a state nobody asked for.
+QString stati(const QString& valore) {
+    static const QString kLettere = QStringLiteral("AESCIXD");
+    QString scelti;
+    for (const QString& parte : valore.split(QLatin1Char(','))) {
+        const QString lettera = parte.trimmed().toUpper();
+        if (lettera.size() != 1 || !kLettere.contains(lettera))
+            throw UsoErrato{QStringLiteral("--stati vuole lettere tra %1 separate da virgole (non \"%2\")")
+                                .arg(QStringList(kLettere.split(QString(), Qt::SkipEmptyParts)).join(QStringLiteral(", ")),
+                                     parte.trimmed())};
+        scelti += lettera;
+    }
+    return scelti;
+}
+
 S::Criteri criteri(const Contesto& c) {
     S::Criteri k;
     k.modo = c.ha(QStringLiteral("disponibilita")) ? S::Modo::Disponibilita : S::Modo::Selezione;
@@ -71,7 +87,7 @@ S::Criteri criteri(const Contesto& c) {
                               {"simpatizzanti", S::Tipo::Simpatizzanti}},
                              S::Tipo::Donatori);
     if (c.ha(QStringLiteral("stati")))
-        k.stati = c.valore(QStringLiteral("stati")).toUpper().remove(QLatin1Char(','));
+        k.stati = stati(c.valore(QStringLiteral("stati")));
     k.citta = c.valore(QStringLiteral("citta"));
     k.ordine = scelta<S::Ordine>(c, QStringLiteral("ordine"),
                                  {{"citta-indirizzo", S::Ordine::CittaIndirizzo},
@@ -87,6 +103,8 @@ S::Criteri criteri(const Contesto& c) {
         k.allaData = data(c, QStringLiteral("alla-data"), QDate::currentDate());
         k.gruppoSanguigno = c.valore(QStringLiteral("gruppo")).trimmed().toUpper();
         k.rh = c.valore(QStringLiteral("rh")).trimmed();
+        if (!k.rh.isEmpty() && k.rh != QLatin1String("+") && k.rh != QLatin1String("-"))
+            throw UsoErrato{QStringLiteral("--rh vuole uno tra: +, - (non \"%1\")").arg(k.rh)};
         k.etaMassima = intero(c, QStringLiteral("eta-max"), 0);
         k.nonSollecitatiDal = data(c, QStringLiteral("non-sollecitati-dal"), QDate());
         k.giorniSenzaDonare = intero(c, QStringLiteral("giorni"), -1);
@@ -106,9 +124,9 @@ QString campoCsv(const QVariant& valore) {
 }
 
 bool scriviCsv(const QString& percorso, const RigheDati& righe, QString* errore) {
-    QSaveFile file(percorso);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *errore = file.errorString();
+    ScritturaCompleta file(percorso);
+    if (!file.apri()) {
+        *errore = file.errore();
         return false;
     }
     QString testo = righe.campi.join(QLatin1Char(',')) + QStringLiteral("\r\n");
@@ -119,8 +137,8 @@ bool scriviCsv(const QString& percorso, const RigheDati& righe, QString* errore)
         testo += campi.join(QLatin1Char(',')) + QStringLiteral("\r\n");
     }
     file.write(testo.toUtf8());
-    if (!file.commit()) {
-        *errore = file.errorString();
+    if (!file.conferma()) {
+        *errore = file.errore();
         return false;
     }
     return true;
@@ -167,7 +185,11 @@ bool stampe(Contesto& c, QSqlDatabase db, const S::Criteri& k, const RigheDati& 
         return true;
     Report report;
     if (c.ha(QStringLiteral("lettera"))) {
-        LetteraSollecito::Prepara(report, righe, c.valore(QStringLiteral("lettera")), intestazione);
+        QString errore;
+        if (!LetteraSollecito::Prepara(report, righe, c.valore(QStringLiteral("lettera")), intestazione, &errore)) {
+            c.err << errore << Qt::endl;
+            return false;
+        }
         return pdf(c, report, file, "Lettera");
     }
     ElencoGiornalini::Prepara(report, k, righe, ElencoGiornalini::DescrizioneTipo(db, k.tipoDonazione), {},
@@ -250,7 +272,7 @@ int seleziona(Contesto& c) {
         c.out << "Disponibili: " << S::SoloDisponibili(righe).righe.size() << Qt::endl;
     const QString csv = c.valore(QStringLiteral("csv"));
     if (!csv.isEmpty() && !scriviCsv(csv, righe, &errore)) {
-        c.err << "Impossibile scrivere " << csv << ": " << errore << Qt::endl;
+        c.err << errore << Qt::endl;
         return kFallito;
     }
     const QString sylk = c.valore(QStringLiteral("sylk"));

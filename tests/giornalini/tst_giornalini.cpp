@@ -175,11 +175,13 @@ private slots:
         f.write(lettera);
         f.close();
         Report r;
-        LetteraSollecito::Prepara(
-            r,
-            righe({{"Rossi", "Maria", "Bianchi", "Via Roma 1", "03043", "Cassino", "FR"},
-                   {"Verdi", "Anna", QVariant(), "Via Po 2", "00100", "Roma", "RM"}}),
-            file, false);
+        QString motivo;
+        QVERIFY2(LetteraSollecito::Prepara(
+                     r,
+                     righe({{"Rossi", "Maria", "Bianchi", "Via Roma 1", "03043", "Cassino", "FR"},
+                            {"Verdi", "Anna", QVariant(), "Via Po 2", "00100", "Roma", "RM"}}),
+                     file, false, &motivo),
+                 qPrintable(motivo));
         QVERIFY2(r.ok(), qPrintable(r.errore()));
         const QStringList t = testi(r, "Testo");
         QCOMPARE(t.size(), 2);
@@ -203,11 +205,18 @@ private slots:
             QVERIFY2(stampato.contains(parola), qPrintable(parola + " / " + stampato.left(300)));
     }
 
-    void letteraMancanteTieneIlModello() {
+    // No letter named: the template's own text. A letter named but missing:
+    // a failure that names it, never letters with another text.
+    void letteraMancante() {
         Report r;
-        LetteraSollecito::Prepara(r, righe({{"Rossi", "Maria"}}), m_cartella.filePath("nessuna.rtf"), true);
+        QString errore;
+        QVERIFY(LetteraSollecito::Prepara(r, righe({{"Rossi", "Maria"}}), QString(), true, &errore));
         QVERIFY2(r.ok(), qPrintable(r.errore()));
         QCOMPARE(testi(r, "Testo").size(), 1);
+        const QString mancante = m_cartella.filePath("nessuna.rtf");
+        Report altro;
+        QVERIFY(!LetteraSollecito::Prepara(altro, righe({{"Rossi", "Maria"}}), mancante, true, &errore));
+        QVERIFY2(errore.contains(mancante), qPrintable(errore));
     }
 
     void nuovaLettera() {

@@ -231,6 +231,15 @@ private slots:
             {{"--tipo-donatori", "simpatizzanti", "--sms", "Ciao"}, 2, "disponibile solo per 'Donatori'"},
             {{"--disponibilita", "--tipo", "D", "--lettera", lettera}, 2, "--pdf FILE"},
             {{"--tipo-donatori", "donatori"}, 2, "Indicare un'uscita"},
+            {{"--disponibilita", "--tipo", "D", "--lettera", cartella.filePath("manca.rtf"), "--pdf",
+              cartella.filePath("mancata.pdf")},
+             1,
+             "Impossibile leggere la lettera"},
+            {{"--disponibilita", "--tipo", "D", "--rh", "positivo", "--csv", cartella.filePath("rh.csv")},
+             2,
+             "--rh vuole uno tra: +, -"},
+            {{"--stati", "A,Z", "--csv", cartella.filePath("z.csv")}, 2, "--stati vuole lettere tra A, E, S"},
+            {{"--stati", "attivi", "--csv", cartella.filePath("w.csv")}, 2, "(non \"attivi\")"},
         };
         for (const Caso& c : casi) {
             const EsitoLuma esito = EseguiLumaSu(*m_db, QStringList{"selezione"} + c.argomenti);
@@ -239,6 +248,8 @@ private slots:
         }
         for (const char* file : {"elenco.pdf", "lettere.pdf", "etichette.xls", "etichette.pdf"})
             QVERIFY2(QFileInfo(cartella.filePath(file)).size() > 0, file);
+        for (const char* file : {"mancata.pdf", "rh.csv", "z.csv", "w.csv"})
+            QVERIFY2(!QFile::exists(cartella.filePath(file)), file);
     }
 
     // The whole selection in one statement gives what the rules give one

@@ -1,6 +1,7 @@
 #include "ScritturaPdfParallela.h"
 
 #include "DisegnatorePagina.h"
+#include "ScritturaCompleta.h"
 #include "UscitaReport.h"
 
 #include <QPainter>
@@ -38,7 +39,11 @@ bool ScritturaPdfParallela::chiudi(QString& errore) {
 }
 
 void ScritturaPdfParallela::scrivi() {
-    QPdfWriter pdf(m_file);
+    // The writer ignores failed writes: the device counts them.
+    ScritturaCompleta file(m_file);
+    if (!file.apri())
+        return guasto(file.errore());
+    QPdfWriter pdf(&file);
     UscitaReport::preparaPdf(pdf, m_forma);
     QPainter p;
     if (!p.begin(&pdf))
@@ -59,13 +64,15 @@ void ScritturaPdfParallela::scrivi() {
         DisegnatorePagina::disegna(p, pagina);
     }
     if (!p.end())
-        guasto();
+        return guasto();
+    if (!file.conferma())
+        guasto(file.errore());
 }
 
 // The file cannot be written: the caller's next page is refused.
-void ScritturaPdfParallela::guasto() {
+void ScritturaPdfParallela::guasto(const QString& motivo) {
     std::lock_guard blocco(m_mutex);
     m_guasto = true;
-    m_errore = QStringLiteral("Impossibile scrivere il file %1").arg(m_file);
+    m_errore = motivo.isEmpty() ? QStringLiteral("Impossibile scrivere il file %1").arg(m_file) : motivo;
     m_cambiato.notify_all();
 }

@@ -31,7 +31,7 @@ public:
 
 private:
     void scrivi();
-    void guasto();
+    void guasto(const QString& motivo = {});
 
     static constexpr size_t kPagineInAttesa = 8;
     QString m_file;

@@ -2,6 +2,7 @@
 
 #include "DisegnatorePagina.h"
 #include "Report.h"
+#include "ScritturaCompleta.h"
 #include "ScritturaPdfParallela.h"
 
 #include <QFile>
@@ -38,7 +39,12 @@ bool disegnaPagine(QPainter& p, QPagedPaintDevice& device, const DocumentoReport
 } // namespace
 
 bool UscitaReport::esportaPdf(const DocumentoReport& d, const QString& file, QString& errore) {
-    QPdfWriter pdf(file);
+    ScritturaCompleta destinazione(file);
+    if (!destinazione.apri()) {
+        errore = destinazione.errore();
+        return false;
+    }
+    QPdfWriter pdf(&destinazione);
     preparaPdf(pdf, d);
     QPainter p;
     if (!p.begin(&pdf)) {
@@ -49,7 +55,12 @@ bool UscitaReport::esportaPdf(const DocumentoReport& d, const QString& file, QSt
     for (int i = 0; i < d.pagine.size(); ++i)
         tutte << i;
     disegnaPagine(p, pdf, d, tutte);
-    return p.end();
+    if (!p.end() || !destinazione.conferma()) {
+        errore = destinazione.errore().isEmpty() ? QStringLiteral("Impossibile scrivere il file %1").arg(file)
+                                                 : destinazione.errore();
+        return false;
+    }
+    return true;
 }
 
 bool UscitaReport::esportaPdf(Report& report, const QString& file, int* pagine, QString& errore) {

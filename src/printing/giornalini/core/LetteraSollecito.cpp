@@ -71,14 +71,24 @@ QString LetteraSollecito::TestoConEspressioni(const QByteArray& lettera) {
     return risultato + testoLetterale(html.mid(da));
 }
 
-void LetteraSollecito::Prepara(Report& report, const RigheDati& righe, const QString& percorsoLettera,
-                               bool intestazione) {
+bool LetteraSollecito::Prepara(Report& report, const RigheDati& righe, const QString& percorsoLettera,
+                               bool intestazione, QString* errore) {
     report.carica(QStringLiteral("LetteraSollecito"));
     report.impostaTesto(QStringLiteral("Dati"), intestazione ? VariabiliSessione::intestazione() : QString());
     report.registraDati(ElencoGiornalini::kDati, std::make_shared<DatiMemoria>(righe));
+    if (!report.ok()) {
+        *errore = report.errore();
+        return false;
+    }
+    if (percorsoLettera.isEmpty())
+        return true;
     QFile file(percorsoLettera);
-    if (report.ok() && file.open(QIODevice::ReadOnly))
-        report.impostaEspressione(QStringLiteral("Testo"), TestoConEspressioni(file.readAll()));
+    if (!file.open(QIODevice::ReadOnly)) {
+        *errore = QStringLiteral("Impossibile leggere la lettera \"%1\": %2").arg(percorsoLettera, file.errorString());
+        return false;
+    }
+    report.impostaEspressione(QStringLiteral("Testo"), TestoConEspressioni(file.readAll()));
+    return true;
 }
 
 bool LetteraSollecito::ScriviNuova(const QString& percorso, QString* errore) {

@@ -25,9 +25,12 @@ const QList<Tag>& ElencoTag();
 /// formatting, the tags turned into expressions, every other "[" kept as text.
 QString TestoConEspressioni(const QByteArray& lettera);
 
-/// Loads "LetteraSollecito" for the rows; when the letter file can be read
-/// its text replaces the template's own "Testo".
-void Prepara(Report& report, const RigheDati& righe, const QString& percorsoLettera, bool intestazione);
+/// Loads "LetteraSollecito" for the rows; the letter file's text replaces the
+/// template's own "Testo" (kept when no file is named). A named file that
+/// cannot be read is a failure, with the reason in errore: letters with
+/// another text than the one chosen must not go out.
+bool Prepara(Report& report, const RigheDati& righe, const QString& percorsoLettera, bool intestazione,
+             QString* errore);
 
 /// An empty letter, in RTF, at that path; false with the reason.
 bool ScriviNuova(const QString& percorso, QString* errore);

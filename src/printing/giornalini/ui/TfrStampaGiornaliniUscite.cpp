@@ -145,7 +145,10 @@ void TfrStampaGiornalini::uscita(const RigheDati& righe) {
         break;
     }
     case LetteraSollecito:
-        LetteraSollecito::Prepara(report, righe, LetteraScelta(), intestazione);
+        if (QString errore; !LetteraSollecito::Prepara(report, righe, LetteraScelta(), intestazione, &errore)) {
+            Messaggio(errore, QStringLiteral("Lettera Sollecito"), Pulsanti::Ok, Icona::Errore);
+            return;
+        }
         if (!EseguiReport(report, QStringLiteral("Preview"), this))
             return;
         break;
