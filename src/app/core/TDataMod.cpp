@@ -66,9 +66,14 @@ bool TDataMod::Connetti(const ParametriConnessione& parametri, bool verificaTabe
     for (const char* tabella : kTabellePrincipali) {
         if (!verificaTabelle)
             break;
-        if (!tabellaEsiste(QLatin1String(tabella))) {
-            m_errore = QStringLiteral("Il database %1 non è un database del programma: manca la tabella %2.")
-                           .arg(parametri.descrizione(), QLatin1String(tabella));
+        QSqlError errore;
+        if (!tabellaEsiste(QLatin1String(tabella), &errore)) {
+            // A server going down is not a foreign database.
+            m_errore = ConnessionePersa(errore)
+                           ? QStringLiteral("Impossibile aprire il database %1.\n%2")
+                                 .arg(parametri.descrizione(), TestoErrore(errore))
+                           : QStringLiteral("Il database %1 non è un database del programma: manca la tabella %2.")
+                                 .arg(parametri.descrizione(), QLatin1String(tabella));
             db.close();
             return false;
         }
@@ -76,11 +81,14 @@ bool TDataMod::Connetti(const ParametriConnessione& parametri, bool verificaTabe
     return true;
 }
 
-bool TDataMod::tabellaEsiste(const QString& tabella) const {
+bool TDataMod::tabellaEsiste(const QString& tabella, QSqlError* errore) const {
     QSqlQuery q(DB());
     q.prepare(QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?"));
     q.addBindValue(tabella.toUpper());
-    return q.exec() && q.next();
+    const bool trovata = q.exec() && q.next();
+    if (errore)
+        *errore = q.lastError();
+    return trovata;
 }
 
 TDataMod* TDataMod::corrente() {

@@ -3,6 +3,7 @@
 #include "Connessione.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 
 /// The data module: owns the one connection of the session. Everything
@@ -30,7 +31,7 @@ public:
     QString errore() const { return m_errore; }
 
     /// True when the table exists (name in upper case, as the engine stores it).
-    bool tabellaEsiste(const QString& tabella) const;
+    bool tabellaEsiste(const QString& tabella, QSqlError* errore = nullptr) const;
 
     /// The instance the program runs on; nullptr until start-up sets it.
     static TDataMod* corrente();

@@ -52,14 +52,14 @@ EsitoSalvataggio SalvataggioDonatore::Salva(const RichiestaSalvataggio& richiest
         Transazione transazione(m_db);
         if (!transazione.attiva()) {
             esito.rifiuto =
-                RifiutoDonatore{QStringLiteral("Salvataggio non riuscito: ") + TestoErrore(transazione.errore()),
+                RifiutoDonatore{QStringLiteral("Salvataggio non riuscito: ") + TestoErroreDonatore(transazione.errore()),
                         QStringLiteral("Donatori")};
             return esito;
         }
         if (scrivi(richiesta, &errore) && transazione.conferma()) {
             esito.salvato = true;
         } else if (errore.isEmpty()) {
-            errore = TestoErrore(transazione.errore());
+            errore = TestoErroreDonatore(transazione.errore());
         }
     }
     if (!esito.salvato) {
@@ -121,7 +121,7 @@ bool SalvataggioDonatore::scrivi(const RichiestaSalvataggio& richiesta, QString*
         q.prepare(QStringLiteral("SELECT INUMDONATORE FROM TB_DONATORI WHERE ITESSERA = ?"));
         q.addBindValue(tessera);
         if (!q.exec() || !q.next()) {
-            *errore = TestoErrore(q.lastError());
+            *errore = TestoErroreDonatore(q.lastError());
             return false;
         }
         giornale.RegistraEsportazione(TipoRiga::Donatore, q.value(0).toInt(),
@@ -138,7 +138,7 @@ bool SalvataggioDonatore::liberaNumero(int tessera, QString* errore) {
         QStringLiteral("SELECT INUMDONAZIONE FROM TB_DONAZIONI WHERE ITESSERA = ? ORDER BY INUMDONAZIONE"));
     q.addBindValue(tessera);
     if (!q.exec()) {
-        *errore = TestoErrore(q.lastError());
+        *errore = TestoErroreDonatore(q.lastError());
         return false;
     }
     QList<int> donazioni;
@@ -190,7 +190,7 @@ bool SalvataggioDonatore::scriviRiga(const RichiestaSalvataggio& richiesta, QStr
     for (const QVariant& valore : parametri)
         q.addBindValue(valore);
     if (!q.exec()) {
-        *errore = TestoErrore(q.lastError());
+        *errore = TestoErroreDonatore(q.lastError());
         return false;
     }
     if (q.numRowsAffected() > 0)
@@ -240,7 +240,7 @@ bool SalvataggioDonatore::benemerenze(int tessera, const QList<ConsegnaBenemeren
     q.prepare(QStringLiteral("SELECT 1 FROM TB_BENEMERENZE WHERE ITESSERA = ?"));
     q.addBindValue(tessera);
     if (!q.exec()) {
-        *errore = TestoErrore(q.lastError());
+        *errore = TestoErroreDonatore(q.lastError());
         return false;
     }
     if (!q.next()) {

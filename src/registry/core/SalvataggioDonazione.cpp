@@ -22,7 +22,7 @@ std::optional<SalvataggioDonazione::Memorizzata> SalvataggioDonazione::leggi(int
     q.prepare(QStringLiteral("SELECT ITESSERA, SDATA, IDTIPO FROM TB_DONAZIONI WHERE INUMDONAZIONE = ?"));
     q.addBindValue(numero);
     if (!q.exec()) {
-        *errore = TestoErrore(q.lastError());
+        *errore = TestoErroreDonatore(q.lastError());
         return std::nullopt;
     }
     if (!q.next()) {
@@ -44,7 +44,7 @@ EsitoDonazione SalvataggioDonazione::Salva(const RichiestaDonazione& richiesta) 
 
     Transazione transazione(m_db);
     if (!transazione.attiva())
-        return fallito(kNonSalvata, TestoErrore(transazione.errore()));
+        return fallito(kNonSalvata, TestoErroreDonatore(transazione.errore()));
     RichiestaDonazione daScrivere = richiesta;
     std::optional<Memorizzata> prima;
     QString errore;
@@ -60,7 +60,7 @@ EsitoDonazione SalvataggioDonazione::Salva(const RichiestaDonazione& richiesta) 
         return esito;
     if (!scrivi(daScrivere, prima, esito, &errore) || !transazione.conferma()) {
         if (errore.isEmpty())
-            errore = TestoErrore(transazione.errore());
+            errore = TestoErroreDonatore(transazione.errore());
         return fallito(kNonSalvata, errore);
     }
     esito.salvato = true;
@@ -87,7 +87,7 @@ bool SalvataggioDonazione::scrivi(RichiestaDonazione& richiesta, const std::opti
         q.addBindValue(richiesta.note);
     }
     if (!q.exec() || (!prima && !q.next())) {
-        *errore = TestoErrore(q.lastError());
+        *errore = TestoErroreDonatore(q.lastError());
         return false;
     }
     esito.numero = prima ? richiesta.numero : q.value(0).toInt();
@@ -119,7 +119,7 @@ EsitoDonazione SalvataggioDonazione::Elimina(int numero) {
         QStringLiteral("Eliminazione della donazione non riuscita: nulla è stato cancellato.");
     Transazione transazione(m_db);
     if (!transazione.attiva())
-        return fallito(kNonEliminata, TestoErrore(transazione.errore()));
+        return fallito(kNonEliminata, TestoErroreDonatore(transazione.errore()));
     QString errore;
     const std::optional<Memorizzata> prima = leggi(numero, &errore);
     if (!prima)
@@ -140,9 +140,9 @@ EsitoDonazione SalvataggioDonazione::Elimina(int numero) {
     q.prepare(QStringLiteral("DELETE FROM TB_DONAZIONI WHERE INUMDONAZIONE = ?"));
     q.addBindValue(numero);
     if (!q.exec())
-        return fallito(kNonEliminata, TestoErrore(q.lastError()));
+        return fallito(kNonEliminata, TestoErroreDonatore(q.lastError()));
     if (!transazione.conferma())
-        return fallito(kNonEliminata, TestoErrore(transazione.errore()));
+        return fallito(kNonEliminata, TestoErroreDonatore(transazione.errore()));
     esito.salvato = true;
     esito.numero = numero;
     esito.tessera = prima->tessera;
@@ -161,6 +161,6 @@ int SalvataggioDonazione::RicalcolaStato(QSqlDatabase db, int tessera, QString* 
     q.addBindValue(tessera);
     if (q.exec())
         return q.numRowsAffected();
-    *errore = TestoErrore(q.lastError());
+    *errore = TestoErroreDonatore(q.lastError());
     return -1;
 }
