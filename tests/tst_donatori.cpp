@@ -341,6 +341,51 @@ private slots:
         QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM TB_DONATORI")), 3);
     }
 
+    // A workstation edits a donor while another changes him (a donation made
+    // him "A"): the edit writes only what its operator changed; the same
+    // column changed on both sides is refused, and a second save writes it over.
+    void modificaConcorrente() {
+        salvaNuovo(100);
+        QVERIFY(m_db->esegui(QStringLiteral("UPDATE TB_DONATORI SET IDSTATO = 'I' WHERE ITESSERA = 100")));
+        QSqlQuery letto(m_db->db());
+        QVERIFY(letto.exec(QStringLiteral("SELECT * FROM TB_DONATORI WHERE ITESSERA = 100")) && letto.next());
+        QVariantMap originali;
+        for (int i = 0; i < letto.record().count(); ++i)
+            originali.insert(letto.record().fieldName(i), letto.record().value(i));
+        letto.finish();
+        // The other workstation, meanwhile.
+        QVERIFY(m_db->esegui(QStringLiteral(
+            "UPDATE TB_DONATORI SET IDSTATO = 'A', STELEFONO2 = '3331234567' WHERE ITESSERA = 100")));
+
+        RichiestaSalvataggio r;
+        r.inserimento = false;
+        r.tesseraIniziale = 100;
+        r.originali = originali;
+        r.valori = originali;
+        r.valori.insert(QStringLiteral("SNOME"), QStringLiteral("Maria Luisa"));
+        EsitoSalvataggio esito = salva(r);
+        QVERIFY2(esito.salvato, esito.rifiuto ? qPrintable(esito.rifiuto->testo) : "");
+        QCOMPARE(colonna(QStringLiteral("SELECT IDSTATO || '|' || SNOME || '|' || STELEFONO2 FROM TB_DONATORI")),
+                 QStringList{QStringLiteral("A|Maria Luisa|3331234567")});
+
+        r.valori.insert(QStringLiteral("STELEFONO2"), QStringLiteral("3470000000"));
+        esito = salva(r);
+        QVERIFY(!esito.salvato);
+        QVERIFY2(esito.rifiuto->testo.startsWith(
+                     QStringLiteral("Il donatore è stato modificato da un'altra postazione: riprovare")),
+                 qPrintable(esito.rifiuto->testo));
+        QVERIFY(esito.rifiuto->testo.contains(QLatin1String("STELEFONO2")));
+        QCOMPARE(colonna(QStringLiteral("SELECT STELEFONO2 FROM TB_DONATORI")), QStringList{"3331234567"});
+        QCOMPARE(esito.valoriAttuali.value(QStringLiteral("STELEFONO2")).toString(), QStringLiteral("3331234567"));
+        QCOMPARE(esito.valoriUniti.value(QStringLiteral("STELEFONO2")).toString(), QStringLiteral("3470000000"));
+        QCOMPARE(esito.valoriUniti.value(QStringLiteral("IDSTATO")).toString(), QStringLiteral("A"));
+        r.originali = esito.valoriAttuali;
+        r.valori = esito.valoriUniti;
+        QVERIFY(salva(r).salvato);
+        QCOMPARE(colonna(QStringLiteral("SELECT IDSTATO || '|' || STELEFONO2 FROM TB_DONATORI")),
+                 QStringList{QStringLiteral("A|3470000000")});
+    }
+
     // A statement refused half-way through the save leaves nothing of it.
     void unErroreAMetaSalvataggioNonLasciaNulla() {
         salvaNuovo(100);

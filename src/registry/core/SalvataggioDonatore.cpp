@@ -22,6 +22,17 @@ const QStringList kRigheDelDonatore = {QStringLiteral("TB_ABILITAZIONI"), QStrin
                                        QStringLiteral("TB_BENEMERENZE"), QStringLiteral("TB_CONSEGNATI"),
                                        QStringLiteral("TB_INTERVALLI")};
 
+// Two values of a column are the same when both are empty (null or blank)
+// or equal; the screen and the engine may give one as text, the other typed.
+bool stessoValore(const QVariant& a, const QVariant& b) {
+    const auto vuoto = [](const QVariant& v) { return v.isNull() || v.toString().trimmed().isEmpty(); };
+    if (vuoto(a) || vuoto(b))
+        return vuoto(a) == vuoto(b);
+    if (a.metaType() == b.metaType())
+        return a == b;
+    return a.toString() == b.toString();
+}
+
 } // namespace
 
 SalvataggioDonatore::SalvataggioDonatore(QSqlDatabase db, const ContestoGiornale& contesto,
@@ -61,6 +72,12 @@ EsitoSalvataggio SalvataggioDonatore::Salva(const RichiestaSalvataggio& richiest
         } else if (errore.isEmpty()) {
             errore = TestoErroreDonatore(transazione.errore());
         }
+    }
+    if (!esito.salvato && !m_attuali.isEmpty()) {
+        esito.valoriAttuali = m_attuali;
+        esito.valoriUniti = m_uniti;
+        esito.rifiuto = RifiutoDonatore{errore, QStringLiteral("Donatori")};
+        return esito;
     }
     if (!esito.salvato) {
         // Another workstation saved a donor under the same number meanwhile.
@@ -130,6 +147,50 @@ bool SalvataggioDonatore::scrivi(const RichiestaSalvataggio& richiesta, QString*
     return true;
 }
 
+// The columns the operator changed since the edit began, checked against the
+// row as it is now, read and locked inside the save's transaction.
+bool SalvataggioDonatore::soloCambiate(const RichiestaSalvataggio& richiesta, QStringList* colonne,
+                                       QVariantList* parametri, QString* errore) {
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("SELECT * FROM TB_DONATORI WHERE ITESSERA = ? WITH LOCK"));
+    q.addBindValue(richiesta.tesseraIniziale);
+    if (!q.exec()) {
+        *errore = TestoErroreDonatore(q.lastError());
+        return false;
+    }
+    if (!q.next()) {
+        *errore =
+            QStringLiteral("Il donatore n° Tessera %1 non è più nel registro.").arg(richiesta.tesseraIniziale);
+        return false;
+    }
+    QVariantMap attuali;
+    const QSqlRecord riga = q.record();
+    for (int i = 0; i < riga.count(); ++i)
+        attuali.insert(riga.fieldName(i), riga.value(i));
+    QStringList contese;
+    for (auto it = richiesta.valori.cbegin(); it != richiesta.valori.cend(); ++it) {
+        const QString& colonna = it.key();
+        if (!attuali.contains(colonna) || kSoloDatabase.contains(colonna) ||
+            colonna == QLatin1String("DSTATODATA") || stessoValore(it.value(), richiesta.originali.value(colonna)))
+            continue;
+        const QVariant& ora = attuali.value(colonna);
+        if (!stessoValore(ora, richiesta.originali.value(colonna)) && !stessoValore(ora, it.value()))
+            contese << colonna;
+        *colonne << colonna;
+        *parametri << it.value();
+    }
+    if (contese.isEmpty())
+        return true;
+    m_attuali = attuali;
+    m_uniti = attuali;
+    for (qsizetype i = 0; i < colonne->size(); ++i)
+        m_uniti.insert(colonne->at(i), parametri->at(i));
+    *errore = QStringLiteral("Il donatore è stato modificato da un'altra postazione: riprovare\n"
+                             "(cambiati anche là: %1)")
+                  .arg(contese.join(QStringLiteral(", ")));
+    return false;
+}
+
 // Whatever is still stored under a number new to the register goes:
 // donations each with their journal row, written before they disappear.
 bool SalvataggioDonatore::liberaNumero(int tessera, QString* errore) {
@@ -182,6 +243,15 @@ bool SalvataggioDonatore::scriviRiga(const RichiestaSalvataggio& richiesta, QStr
         return esegui(QStringLiteral("INSERT INTO TB_DONATORI (%1) VALUES (%2)")
                           .arg(colonne.join(QStringLiteral(", ")), segnaposti),
                       parametri, errore);
+    }
+    if (!richiesta.originali.isEmpty()) {
+        colonne.clear();
+        parametri.clear();
+        if (!soloCambiate(richiesta, &colonne, &parametri, errore))
+            return false;
+        // Nothing changed in the row itself (the grids may have): it stays as it is.
+        if (colonne.isEmpty())
+            return true;
     }
     parametri << richiesta.tesseraIniziale;
     QSqlQuery q(m_db);

@@ -25,6 +25,12 @@ struct RichiestaSalvataggio {
     bool inserimento = true;
     Archivio archivio = Archivio::Donatori;
     QVariantMap valori;      ///< columns of TB_DONATORI by name, ITESSERA included
+    /// The row as it was read when the edit began. When given, a change
+    /// writes only the columns the operator changed since, so that what
+    /// another workstation wrote meanwhile (a donation's new state, say) is
+    /// kept; a column changed both here and there is a conflict, and nothing
+    /// is written.
+    QVariantMap originali;
     int tesseraIniziale = 0; ///< card number when the edit or insert began
     int tesseraRecuperata = 0;
     bool donatoreCambiato = false;    ///< state, sex, birth date, group or Rh changed: a journal row goes out
@@ -42,6 +48,12 @@ struct EsitoSalvataggio {
     std::optional<RifiutoDonatore> rifiuto; ///< a check refused the record; nothing written
     int tesseraProposta = 0;        ///< another workstation took the number: the next free one
     int tessera = 0;                ///< the card number saved
+    /// After a conflict: the row as the other workstation left it, and the
+    /// same with the operator's own changes on top. Saving valoriUniti with
+    /// valoriAttuali as the originals writes the operator's changes over and
+    /// keeps the rest of the other's.
+    QVariantMap valoriAttuali;
+    QVariantMap valoriUniti;
 };
 
 /// Saves a donor with every row that goes with him, in one transaction: the
@@ -65,6 +77,8 @@ private:
     bool scrivi(const RichiestaSalvataggio& richiesta, QString* errore);
     bool liberaNumero(int tessera, QString* errore);
     bool scriviRiga(const RichiestaSalvataggio& richiesta, QString* errore);
+    bool soloCambiate(const RichiestaSalvataggio& richiesta, QStringList* colonne, QVariantList* parametri,
+                      QString* errore);
     bool abilita(int tessera, const RichiestaSalvataggio& richiesta, QString* errore);
     bool rinumera(int vecchia, int nuova, QString* errore);
     bool benemerenze(int tessera, const QList<ConsegnaBenemerenza>& cambiate, QString* errore);
@@ -76,4 +90,6 @@ private:
     ContestoGiornale m_contesto;
     QString m_operatore;
     bool m_recupero;
+    QVariantMap m_attuali; ///< the row found changed by another workstation
+    QVariantMap m_uniti;   ///< the same with the operator's changes on top
 };

@@ -446,6 +446,7 @@ void TfrDonatori::tbSysFormAfterEdit() {
     m_donatoreCambiato = false;
     m_statoScelto = false;
     m_tesseraIniziale = tessera();
+    m_valoriIniziali = valoriDi(tbSysForm->record(tbSysForm->riga()));
     m_tesseraRecuperata = 0;
     if (m_archivio == Archivio::Donatori)
         caricaIntervalli();
@@ -498,6 +499,8 @@ std::optional<bool> TfrDonatori::tbSysFormScriviRiga() {
     richiesta.archivio = m_archivio;
     richiesta.valori = valoriDi(tbSysForm->record(tbSysForm->riga()));
     richiesta.tesseraIniziale = m_tesseraIniziale;
+    if (!richiesta.inserimento)
+        richiesta.originali = m_valoriIniziali;
     richiesta.tesseraRecuperata = m_tesseraRecuperata;
     richiesta.donatoreCambiato = m_donatoreCambiato;
     richiesta.statoScelto = m_statoScelto;
@@ -511,6 +514,15 @@ std::optional<bool> TfrDonatori::tbSysFormScriviRiga() {
     if (esito.salvato) {
         m_operazione = richiesta.inserimento ? Operazione::Inserimento : Operazione::Modifica;
         return true;
+    }
+    // After a conflict the screen shows the other workstation's values with
+    // the operator's changes on top; saving again writes those changes over.
+    if (!esito.valoriAttuali.isEmpty()) {
+        m_valoriIniziali = esito.valoriAttuali;
+        for (auto it = esito.valoriUniti.cbegin(); it != esito.valoriUniti.cend(); ++it) {
+            if (tbSysForm->fieldIndex(it.key()) >= 0 && tbSysForm->valore(it.key()) != it.value())
+                tbSysForm->impostaValore(it.key(), it.value());
+        }
     }
     if (esito.tesseraProposta > 0) {
         tbSysForm->impostaValore(QStringLiteral("ITESSERA"), esito.tesseraProposta);

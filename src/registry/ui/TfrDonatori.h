@@ -132,6 +132,8 @@ private:
     /// What the operator typed in the surname box, without the completion.
     QString m_cognomeDigitato;
     int m_tesseraIniziale = 0;
+    /// The row as read when the edit began: the save writes only what changed since.
+    QVariantMap m_valoriIniziali;
     int m_tesseraRecuperata = 0;
     bool m_donatoreCambiato = false;
     /// The state selector was used during this edit (see RichiestaSalvataggio).
