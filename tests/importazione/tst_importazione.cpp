@@ -7,7 +7,9 @@
 #include "RegistriDiProva.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 namespace {
@@ -20,6 +22,12 @@ void tronca(const QString& percorso) {
     QVERIFY(file.open(QIODevice::ReadWrite));
     QVERIFY(file.resize(file.size() - 60));
 }
+
+// What the combined import would change, in one row.
+const QString kFotografia =
+    "SELECT (SELECT LIST(ITESSERA || ':' || SNOME) FROM TB_DONATORI), (SELECT COUNT(*) FROM TB_DONAZIONI), "
+    "(SELECT COUNT(*) FROM TB_ABILITAZIONI), (SELECT COUNT(*) FROM TB_BENEMERENZE), (SELECT COUNT(*) FROM "
+    "TB_SIMPATIZZANTI), GEN_ID(GEN_TB_DONATORI_ID, 0) FROM RDB$DATABASE";
 
 QStringList righeFile(const QString& percorso) {
     QFile file(percorso);
@@ -393,18 +401,54 @@ private slots:
         QVERIFY(scriviDonazioni(dir.filePath("DONAZIONI")));
         QVERIFY(ScriviDbf(dir.filePath("DONAZIONI/2.dbf"), kDonazioni, {{"20210301", "P"}, {"2021", "P"}}));
         QVERIFY(m_db->esegui("UPDATE TB_DONATORI SET SNOME = 'Prima' WHERE ITESSERA = 101"));
-        const QString fotografia =
-            "SELECT (SELECT LIST(ITESSERA || ':' || SNOME) FROM TB_DONATORI), (SELECT COUNT(*) FROM "
-            "TB_DONAZIONI), (SELECT COUNT(*) FROM TB_ABILITAZIONI), (SELECT COUNT(*) FROM TB_BENEMERENZE), "
-            "(SELECT COUNT(*) FROM TB_SIMPATIZZANTI), GEN_ID(GEN_TB_DONATORI_ID, 0) FROM RDB$DATABASE";
-        const QStringList prima = m_db->righe(fotografia);
+        const QStringList prima = m_db->righe(kFotografia);
         QVERIFY(conta("TB_DONAZIONI") > 0);
         const EsitoLuma esito =
             EseguiLumaSu(*m_db, {"importa", "--cartella", cartella.path(), "--sostituisci"});
         QCOMPARE(esito.codice, 1);
         QVERIFY2(esito.err.contains("2.dbf, record 2, campo DONAZIONE"), qPrintable(esito.err));
         QCOMPARE(esito.err.section('\n', -1), "Importazione non eseguita: il database è rimasto com'era.");
-        QCOMPARE(m_db->righe(fotografia), prima);
+        QCOMPARE(m_db->righe(kFotografia), prima);
+    }
+
+    // Killed while its donations go in: the donors written just before go
+    // with them, since nothing is committed until the end.
+    void importazioneCombinataInterrotta() {
+        QTemporaryDir cartella;
+        const QDir dir(cartella.path());
+        QVERIFY(QDir().mkpath(dir.filePath("DONAZIONI")));
+        QList<RigaDbf> anagrafiche;
+        QList<RigaDbf> dati;
+        for (int i = 1; i <= 1500; ++i) {
+            const QByteArray n = QByteArray::number(i);
+            anagrafiche << RigaDbf{n, "Cognome " + n, "Nome"};
+            dati << RigaDbf{n, QByteArray::number(5000 + i), "M", "19800101"};
+            QVERIFY(ScriviDbf(dir.filePath(QStringLiteral("DONAZIONI/%1.DBF").arg(i)), kDonazioni,
+                              {{"20200110", "D"}, {"20210110", "D"}}));
+        }
+        QVERIFY(ScriviDbf(dir.filePath("DONATORI.DBF"), kDonatori, anagrafiche));
+        QVERIFY(ScriviDbf(dir.filePath("DATIDON.DBF"), kDatiDon, dati));
+        QVERIFY(ScriviDbf(dir.filePath("SIMPATIZ.DBF"), kSimpatiz, {}));
+        const QStringList prima = m_db->righe(kFotografia);
+
+        m_db->dataMod().Disconnetti();
+        QProcess luma;
+        luma.setWorkingDirectory(cartella.path());
+        luma.start(qEnvironmentVariable("LUMA_BIN_DIR") + "/luma",
+                   {"importa", "--cartella", cartella.path(), "--sostituisci", "--database",
+                    m_db->parametri().percorsoDB, "--server=" + m_db->parametri().nomeServer});
+        const bool avviata = luma.waitForStarted();
+        // The log of the donations is started once the donors are in.
+        const QString log = dir.filePath("ExportDonaz.log");
+        while (avviata && !QFileInfo::exists(log) && luma.state() == QProcess::Running)
+            QThread::msleep(2);
+        const bool interrotta = luma.state() == QProcess::Running;
+        luma.kill();
+        luma.waitForFinished();
+        QVERIFY(m_db->dataMod().Connetti(m_db->parametri()));
+        QVERIFY(avviata);
+        QVERIFY2(interrotta, "the import ended before its donations began");
+        QCOMPARE(m_db->righe(kFotografia), prima);
     }
 
     // Mended: a donation file that could not be read was skipped while the

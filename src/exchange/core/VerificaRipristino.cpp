@@ -1,7 +1,6 @@
 #include "VerificaRipristino.h"
 
 #include "ErroreSql.h"
-#include "StatoSchema.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -20,12 +19,18 @@ QString identificatore(const QString& nome) {
 
 bool VerificaRipristino(QSqlDatabase copia, const ServiziDatabase::RigheRipristinate& righe,
                         QString* errore) {
-    const StatoSchema stato = LeggiStatoSchema(copia);
-    if (stato.livello <= 0) {
-        *errore = QStringLiteral("Il database ripristinato non ha un livello di schema (TB_SYSDB vuota o "
-                                 "mancante): il backup è incompleto.");
+    QSqlQuery livello(copia);
+    if (!livello.exec(QStringLiteral("SELECT DB_UPDATE FROM TB_SYSDB"))) {
+        *errore = QStringLiteral("Il livello di schema del database ripristinato non si legge: %1")
+                      .arg(TestoErrore(livello.lastError()));
         return false;
     }
+    if (!livello.next() || livello.value(0).toInt() <= 0) {
+        *errore = QStringLiteral("Il database ripristinato non ha un livello di schema (TB_SYSDB vuota): il "
+                                 "backup è incompleto.");
+        return false;
+    }
+    livello.finish();
     QSqlQuery tabelle(copia);
     if (!tabelle.exec(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
                                      "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$VIEW_BLR IS NULL"))) {
