@@ -203,7 +203,13 @@ private slots:
         const QStringList righe = invia(sessione, &esito);
         QCOMPARE(esito, InvioDati::Esito::Interrotto);
         QVERIFY2(righe.contains("     " + riga + " [R]"), qPrintable(righe.join('\n')));
-        QVERIFY(righe.contains(InvioDati::kInterrotta + " [R]"));
+        // Mended: the reason came after the closing line; now the log ends
+        // with the failure, its reason and the verdict.
+        QCOMPARE(righe.last(), InvioDati::kInterrotta + " [R]");
+        QCOMPARE(righe.at(righe.size() - 3), "     " + riga + " [R]");
+        QVERIFY2(righe.at(righe.size() - 2).startsWith("          ") &&
+                     righe.at(righe.size() - 2).size() > 15,
+                 qPrintable(righe.join('\n')));
         QCOMPARE(valore("SELECT SINVIATO FROM TB_ESPORTAZIONI").toString(), statoRighe);
         QCOMPARE(QDir(m_esportazioni).exists(), fileRimasto);
         QDir(m_esportazioni).removeRecursively();
