@@ -7,6 +7,8 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 namespace {
 
 using Registro = ImportazioneDati::Registro;
@@ -38,7 +40,9 @@ QString cartellaDonazioni(const Contesto& c) {
     return cartella.filePath(QStringLiteral("DONAZIONI"));
 }
 
-void stampaEsito(Contesto& c, Registro registro, const EsitoImportazione& esito, bool prova) {
+// confermata: every register of the run went in; otherwise none did.
+void stampaEsito(Contesto& c, Registro registro, const EsitoImportazione& esito, bool prova,
+                 bool confermata) {
     for (const QString& problema : esito.problemi)
         c.err << problema << Qt::endl;
     for (const QString& avviso : esito.avvisi)
@@ -47,8 +51,11 @@ void stampaEsito(Contesto& c, Registro registro, const EsitoImportazione& esito,
     if (prova)
         c.out << "Prova " << nome << ": " << esito.importati << " record letti, " << esito.problemi.size()
               << " problemi, " << esito.avvisi.size() << " avvisi." << Qt::endl;
-    else if (esito.riuscita)
+    else if (esito.riuscita && confermata)
         c.out << "Importazione " << nome << " eseguita: " << esito.importati << " record." << Qt::endl;
+    else if (esito.riuscita)
+        c.err << "Importazione " << nome << " annullata con le altre: " << esito.importati
+              << " record letti, nessuno scritto." << Qt::endl;
     else
         c.err << "Importazione " << nome << " non eseguita." << Qt::endl;
 }
@@ -142,8 +149,10 @@ int importa(Contesto& c) {
     const QList<EsitoImportazione> esiti = importazione.Importa(registri, cartella, donazioni, fileLog);
     if (registri.contains(Registro::Donazioni) && !importazione.prova)
         c.out << "Registro delle donazioni: " << fileLog << Qt::endl;
+    const bool confermata =
+        std::all_of(esiti.cbegin(), esiti.cend(), [](const EsitoImportazione& e) { return e.riuscita; });
     for (qsizetype i = 0; i < esiti.size(); ++i)
-        stampaEsito(c, registri.at(i), esiti.at(i), importazione.prova);
+        stampaEsito(c, registri.at(i), esiti.at(i), importazione.prova, confermata);
     return conclusione(c, esiti, importazione.prova);
 }
 

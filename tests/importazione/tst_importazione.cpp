@@ -408,6 +408,10 @@ private slots:
         QCOMPARE(esito.codice, 1);
         QVERIFY2(esito.err.contains("2.dbf, record 2, campo DONAZIONE"), qPrintable(esito.err));
         QCOMPARE(esito.err.section('\n', -1), "Importazione non eseguita: il database è rimasto com'era.");
+        QVERIFY2(esito.err.contains("Importazione donatori annullata con le altre: 3 record letti, nessuno "
+                                    "scritto."),
+                 qPrintable(esito.err));
+        QVERIFY(!esito.out.contains("eseguita"));
         QCOMPARE(m_db->righe(kFotografia), prima);
     }
 

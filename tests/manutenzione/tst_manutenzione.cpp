@@ -171,6 +171,12 @@ private slots:
     }
     void ripristinoDaBackupTroncato() {
         QFETCH(int, percento);
+        // The server's restore asks its own standard input for the next
+        // volume; a server started without one reads a client's socket there
+        // and breaks that client's connection (another test's, on a shared
+        // server).
+        if (DatabaseDiProva::suServer())
+            QSKIP("a cut-short backup is restored on the embedded engine only");
         preparaGrande();
         QVERIFY(m_grande && !m_backupGrande.isEmpty());
         QFile intero(m_backupGrande);

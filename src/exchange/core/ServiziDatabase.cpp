@@ -6,6 +6,9 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace ServiziDatabase {
 
 namespace {
@@ -144,6 +147,35 @@ private:
     bool m_finito = false;
 };
 
+// The embedded engine runs the service inside this process, and a restore
+// that reaches the end of a cut-short backup asks for the next volume on the
+// process's standard input: from a terminal the window or the command would
+// wait there for an answer. While a service runs, standard input is empty.
+class IngressoVuoto {
+public:
+    explicit IngressoVuoto(bool attivo) {
+        if (!attivo)
+            return;
+        m_salvato = dup(STDIN_FILENO);
+        const int vuoto = open("/dev/null", O_RDONLY);
+        if (vuoto >= 0) {
+            dup2(vuoto, STDIN_FILENO);
+            close(vuoto);
+        }
+    }
+    ~IngressoVuoto() {
+        if (m_salvato < 0)
+            return;
+        dup2(m_salvato, STDIN_FILENO);
+        close(m_salvato);
+    }
+    IngressoVuoto(const IngressoVuoto&) = delete;
+    IngressoVuoto& operator=(const IngressoVuoto&) = delete;
+
+private:
+    int m_salvato = -1;
+};
+
 // Reads the counts out of the restore's output: "restoring data for table
 // X" and then, every so many rows and at its end, "N records restored".
 class ContaRighe {
@@ -193,6 +225,7 @@ bool Ripristina(const ParametriConnessione& parametri, const QString& fileBackup
         if (suRiga)
             suRiga(riga);
     };
+    const IngressoVuoto ingresso(parametri.incorporato());
     Servizio servizio(parametri);
     IXpbBuilder* avvio = servizio.avvio();
     avvio->insertTag(servizio.status(), isc_action_svc_restore);
