@@ -285,7 +285,7 @@ private slots:
         QCOMPARE(esito.fileSaltati, QStringList{"1.DBF"});
         QVERIFY(
             esito.avvisi.value(0).startsWith("1.DBF saltato, la tessera 101 resta senza le sue donazioni"));
-        QVERIFY(!esito.senzaAvvisi());
+        QVERIFY(!esito.avvisi.isEmpty());
         QVERIFY(righe.contains("TESSERA 102: DONAZIONI IMPORTATE CON SUCCESSO"));
         QCOMPARE(conta("TB_DONAZIONI"), 1);
         QCOMPARE(valore("SELECT IDONAZIONI_NEW FROM TB_DONATORI WHERE ITESSERA = 101").toInt(), 0);
@@ -534,9 +534,9 @@ private slots:
             {ImportazioneDati::Registro::Donatori, ImportazioneDati::Registro::Donazioni}, cartella.path(),
             dir.filePath("DONAZIONI"), {});
         QCOMPARE(esiti.size(), 2);
-        QVERIFY2(esiti.at(0).senzaAvvisi(),
+        QVERIFY2(esiti.at(0).riuscita && esiti.at(0).avvisi.isEmpty(),
                  qPrintable(esiti.at(0).problemi.join('\n') + esiti.at(0).avvisi.join('\n')));
-        QVERIFY2(esiti.at(1).senzaAvvisi(),
+        QVERIFY2(esiti.at(1).riuscita && esiti.at(1).avvisi.isEmpty(),
                  qPrintable(esiti.at(1).problemi.join('\n') + esiti.at(1).avvisi.join('\n')));
         QCOMPARE(
             m_db->righe("SELECT ITESSERA, ICODICE, IDSGRUPPO, SSOTTOGR2, IDONAZIONI_INI FROM TB_DONATORI "

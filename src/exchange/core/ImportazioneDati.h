@@ -21,9 +21,6 @@ struct EsitoImportazione {
     QStringList avvisi;
     /// The donation files skipped, by name ("12.DBF"); each also has its warning.
     QStringList fileSaltati;
-
-    /// Done, and nothing left out or changed.
-    bool senzaAvvisi() const { return riuscita && avvisi.isEmpty(); }
 };
 
 /// The one-time import of the old program's dBASE registers: donors,
