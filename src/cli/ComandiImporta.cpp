@@ -7,6 +7,8 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 namespace {
 
 using Registro = ImportazioneDati::Registro;
@@ -38,17 +40,60 @@ QString cartellaDonazioni(const Contesto& c) {
     return cartella.filePath(QStringLiteral("DONAZIONI"));
 }
 
-void stampaEsito(Contesto& c, Registro registro, const EsitoImportazione& esito, bool prova) {
+// confermata: every register of the run went in; otherwise none did.
+void stampaEsito(Contesto& c, Registro registro, const EsitoImportazione& esito, bool prova,
+                 bool confermata) {
     for (const QString& problema : esito.problemi)
         c.err << problema << Qt::endl;
+    for (const QString& avviso : esito.avvisi)
+        c.err << "ATTENZIONE: " << avviso << Qt::endl;
     const QString nome = nomeRegistro(registro);
     if (prova)
         c.out << "Prova " << nome << ": " << esito.importati << " record letti, " << esito.problemi.size()
-              << " problemi." << Qt::endl;
-    else if (esito.riuscita)
+              << " problemi, " << esito.avvisi.size() << " avvisi." << Qt::endl;
+    else if (esito.riuscita && confermata)
         c.out << "Importazione " << nome << " eseguita: " << esito.importati << " record." << Qt::endl;
+    else if (esito.riuscita)
+        c.err << "Importazione " << nome << " annullata con le altre: " << esito.importati
+              << " record letti, nessuno scritto." << Qt::endl;
     else
-        c.err << "Importazione " << nome << " non eseguita: il database è rimasto com'era." << Qt::endl;
+        c.err << "Importazione " << nome << " non eseguita." << Qt::endl;
+}
+
+// The last line says how it ended: a problem stops everything (1); records
+// left out or changed and files skipped are named, with a status of their own.
+int conclusione(Contesto& c, const QList<EsitoImportazione>& esiti, bool prova) {
+    QStringList saltati;
+    qsizetype problemi = 0;
+    qsizetype avvisi = 0;
+    bool riuscita = true;
+    for (const EsitoImportazione& esito : esiti) {
+        saltati << esito.fileSaltati;
+        problemi += esito.problemi.size();
+        avvisi += esito.avvisi.size();
+        riuscita = riuscita && esito.riuscita;
+    }
+    const QString fileSaltati = saltati.isEmpty()
+                                    ? QString()
+                                    : QStringLiteral("; file saltati: ") + saltati.join(QStringLiteral(", "));
+    c.out.flush();
+    if (prova) {
+        if (problemi == 0 && avvisi == 0)
+            return kRiuscito;
+        c.err << "Prova: " << problemi << " problemi, " << avvisi
+              << " record o file che l'importazione lascerebbe fuori o cambierebbe" << fileSaltati << "."
+              << Qt::endl;
+        return problemi > 0 ? kFallito : kParziale;
+    }
+    if (!riuscita) {
+        c.err << "Importazione non eseguita: il database è rimasto com'era." << Qt::endl;
+        return kFallito;
+    }
+    if (avvisi == 0)
+        return kRiuscito;
+    c.err << "Importazione eseguita con " << avvisi << " avvisi (record lasciati fuori o cambiati)"
+          << fileSaltati << "." << Qt::endl;
+    return kParziale;
 }
 
 int importa(Contesto& c) {
@@ -100,42 +145,15 @@ int importa(Contesto& c) {
             }
         }
     }
-    importazione.suRigaLog = [&c](const QString& riga) {
-        if (riga.startsWith(QLatin1String("Fallita")) || riga.startsWith(QLatin1String("    ")) ||
-            riga.startsWith(QLatin1String("IMPORTAZIONE")))
-            c.err << riga << Qt::endl;
-    };
-
-    bool riuscita = true;
-    for (Registro registro : registri) {
-        EsitoImportazione esito;
-        switch (registro) {
-        case Registro::Donatori:
-            esito = importazione.ImportaDonatori(cartella);
-            break;
-        case Registro::Donazioni: {
-            // A trial of every register finds the donations of the donors it read.
-            QString errore;
-            const auto donatori = importazione.prova && registri.contains(Registro::Donatori)
-                                      ? ImportazioneDati::DonatoriDelleCartella(cartella, &errore)
-                                      : QList<ImportazioneDati::DonatoreDaCercare>{};
-            esito = importazione.ImportaDonazioni(donazioni, QDir::current().filePath(kFileLog), donatori);
-            if (!importazione.prova)
-                c.out << "Registro delle donazioni: " << QDir::current().filePath(kFileLog) << Qt::endl;
-            break;
-        }
-        case Registro::Simpatizzanti:
-            esito = importazione.ImportaSimpatizzanti(cartella);
-            break;
-        }
-        stampaEsito(c, registro, esito, importazione.prova);
-        if (!esito.riuscita) {
-            riuscita = false;
-            if (!importazione.prova)
-                break;
-        }
-    }
-    return riuscita ? kRiuscito : kFallito;
+    const QString fileLog = QDir::current().filePath(kFileLog);
+    const QList<EsitoImportazione> esiti = importazione.Importa(registri, cartella, donazioni, fileLog);
+    if (registri.contains(Registro::Donazioni) && !importazione.prova)
+        c.out << "Registro delle donazioni: " << fileLog << Qt::endl;
+    const bool confermata =
+        std::all_of(esiti.cbegin(), esiti.cend(), [](const EsitoImportazione& e) { return e.riuscita; });
+    for (qsizetype i = 0; i < esiti.size(); ++i)
+        stampaEsito(c, registri.at(i), esiti.at(i), importazione.prova, confermata);
+    return conclusione(c, esiti, importazione.prova);
 }
 
 } // namespace
@@ -153,7 +171,8 @@ QList<Comando> ComandiImporta() {
           {QStringLiteral("solo"), true, QStringLiteral("donatori, donazioni o simpatizzanti")},
           {QStringLiteral("sostituisci"), false, QStringLiteral("sostituisce le righe già presenti")},
           {QStringLiteral("prova"), false,
-           QStringLiteral("legge e controlla tutto, riporta conteggi e problemi, non scrive nulla")}},
+           QStringLiteral("legge e controlla tutto, riporta conteggi, problemi e record che lascerebbe fuori "
+                          "o cambierebbe, non scrive nulla")}},
          importa},
     };
 }

@@ -32,7 +32,8 @@ struct Comando {
 };
 
 /// Exit codes of the companion.
-enum CodiceUscita { kRiuscito = 0, kFallito = 1, kUsoErrato = 2 };
+/// kParziale: done, but with records left out or changed, or files skipped.
+enum CodiceUscita { kRiuscito = 0, kFallito = 1, kUsoErrato = 2, kParziale = 3 };
 
 /// What the command line said, once parsed against the known commands.
 class Contesto {

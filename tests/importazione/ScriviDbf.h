@@ -13,6 +13,7 @@ struct CampoDbf {
     const char* nome;
     char tipo; ///< 'C' text, 'N' number, 'D' date
     int larghezza;
+    int decimali = 0;
 };
 
 using RigaDbf = QList<QByteArray>; ///< one value per field; an empty value stays empty
@@ -28,7 +29,7 @@ inline bool ScriviDbf(const QString& percorso, const QList<CampoDbf>& campi, con
     if (!dbf)
         return false;
     for (const CampoDbf& campo : campi) {
-        if (DBFAddNativeFieldType(dbf, campo.nome, campo.tipo, campo.larghezza, 0) < 0) {
+        if (DBFAddNativeFieldType(dbf, campo.nome, campo.tipo, campo.larghezza, campo.decimali) < 0) {
             DBFClose(dbf);
             return false;
         }
@@ -49,4 +50,28 @@ inline bool ScriviDbf(const QString& percorso, const QList<CampoDbf>& campi, con
     DBFClose(dbf);
     QFile::remove(base + QStringLiteral(".cpg"));
     return scritto == percorso || (QFile::remove(percorso), QFile::rename(scritto, percorso));
+}
+
+/// Replaces the first occurrence of some bytes in a file, for faults no
+/// dBASE writer makes (a NUL inside a text, a header that lies).
+inline bool SostituisciByte(const QString& percorso, const QByteArray& prima, const QByteArray& dopo) {
+    QFile file(percorso);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray dati = file.readAll();
+    const qsizetype dove = dati.indexOf(prima);
+    if (dove < 0 || prima.size() != dopo.size())
+        return false;
+    dati.replace(dove, prima.size(), dopo);
+    return file.seek(0) && file.write(dati) == dati.size();
+}
+
+/// Makes the header count fewer records than the file holds.
+inline bool IntestazioneCorta(const QString& percorso, quint32 record) {
+    QFile file(percorso);
+    if (!file.open(QIODevice::ReadWrite) || !file.seek(4))
+        return false;
+    const char conteggio[4] = {char(record & 0xFF), char((record >> 8) & 0xFF), char((record >> 16) & 0xFF),
+                               char((record >> 24) & 0xFF)};
+    return file.write(conteggio, 4) == 4;
 }

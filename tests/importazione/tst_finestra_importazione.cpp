@@ -34,9 +34,14 @@ private slots:
         QCOMPARE(schermata.dbgDonatori->model()->rowCount(), 3);
         QCOMPARE(schermata.dbgDonatori->model()->index(0, 3).data().toString(), "Niccolò");
 
-        // An empty register is filled without a question.
+        // An empty register is filled without a question; the donor left
+        // out (DONATORI without DATIDON) is told with a warning.
         schermata.butDonatori->click();
-        QCOMPARE(risposte.testi(), QStringList{"Importazione dei donatori terminata: 3 record importati."});
+        QCOMPARE(risposte.testi(),
+                 QStringList{"Importazione dei donatori terminata: 3 record importati, ma 1 "
+                             "record o file lasciati fuori o cambiati."});
+        QCOMPARE(risposte.richieste().first().icona, Icona::Avviso);
+        QVERIFY(risposte.richieste().first().dettagli.contains("DONATORI.DBF, record 4, campo CODICE"));
         QCOMPARE(schermata.pbDonatori->value(), schermata.pbDonatori->maximum());
         QCOMPARE(m_db->valore("SELECT COUNT(*) FROM TB_DONATORI").toInt(), 3);
 
@@ -57,6 +62,22 @@ private slots:
         schermata.butDonazioni->click();
         QCOMPARE(risposte.testi(), QStringList{"Cartella DONAZIONI non trovata!"});
         QCOMPARE(risposte.richieste().first().icona, Icona::Errore);
+
+        // Mended: a donation file that could not be read was skipped under
+        // an information box that said all went well.
+        const QString donazioni = m_cartella.filePath("DONAZIONI");
+        QVERIFY(RegistriDiProva::scriviDonazioni(donazioni));
+        QFile rotto(QDir(donazioni).filePath("1.DBF"));
+        QVERIFY(rotto.open(QIODevice::ReadWrite) && rotto.resize(rotto.size() - 60));
+        rotto.close();
+        risposte.azzera();
+        schermata.edDonazioni->setText(donazioni);
+        schermata.butDonazioni->click();
+        QTest::qWait(20);
+        QCOMPARE(risposte.richieste().size(), 1);
+        QCOMPARE(risposte.richieste().first().icona, Icona::Avviso);
+        QVERIFY2(risposte.testi().first().endsWith("\nFile saltati: 1.DBF"),
+                 qPrintable(risposte.testi().first()));
 
         schermata.resize(900, 600);
         fotografa(&schermata, "importazione-dati");

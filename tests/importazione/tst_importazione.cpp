@@ -7,7 +7,9 @@
 #include "RegistriDiProva.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 namespace {
@@ -20,6 +22,12 @@ void tronca(const QString& percorso) {
     QVERIFY(file.open(QIODevice::ReadWrite));
     QVERIFY(file.resize(file.size() - 60));
 }
+
+// What the combined import would change, in one row.
+const QString kFotografia =
+    "SELECT (SELECT LIST(ITESSERA || ':' || SNOME) FROM TB_DONATORI), (SELECT COUNT(*) FROM TB_DONAZIONI), "
+    "(SELECT COUNT(*) FROM TB_ABILITAZIONI), (SELECT COUNT(*) FROM TB_BENEMERENZE), (SELECT COUNT(*) FROM "
+    "TB_SIMPATIZZANTI), GEN_ID(GEN_TB_DONATORI_ID, 0) FROM RDB$DATABASE";
 
 QStringList righeFile(const QString& percorso) {
     QFile file(percorso);
@@ -142,6 +150,7 @@ private slots:
         QCOMPARE(q.value(0).toInt(), 102);
         QCOMPARE(q.value(4).toString(), "Verdi");
         QVERIFY2(q.value(5).isNull(), "an empty group after a donor with a group stays null");
+        QVERIFY2(!q.value(8).isNull() && q.value(8).toString().isEmpty(), "an empty flag is an empty text");
         QCOMPARE(q.value(7).toString(), "P");
         QVERIFY(q.value(12).isNull());
         QVERIFY(q.next());
@@ -168,6 +177,17 @@ private slots:
         QCOMPARE(valore("SELECT COUNT(*) FROM TB_ABILITAZIONI WHERE IDTIPODONAZ IN ('E', 'S')").toInt(), 0);
         QCOMPARE(conta("TB_BENEMERENZE"), 6);
         QCOMPARE(valore("SELECT GEN_ID(GEN_TB_DONATORI_ID, 0) FROM RDB$DATABASE").toInt(), 103);
+        // Mended: empty texts of the old files were stored as NULL.
+        QCOMPARE(
+            valore("SELECT COUNT(*) FROM TB_DONATORI WHERE SINDIRIZZO IS NULL OR SCAP IS NULL OR SCITTA "
+                   "IS NULL OR SNATO_A IS NULL OR STELEFONO IS NULL OR SPROFESSIONE IS NULL OR SSESSO IS "
+                   "NULL OR SRH IS NULL OR SIN IS NULL OR SSOTTOGR2 IS NULL OR SSOTTOGR3 IS NULL")
+                .toInt(),
+            0);
+        QCOMPARE(
+            esito.avvisi,
+            QStringList{"DONATORI.DBF, record 4, campo CODICE: il codice 4 non è in DATIDON: donatore non "
+                        "importato."});
     }
 
     void donazioni() {
@@ -262,6 +282,10 @@ private slots:
         QVERIFY2(esito.riuscita, qPrintable(esito.problemi.join('\n')));
         QCOMPARE(righe.value(0), "Apertura file 1.DBF");
         QCOMPARE(righe.value(1), "Fallita apertura file 1.DBF");
+        QCOMPARE(esito.fileSaltati, QStringList{"1.DBF"});
+        QVERIFY(
+            esito.avvisi.value(0).startsWith("1.DBF saltato, la tessera 101 resta senza le sue donazioni"));
+        QVERIFY(!esito.avvisi.isEmpty());
         QVERIFY(righe.contains("TESSERA 102: DONAZIONI IMPORTATE CON SUCCESSO"));
         QCOMPARE(conta("TB_DONAZIONI"), 1);
         QCOMPARE(valore("SELECT IDONAZIONI_NEW FROM TB_DONATORI WHERE ITESSERA = 101").toInt(), 0);
@@ -282,6 +306,171 @@ private slots:
         QCOMPARE(valore("SELECT SUM(IDONAZIONI_TOT) FROM TB_DONATORI").toInt(), 5 + 2 + 1);
     }
 
+    // Mended: the trial said "0 problemi" and exit 0 over files it would
+    // skip and records it would drop or change. Each bad file is named with
+    // its record and field, and the trial ends non-zero.
+    void problemiDellaProva_data() {
+        QTest::addColumn<QString>("guasto");
+        QTest::addColumn<QString>("messaggio");
+        QTest::addColumn<int>("codice");
+        QTest::newRow("intestazione che conta meno record")
+            << "intestazione corta"
+            << "Il file DONATORI.DBF contiene 4 record ma la sua intestazione ne conta 3" << 1;
+        QTest::newRow("donatore solo in DONATORI")
+            << ""
+            << "DONATORI.DBF, record 4, campo CODICE: il codice 4 non è in DATIDON: donatore non importato."
+            << 3;
+        QTest::newRow("donatore solo in DATIDON")
+            << "solo in DATIDON"
+            << "datidon.dbf, record 4, campo CODICE: il codice 9 non è in DONATORI" << 3;
+        QTest::newRow("CODICE ripetuto in DATIDON")
+            << "codice ripetuto"
+            << "datidon.dbf, record 4, campo CODICE: il codice 1 ripete quello di datidon.dbf, record 1: "
+               "record non importato."
+            << 3;
+        QTest::newRow("byte di controllo")
+            << "controllo"
+            << "DONATORI.DBF, record 1, campo COGNOME: 1 caratteri di controllo tolti." << 3;
+        QTest::newRow("byte non definito nella codifica")
+            << "indefinito"
+            << "datidon.dbf, record 1, campo NATO_A: 1 byte non definiti nella codifica CP1252" << 3;
+        QTest::newRow("NUL che tronca il testo")
+            << "nul"
+            << "DONATORI.DBF, record 2, campo NOME: un byte NUL tronca il testo dopo 3 caratteri." << 3;
+        QTest::newRow("gruppo sconosciuto")
+            << "gruppo"
+            << "datidon.dbf, record 1, campo GRUPPO: gruppo «9» sconosciuto" << 3;
+        QTest::newRow("file delle donazioni illeggibile")
+            << "donazioni troncate"
+            << "1.DBF saltato, la tessera 101 resta senza le sue donazioni" << 3;
+        QTest::newRow("file delle donazioni con intestazione corta")
+            << "donazioni intestazione"
+            << "Il file 2.dbf contiene 1 record ma la sua intestazione ne conta 0" << 3;
+    }
+    void problemiDellaProva() {
+        QFETCH(QString, guasto);
+        QFETCH(QString, messaggio);
+        QFETCH(int, codice);
+        QTemporaryDir cartella;
+        const QDir dir(cartella.path());
+        QVERIFY(scriviRegistri(cartella.path()));
+        QVERIFY(scriviDonazioni(dir.filePath("DONAZIONI")));
+        const QString datiDon = dir.filePath("datidon.dbf");
+        const QList<RigaDbf> base{{"1", "101", "M", "19800315", "Cassino", "", "", "1", "+"},
+                                  {"2", "102", "F", "", "", "", "", "", "-"},
+                                  {"3", "103", "M", "", "", "", "", "6", "+"}};
+        if (guasto == "intestazione corta")
+            QVERIFY(IntestazioneCorta(dir.filePath("DONATORI.DBF"), 3));
+        else if (guasto == "solo in DATIDON")
+            QVERIFY(ScriviDbf(datiDon, kDatiDon, base + QList<RigaDbf>{{"9", "109", "M"}}, "LDID/87"));
+        else if (guasto == "codice ripetuto")
+            QVERIFY(ScriviDbf(datiDon, kDatiDon, base + QList<RigaDbf>{{"1", "110", "M"}}, "LDID/87"));
+        else if (guasto == "controllo")
+            QVERIFY(SostituisciByte(dir.filePath("DONATORI.DBF"), "Bianchi",
+                                    "Bia\x07"
+                                    "chi"));
+        else if (guasto == "indefinito")
+            QVERIFY(SostituisciByte(datiDon, "Castello", "Castell\x81"));
+        else if (guasto == "nul")
+            QVERIFY(SostituisciByte(dir.filePath("DONATORI.DBF"), "Niccol", QByteArray("Nic\0ol", 6)));
+        else if (guasto == "gruppo")
+            QVERIFY(ScriviDbf(datiDon, kDatiDon,
+                              {{"1", "101", "M", "19800315", "", "", "", "9", "+"}, base.at(1), base.at(2)},
+                              "LDID/87"));
+        else if (guasto == "donazioni troncate")
+            tronca(dir.filePath("DONAZIONI/1.DBF"));
+        else if (guasto == "donazioni intestazione")
+            QVERIFY(IntestazioneCorta(dir.filePath("DONAZIONI/2.dbf"), 0));
+
+        const qint64 donatori = conta("TB_DONATORI");
+        const EsitoLuma esito = EseguiLumaSu(*m_db, {"importa", "--cartella", cartella.path(), "--prova"});
+        QVERIFY2(esito.codice == codice, qPrintable(QString::number(esito.codice) + '\n' + esito.err));
+        QVERIFY2(esito.err.contains(messaggio), qPrintable(esito.err));
+        QVERIFY2(esito.err.section('\n', -1).startsWith("Prova: "), qPrintable(esito.err));
+        if (guasto.startsWith("donazioni"))
+            QVERIFY2(esito.err.section('\n', -1).contains("file saltati: "), qPrintable(esito.err));
+        QCOMPARE(conta("TB_DONATORI"), donatori);
+    }
+
+    // Mended: the combined import committed the donors (and deleted every
+    // donation) before the donations failed, and said nothing had changed.
+    void importazioneCombinataFallita() {
+        QTemporaryDir cartella;
+        const QDir dir(cartella.path());
+        QVERIFY(scriviRegistri(cartella.path()));
+        QVERIFY(scriviDonazioni(dir.filePath("DONAZIONI")));
+        QVERIFY(ScriviDbf(dir.filePath("DONAZIONI/2.dbf"), kDonazioni, {{"20210301", "P"}, {"2021", "P"}}));
+        QVERIFY(m_db->esegui("UPDATE TB_DONATORI SET SNOME = 'Prima' WHERE ITESSERA = 101"));
+        const QStringList prima = m_db->righe(kFotografia);
+        QVERIFY(conta("TB_DONAZIONI") > 0);
+        const EsitoLuma esito =
+            EseguiLumaSu(*m_db, {"importa", "--cartella", cartella.path(), "--sostituisci"});
+        QCOMPARE(esito.codice, 1);
+        QVERIFY2(esito.err.contains("2.dbf, record 2, campo DONAZIONE"), qPrintable(esito.err));
+        QCOMPARE(esito.err.section('\n', -1), "Importazione non eseguita: il database è rimasto com'era.");
+        QVERIFY2(esito.err.contains("Importazione donatori annullata con le altre: 3 record letti, nessuno "
+                                    "scritto."),
+                 qPrintable(esito.err));
+        QVERIFY(!esito.out.contains("eseguita"));
+        QCOMPARE(m_db->righe(kFotografia), prima);
+    }
+
+    // Killed while its donations go in: the donors written just before go
+    // with them, since nothing is committed until the end.
+    void importazioneCombinataInterrotta() {
+        QTemporaryDir cartella;
+        const QDir dir(cartella.path());
+        QVERIFY(QDir().mkpath(dir.filePath("DONAZIONI")));
+        QList<RigaDbf> anagrafiche;
+        QList<RigaDbf> dati;
+        for (int i = 1; i <= 1500; ++i) {
+            const QByteArray n = QByteArray::number(i);
+            anagrafiche << RigaDbf{n, "Cognome " + n, "Nome"};
+            dati << RigaDbf{n, QByteArray::number(5000 + i), "M", "19800101"};
+            QVERIFY(ScriviDbf(dir.filePath(QStringLiteral("DONAZIONI/%1.DBF").arg(i)), kDonazioni,
+                              {{"20200110", "D"}, {"20210110", "D"}}));
+        }
+        QVERIFY(ScriviDbf(dir.filePath("DONATORI.DBF"), kDonatori, anagrafiche));
+        QVERIFY(ScriviDbf(dir.filePath("DATIDON.DBF"), kDatiDon, dati));
+        QVERIFY(ScriviDbf(dir.filePath("SIMPATIZ.DBF"), kSimpatiz, {}));
+        const QStringList prima = m_db->righe(kFotografia);
+
+        m_db->dataMod().Disconnetti();
+        QProcess luma;
+        luma.setWorkingDirectory(cartella.path());
+        luma.start(qEnvironmentVariable("LUMA_BIN_DIR") + "/luma",
+                   {"importa", "--cartella", cartella.path(), "--sostituisci", "--database",
+                    m_db->parametri().percorsoDB, "--server=" + m_db->parametri().nomeServer});
+        const bool avviata = luma.waitForStarted();
+        // The log of the donations is started once the donors are in.
+        const QString log = dir.filePath("ExportDonaz.log");
+        while (avviata && !QFileInfo::exists(log) && luma.state() == QProcess::Running)
+            QThread::msleep(2);
+        const bool interrotta = luma.state() == QProcess::Running;
+        luma.kill();
+        luma.waitForFinished();
+        QVERIFY(m_db->dataMod().Connetti(m_db->parametri()));
+        QVERIFY(avviata);
+        QVERIFY2(interrotta, "the import ended before its donations began");
+        QCOMPARE(m_db->righe(kFotografia), prima);
+    }
+
+    // Mended: a donation file that could not be read was skipped while the
+    // import said it had succeeded.
+    void importazioneConFileSaltato() {
+        QTemporaryDir cartella;
+        const QDir dir(cartella.path());
+        QVERIFY(scriviRegistri(cartella.path()));
+        QVERIFY(scriviDonazioni(dir.filePath("DONAZIONI")));
+        tronca(dir.filePath("DONAZIONI/1.DBF"));
+        const EsitoLuma esito =
+            EseguiLumaSu(*m_db, {"importa", "--cartella", cartella.path(), "--sostituisci"});
+        QCOMPARE(esito.codice, 3);
+        QVERIFY2(esito.err.section('\n', -1).contains("file saltati: 1.DBF."), qPrintable(esito.err));
+        QVERIFY(esito.out.contains("Importazione donazioni eseguita: 1 record."));
+        QCOMPARE(conta("TB_DONAZIONI"), 1);
+    }
+
     // The command line: a trial writes nothing, a filled register is not
     // replaced without being told, and the counts match "db info".
     void rigaDiComando() {
@@ -295,7 +484,8 @@ private slots:
         EsitoLuma esito = EseguiLumaSu(*m_db, {"importa", "--cartella", cartella.path(), "--prova"});
         QCOMPARE(esito.codice, 1);
         QVERIFY2(esito.err.contains("2.dbf, record 2, campo DONAZIONE"), qPrintable(esito.err));
-        QVERIFY2(esito.out.contains("Prova donatori: 3 record letti, 0 problemi."), qPrintable(esito.out));
+        QVERIFY2(esito.out.contains("Prova donatori: 3 record letti, 0 problemi, 1 avvisi."),
+                 qPrintable(esito.out));
         QCOMPARE(conta("TB_DONAZIONI"), donazioni);
 
         esito = EseguiLumaSu(*m_db, {"importa", "--cartella", cartella.path(), "--solo", "donatori"});
@@ -304,7 +494,10 @@ private slots:
 
         QVERIFY(ScriviDbf(dir.filePath("donazioni/2.dbf"), kDonazioni, {{"20210301", "P"}}));
         esito = EseguiLumaSu(*m_db, {"importa", "--cartella", cartella.path(), "--sostituisci"});
-        QVERIFY2(esito.codice == 0, qPrintable(esito.err));
+        // The donor of DONATORI without DATIDON is left out, and said so.
+        QVERIFY2(esito.codice == 3, qPrintable(esito.err));
+        QCOMPARE(esito.err.section('\n', -1),
+                 "Importazione eseguita con 1 avvisi (record lasciati fuori o cambiati).");
         QVERIFY2(esito.out.contains("Importazione simpatizzanti eseguita: 3 record."), qPrintable(esito.out));
         esito = EseguiLumaSu(*m_db, {"db", "info"});
         QVERIFY2(esito.out.contains("Righe TB_DONATORI: 3"), qPrintable(esito.out));
@@ -313,6 +506,43 @@ private slots:
 
         esito = EseguiLumaSu(*m_db, {"importa", "--solo", "tutto", "--cartella", cartella.path()});
         QCOMPARE(esito.codice, 2);
+    }
+
+    // Mended: a number field declared with decimals writes "6.00", which
+    // gave every donor a null blood group and lost the codes' files.
+    void decimaliNeiCampiNumerici() {
+        QTemporaryDir cartella;
+        const QDir dir(cartella.path());
+        QList<CampoDbf> datiDon = kDatiDon;
+        for (CampoDbf& campo : datiDon) {
+            if (QByteArray(campo.nome) == "CODICE" || QByteArray(campo.nome) == "GRUPPO" ||
+                QByteArray(campo.nome) == "SOTTOGR2" || QByteArray(campo.nome) == "DON_INI")
+                campo = {campo.nome, 'N', 8, 2};
+        }
+        QList<CampoDbf> donatori = kDonatori;
+        donatori[0] = {"CODICE", 'N', 8, 2};
+        QVERIFY(ScriviDbf(dir.filePath("DONATORI.DBF"), donatori,
+                          {{"7.00", "Neri", "Anna"}, {"8.00", "Gialli", "Bruno"}}));
+        QVERIFY(
+            ScriviDbf(dir.filePath("DATIDON.DBF"), datiDon,
+                      {{"7.00", "701", "F", "19900101", "", "", "", "6.00", "+", "", "1.00", "", "2.00", "1"},
+                       {"8.00", "702", "M", "19910101", "", "", "", "2.00", "-", "", "0.00", "", "", "0"}}));
+        QVERIFY(QDir().mkpath(dir.filePath("DONAZIONI")));
+        QVERIFY(ScriviDbf(dir.filePath("DONAZIONI/7.DBF"), kDonazioni, {{"20230105", "D"}}));
+        ImportazioneDati importazione(m_db->db());
+        const QList<EsitoImportazione> esiti = importazione.Importa(
+            {ImportazioneDati::Registro::Donatori, ImportazioneDati::Registro::Donazioni}, cartella.path(),
+            dir.filePath("DONAZIONI"), {});
+        QCOMPARE(esiti.size(), 2);
+        QVERIFY2(esiti.at(0).riuscita && esiti.at(0).avvisi.isEmpty(),
+                 qPrintable(esiti.at(0).problemi.join('\n') + esiti.at(0).avvisi.join('\n')));
+        QVERIFY2(esiti.at(1).riuscita && esiti.at(1).avvisi.isEmpty(),
+                 qPrintable(esiti.at(1).problemi.join('\n') + esiti.at(1).avvisi.join('\n')));
+        QCOMPARE(
+            m_db->righe("SELECT ITESSERA, ICODICE, IDSGRUPPO, SSOTTOGR2, IDONAZIONI_INI FROM TB_DONATORI "
+                        "ORDER BY ITESSERA"),
+            (QStringList{"701|7|0|CPCPDPDPEPEP|2", "702|8|AB||0"}));
+        QCOMPARE(m_db->righe("SELECT ITESSERA, SDATA FROM TB_DONAZIONI"), QStringList{"701|2023-01-05"});
     }
 };
 

@@ -2,12 +2,16 @@
 
 Prints "pronto" once it listens. --certificato offers explicit TLS with that
 PEM (key and certificate); --sola-lettura gives a user who cannot upload;
---rifiuta-ok refuses uploads of ".OK" files, as a server that fails half-way.
+--rifiuta-ok refuses uploads of ".OK" files, as a server that fails half-way;
+--grezzo stores the data channel as received, also in ASCII mode, as servers
+of other systems do (pyftpdlib on Linux turns CR LF back into LF); --lento
+takes uploads at a few kilobytes a second.
 """
 import argparse
+import socket
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler, TLS_FTPHandler
+from pyftpdlib.handlers import DTPHandler, FTPHandler, PassiveDTP, ThrottledDTPHandler, TLS_FTPHandler
 from pyftpdlib.servers import FTPServer
 
 argomenti = argparse.ArgumentParser()
@@ -18,6 +22,8 @@ argomenti.add_argument("--password", required=True)
 argomenti.add_argument("--certificato")
 argomenti.add_argument("--sola-lettura", action="store_true")
 argomenti.add_argument("--rifiuta-ok", action="store_true")
+argomenti.add_argument("--grezzo", action="store_true")
+argomenti.add_argument("--lento", action="store_true")
 a = argomenti.parse_args()
 
 autorizzazioni = DummyAuthorizer()
@@ -34,7 +40,30 @@ class Gestore(base):
         return super().ftp_STOR(file, mode)
 
 
+class DatiComeRicevuti(DTPHandler):
+    def _posix_ascii_data_wrapper(self, chunk):
+        return chunk
+
+
+class DatiLenti(ThrottledDTPHandler):
+    read_limit = 40 * 1024
+
+
+
+class AscoltoPiccolo(PassiveDTP):
+    # A small receive window from the first packet, so the client's count of
+    # bytes sent follows what the server has really taken.
+    def create_socket(self, family, type):
+        super().create_socket(family, type)
+        self.socket.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
+
+
 Gestore.authorizer = autorizzazioni
+if a.grezzo:
+    Gestore.dtp_handler = DatiComeRicevuti
+if a.lento:
+    Gestore.dtp_handler = DatiLenti
+    Gestore.passive_dtp = AscoltoPiccolo
 Gestore.passive_ports = range(40000, 40100)
 if a.certificato:
     from OpenSSL import SSL

@@ -6,6 +6,7 @@
 #include "GiornaleEsportazioni.h"
 #include "InvioDati.h"
 #include "ProcessoLuma.h"
+#include "ServerFtpDiProva.h"
 #include "SessioneFtp.h"
 
 #include <QDir>
@@ -18,50 +19,6 @@ namespace {
 
 const QString kBatch = QString(30, '1');
 const QString kPendente = QString(30, '0');
-
-int portaLibera() {
-    QTcpServer prova;
-    prova.listen(QHostAddress::LocalHost, 0);
-    return prova.serverPort();
-}
-
-// The provincial office's server, for one test.
-class ServerFtp {
-public:
-    explicit ServerFtp(const QStringList& opzioni = {}) : m_porta(portaLibera()) {
-        QDir(m_radice.path()).mkpath("in");
-        m_processo.setProcessChannelMode(QProcess::MergedChannels);
-        m_processo.start("/usr/bin/python3",
-                         QStringList{LUMA_SERVER_FTP, "--porta", QString::number(m_porta), "--cartella",
-                                     m_radice.path(), "--utente", "luma", "--password", "segreta"} +
-                             opzioni);
-        while (m_processo.waitForReadyRead(10000)) {
-            m_uscita += m_processo.readAll();
-            if (m_uscita.contains("pronto"))
-                break;
-        }
-    }
-    ~ServerFtp() {
-        m_processo.kill();
-        m_processo.waitForFinished();
-    }
-    bool pronto() const { return m_uscita.contains("pronto"); }
-    QString uscita() const { return QString::fromUtf8(m_uscita); }
-    int porta() const { return m_porta; }
-    QStringList fileRicevuti() const {
-        return QDir(m_radice.filePath("in")).entryList(QDir::Files, QDir::Name);
-    }
-    QByteArray contenuto(const QString& nome) const {
-        QFile file(m_radice.filePath("in/" + nome));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-private:
-    QTemporaryDir m_radice;
-    int m_porta;
-    QProcess m_processo;
-    QByteArray m_uscita;
-};
 
 } // namespace
 
@@ -94,10 +51,13 @@ class TstInvio : public QObject {
         q.addBindValue(inviato);
         return q.exec();
     }
-    QStringList invia(SessioneFtp& sessione, InvioDati::Esito* esito = nullptr, int sezione = 7) {
+    QStringList invia(SessioneFtp& sessione, InvioDati::Esito* esito = nullptr, int sezione = 7,
+                      const std::function<QDateTime()>& orologio = {},
+                      const std::function<void(qint64, qint64)>& suInvio = {}) {
         QStringList righe;
         InvioDati invio(m_db->db(), sezione, m_esportazioni, sessione);
-        invio.orologio = [] { return QDateTime(QDate(2024, 3, 2), QTime(9, 5, 3)); };
+        invio.orologio = orologio ? orologio : [] { return QDateTime(QDate(2024, 3, 2), QTime(9, 5, 3)); };
+        invio.suInvio = suInvio;
         invio.suRiga = [&righe](const InvioDati::Riga& r) {
             righe << QString(r.rientro * 5, ' ') + r.testo +
                          (r.colore == InvioDati::Colore::Rosso ? " [R]" : "");
@@ -243,7 +203,13 @@ private slots:
         const QStringList righe = invia(sessione, &esito);
         QCOMPARE(esito, InvioDati::Esito::Interrotto);
         QVERIFY2(righe.contains("     " + riga + " [R]"), qPrintable(righe.join('\n')));
-        QVERIFY(righe.contains(InvioDati::kInterrotta + " [R]"));
+        // Mended: the reason came after the closing line; now the log ends
+        // with the failure, its reason and the verdict.
+        QCOMPARE(righe.last(), InvioDati::kInterrotta + " [R]");
+        QCOMPARE(righe.at(righe.size() - 3), "     " + riga + " [R]");
+        QVERIFY2(righe.at(righe.size() - 2).startsWith("          ") &&
+                     righe.at(righe.size() - 2).size() > 15,
+                 qPrintable(righe.join('\n')));
         QCOMPARE(valore("SELECT SINVIATO FROM TB_ESPORTAZIONI").toString(), statoRighe);
         QCOMPARE(QDir(m_esportazioni).exists(), fileRimasto);
         QDir(m_esportazioni).removeRecursively();
@@ -325,6 +291,130 @@ private slots:
                 .toString(),
             "20240302090503_007.avs");
         QVERIFY(esegui("DELETE FROM TB_DONATORI WHERE ITESSERA = 900"));
+    }
+
+    // Mended: the ASCII upload turned the file's CR LF into CR CR LF on a
+    // server that keeps what it receives.
+    void byteEsattiSulServer() {
+        ServerFtp server({"--grezzo"});
+        QVERIFY2(server.pronto(), qPrintable(server.uscita()));
+        QByteArray tutti;
+        for (int i = 0; i < 256; ++i)
+            tutti += char(i);
+        tutti += "riga;\r\naltra\nfine\r\r\n";
+        const QString locale = m_lavoro.filePath("tutti-i-byte.avs");
+        QFile file(locale);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(tutti);
+        file.close();
+        SessioneFtp sessione;
+        QString errore;
+        QVERIFY2(sessione.apri({"127.0.0.1", server.porta(), "luma", "segreta", "in"}, &errore),
+                 qPrintable(errore));
+        QVERIFY2(sessione.invia(locale, "tutti-i-byte.avs", &errore), qPrintable(errore));
+        sessione.chiudi();
+        QCOMPARE(server.contenuto("tutti-i-byte.avs"), tutti);
+
+        QVERIFY(configura(server.porta()));
+        QVERIFY(riga("Z", 10, kPendente));
+        QVERIFY(riga("Z", 11, kPendente));
+        InvioDati::Esito esito;
+        invia(sessione, &esito);
+        QCOMPARE(esito, InvioDati::Esito::Inviato);
+        const QByteArray dati = server.contenuto("20240302090503_007.avs");
+        QCOMPARE(dati.count("\r\n"), 2);
+        QCOMPARE(dati.count('\r'), 2);
+        QCOMPARE(server.contenuto("20240302090503_007.OK"), dati);
+    }
+
+    // Mended: a send in the same second as the last one wrote over its file.
+    // The second waits for the next second: two files, each row in one.
+    void dueInviiNelloStessoSecondo() {
+        ServerFtp server;
+        QVERIFY(server.pronto());
+        QVERIFY(configura(server.porta()));
+        const QDateTime adesso(QDate(2024, 3, 2), QTime(9, 5, 3));
+        QVERIFY(riga("Z", 10, kPendente));
+        SessioneFtp sessione;
+        InvioDati::Esito esito;
+        invia(sessione, &esito, 7, [adesso] { return adesso; });
+        QCOMPARE(esito, InvioDati::Esito::Inviato);
+        QVERIFY(riga("Z", 11, kPendente));
+        int letture = 0;
+        invia(sessione, &esito, 7, [&letture, adesso] { return adesso.addSecs(++letture > 3 ? 1 : 0); });
+        QCOMPARE(esito, InvioDati::Esito::Inviato);
+        QCOMPARE(server.fileRicevuti(), (QStringList{"20240302090503_007.OK", "20240302090503_007.avs",
+                                                     "20240302090504_007.OK", "20240302090504_007.avs"}));
+        QCOMPARE(server.contenuto("20240302090503_007.avs").count('\n'), 1);
+        QCOMPARE(server.contenuto("20240302090504_007.avs").count('\n'), 1);
+        QCOMPARE(m_db->righe("SELECT IDDON, SINVIATO FROM TB_ESPORTAZIONI ORDER BY IDDON"),
+                 (QStringList{"10|20240302090503_007.avs", "11|20240302090504_007.avs"}));
+    }
+
+    // A name the server already holds (sent from elsewhere, or a journal
+    // restored from an older backup) is not written over.
+    void nomeGiaSulServer_data() {
+        QTest::addColumn<QString>("presente");
+        QTest::newRow(".avs") << "20240302090503_007.avs";
+        QTest::newRow(".OK") << "20240302090503_007.OK";
+    }
+    void nomeGiaSulServer() {
+        QFETCH(QString, presente);
+        ServerFtp server;
+        QVERIFY(server.pronto());
+        server.deposita(presente, "di un altro invio\r\n");
+        QVERIFY(configura(server.porta()));
+        QVERIFY(riga("Z", 10, kPendente));
+        const QDateTime adesso(QDate(2024, 3, 2), QTime(9, 5, 3));
+        int letture = 0;
+        SessioneFtp sessione;
+        InvioDati::Esito esito;
+        const QStringList righe =
+            invia(sessione, &esito, 7, [&letture, adesso] { return adesso.addSecs(++letture > 2 ? 1 : 0); });
+        QCOMPARE(esito, InvioDati::Esito::Inviato);
+        QVERIFY2(righe.contains("          20240302090503_007.avs è già sul server: il file si chiama "
+                                "20240302090504_007.avs"),
+                 qPrintable(righe.join('\n')));
+        QCOMPARE(server.contenuto(presente), "di un altro invio\r\n");
+        QCOMPARE(valore("SELECT SINVIATO FROM TB_ESPORTAZIONI").toString(), "20240302090504_007.avs");
+        QVERIFY(server.fileRicevuti().contains("20240302090504_007.OK"));
+    }
+
+    // Sends one after the other on the real clock: never one name twice.
+    void inviiInRapidaSuccessione() {
+        ServerFtp server;
+        QVERIFY(server.pronto());
+        QVERIFY(configura(server.porta()));
+        SessioneFtp sessione;
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(riga("Z", 20 + i, kPendente));
+            InvioDati::Esito esito;
+            invia(sessione, &esito, 7, [] { return QDateTime::currentDateTime(); });
+            QCOMPARE(esito, InvioDati::Esito::Inviato);
+        }
+        QCOMPARE(server.fileRicevuti().size(), 6);
+        QCOMPARE(valore("SELECT COUNT(DISTINCT SINVIATO) FROM TB_ESPORTAZIONI").toInt(), 3);
+        for (const QString& nome : server.fileRicevuti())
+            QCOMPARE(server.contenuto(nome).count('\n'), 1);
+    }
+
+    // Mended: the rows were marked only after the ".OK" had gone up, so a
+    // send cut off meanwhile sent them again in the next file.
+    void righeSegnatePrimaDellaConferma() {
+        ServerFtp server;
+        QVERIFY(server.pronto());
+        QVERIFY(configura(server.porta()));
+        QVERIFY(riga("Z", 10, kPendente));
+        QStringList statiDuranteInvio;
+        SessioneFtp sessione;
+        InvioDati::Esito esito;
+        invia(sessione, &esito, 7, {}, [this, &statiDuranteInvio](qint64, qint64) {
+            const QString stato = valore("SELECT SINVIATO FROM TB_ESPORTAZIONI").toString();
+            if (statiDuranteInvio.isEmpty() || statiDuranteInvio.last() != stato)
+                statiDuranteInvio << stato;
+        });
+        QCOMPARE(esito, InvioDati::Esito::Inviato);
+        QCOMPARE(statiDuranteInvio, (QStringList{kBatch, "20240302090503_007.avs"}));
     }
 
     // The account is stored scrambled, the password read from standard input.

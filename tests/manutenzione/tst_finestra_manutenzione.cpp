@@ -2,6 +2,7 @@
 // level-0 rule of "Restore", a backup written from the toolbar.
 #include "DatabaseDiProva.h"
 #include "Fotografia.h"
+#include "ManutenzioneDatabase.h"
 #include "RisponditoreProva.h"
 #include "Sessione.h"
 #include "TfrManutenzioneDB.h"
@@ -66,6 +67,51 @@ private slots:
         QCOMPARE(risposte.richieste().first().titolo, "Restore Database!");
         QVERIFY(!scelto);
         sessione().LivelloOperatore = 0;
+    }
+
+    // Mended: a backup cut short replaced the database, the screen said nothing.
+    void restoreDaBackupTroncato() {
+        if (DatabaseDiProva::suServer())
+            QSKIP("the server writes backups only where it may");
+        QVERIFY(m_db->esegui("INSERT INTO TB_DONATORI (ITESSERA, SCOGNOME) VALUES (7, 'Prima del restore')"));
+        QTemporaryDir cartella;
+        ManutenzioneDatabase manutenzione(m_db->parametri(), cartella.path());
+        QString intero;
+        QString errore;
+        QVERIFY2(manutenzione.Backup(&intero, &errore), qPrintable(errore));
+        QFile file(intero);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray dati = file.readAll();
+        file.close();
+        const QString troncato = cartella.filePath("troncato.gbk");
+        QFile taglio(troncato);
+        QVERIFY(taglio.open(QIODevice::WriteOnly));
+        taglio.write(dati.left(dati.size() / 2));
+        taglio.close();
+        QFile::remove(intero);
+
+        TfrManutenzioneDB schermata;
+        schermata.edCartella->setText(cartella.path());
+        schermata.show();
+        QTest::qWait(20);
+        schermata.sceltaBackup = [&troncato](const QString&) { return troncato; };
+        RisponditoreProva risposte;
+        risposte.accoda(Risposta::Ok);
+        schermata.actRestore->trigger();
+        QTest::qWait(20);
+        QCOMPARE(risposte.testi().size(), 2);
+        QVERIFY2(risposte.testi().last().startsWith(
+                     "Restore non riuscito: il database precedente resta in uso.\n"),
+                 qPrintable(risposte.testi().last()));
+        QVERIFY(risposte.richieste().last().testo.size() > 60);
+        const QString registro = schermata.mmLog->toPlainText();
+        QVERIFY2(!registro.contains("Restore completato"), qPrintable(registro));
+        QVERIFY(!registro.contains("Sotituzione vecchio db con il nuovo"));
+        QCOMPARE(m_db->valore("SELECT SCOGNOME FROM TB_DONATORI WHERE ITESSERA = 7").toString(),
+                 "Prima del restore");
+        // The backup folder is used again at once, for a whole backup.
+        schermata.actBackup->trigger();
+        QVERIFY(schermata.mmLog->toPlainText().endsWith("Backup completato"));
     }
 
     void backupDallaBarra() {

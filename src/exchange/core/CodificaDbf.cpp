@@ -56,7 +56,9 @@ CodificaDbf::~CodificaDbf() {
         iconv_close(static_cast<iconv_t>(m_iconv));
 }
 
-QString CodificaDbf::decodifica(const char* testo) const {
+QString CodificaDbf::decodifica(const char* testo, int* indefiniti) const {
+    if (indefiniti)
+        *indefiniti = 0;
     if (!testo || !*testo)
         return {};
     if (!m_iconv)
@@ -74,6 +76,8 @@ QString CodificaDbf::decodifica(const char* testo) const {
         if (spazio < 3)
             break;
         std::memcpy(scrittura, "\xEF\xBF\xBD", 3);
+        if (indefiniti)
+            ++*indefiniti;
         scrittura += 3;
         spazio -= 3;
         ++ingresso;

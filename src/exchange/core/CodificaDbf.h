@@ -17,7 +17,9 @@ public:
 
     /// The iconv name of the code page in use, e.g. "CP850".
     QByteArray nome() const { return m_nome; }
-    QString decodifica(const char* testo) const;
+    /// The text; bytes the code page leaves undefined become U+FFFD, and
+    /// *indefiniti (when given) counts them.
+    QString decodifica(const char* testo, int* indefiniti = nullptr) const;
 
     /// The iconv name for a code page as shapelib reports it.
     static QByteArray NomeIconv(const QString& paginaCodice);

@@ -1,6 +1,7 @@
 #include "FileDbf.h"
 
 #include <QFileInfo>
+#include <QStringList>
 
 #include <cstdio>
 #include <shapefil.h>
@@ -64,6 +65,12 @@ bool FileDbf::apri(const QString& percorso, const QString& percorsoCpg) {
         return false;
     }
     m_codifica = std::make_unique<CodificaDbf>(QString::fromLatin1(DBFGetCodePage(maniglia(m_dbf))));
+    const DBFHandle dbf = maniglia(m_dbf);
+    qint64 dati = info.size() - dbf->nHeaderLength;
+    // The end-of-file mark is no record.
+    if (dbf->nRecordLength > 0 && dati % dbf->nRecordLength == 1)
+        --dati;
+    m_recordNelFile = dbf->nRecordLength > 0 ? qMax<qint64>(0, dati / dbf->nRecordLength) : 0;
     return true;
 }
 
@@ -81,14 +88,46 @@ bool FileDbf::cancellata(int riga) const {
     return m_dbf && DBFIsRecordDeleted(maniglia(m_dbf), riga);
 }
 
-std::optional<QString> FileDbf::testo(int riga, int campo) const {
+std::optional<QString> FileDbf::testo(int riga, int campo, QString* alterazione) const {
+    if (alterazione)
+        alterazione->clear();
     if (!m_dbf || riga < 0 || riga >= righe() || campo < 0)
         return std::nullopt;
-    const char* valore = DBFReadStringAttribute(maniglia(m_dbf), riga, campo);
+    const DBFHandle dbf = maniglia(m_dbf);
+    const char* record = DBFReadTuple(dbf, riga);
+    if (!record)
+        return std::nullopt;
+    int larghezza = 0;
+    const bool testuale = DBFGetFieldInfo(dbf, campo, nullptr, &larghezza, nullptr) == FTString;
+    const QByteArray grezzo(record + dbf->panFieldOffset[campo], larghezza);
+    const char* valore = DBFReadStringAttribute(dbf, riga, campo);
     if (!valore)
         return std::nullopt;
     // An empty number or date is written as asterisks or zeros: no value.
-    if (DBFIsAttributeNULL(maniglia(m_dbf), riga, campo))
+    if (DBFIsAttributeNULL(dbf, riga, campo))
         return QString();
-    return m_codifica->decodifica(DBFReadStringAttribute(maniglia(m_dbf), riga, campo)).trimmed();
+    int indefiniti = 0;
+    QString testo = m_codifica->decodifica(valore, &indefiniti).trimmed();
+    if (!testuale)
+        return testo;
+    QStringList cambi;
+    const qsizetype nul = grezzo.indexOf('\0');
+    QByteArray dopoNul = nul >= 0 ? grezzo.mid(nul) : QByteArray();
+    if (!dopoNul.replace('\0', ' ').trimmed().isEmpty())
+        cambi << QStringLiteral("un byte NUL tronca il testo dopo %1 caratteri").arg(nul);
+    qsizetype controllo = 0;
+    for (QChar carattere : std::as_const(testo))
+        controllo += carattere.unicode() < 0x20 || carattere.unicode() == 0x7F;
+    if (controllo > 0) {
+        testo.removeIf([](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
+        testo = testo.trimmed();
+        cambi << QStringLiteral("%1 caratteri di controllo tolti").arg(controllo);
+    }
+    if (indefiniti > 0)
+        cambi << QStringLiteral("%1 byte non definiti nella codifica %2 (letti come «\uFFFD»)")
+                     .arg(indefiniti)
+                     .arg(QString::fromLatin1(m_codifica->nome()));
+    if (alterazione)
+        *alterazione = cambi.join(QStringLiteral("; "));
+    return testo;
 }

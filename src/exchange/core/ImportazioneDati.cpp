@@ -14,10 +14,13 @@
 #include <QDate>
 #include <QFile>
 #include <QHash>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSqlQuery>
 #include <QTextStream>
 #include <QVariant>
+
+#include <optional>
 
 namespace {
 
@@ -59,8 +62,10 @@ const QList<QPair<QString, QString>> kTestiSimpatizzante{
     {QStringLiteral("TELEFONO"), QStringLiteral("STELEFONO")},
 };
 
-QVariant testoONullo(const QString& testo) {
-    return testo.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(testo);
+// An empty text of the old files is stored empty, never as NULL: the
+// driver binds a null string as NULL.
+QString testo(const QString& valore) {
+    return valore.isNull() ? QStringLiteral("") : valore;
 }
 
 QVariant dataONulla(const QDate& data) {
@@ -193,33 +198,89 @@ qint64 ImportazioneDati::RigheEsistenti(Registro registro) const {
 }
 
 void ImportazioneDati::concludi(Transazione& transazione, const QString& generatore, const QString& tabella,
-                                const QString& colonna, EsitoImportazione* esito) const {
+                                const QString& colonna, EsitoImportazione* esito) {
     if (!transazione.conferma()) {
         esito->problemi << TestoErrore(transazione.errore());
         return;
     }
-    // The generator proposes the numbers that follow the imported ones.
-    QSqlQuery q(m_db);
-    if (!q.exec(QStringLiteral("SELECT MAX(%1) FROM %2").arg(colonna, tabella)) || !q.next()) {
-        esito->problemi << TestoErrore(q.lastError());
+    // A generator does not go back with a rollback: inside a larger unit it
+    // waits for the unit's commit.
+    if (m_inUnaTransazione) {
+        m_generatori << Generatore{generatore, tabella, colonna};
+        esito->riuscita = true;
         return;
     }
-    const qint64 ultimo = q.value(0).toLongLong();
-    q.finish();
     QString errore;
-    if (!EseguiEConferma(m_db, QStringLiteral("SET GENERATOR %1 TO %2").arg(generatore).arg(ultimo), {},
-                         &errore)) {
+    if (!impostaGeneratore(generatore, tabella, colonna, &errore)) {
         esito->problemi << errore;
         return;
     }
     esito->riuscita = true;
 }
 
+// The generator proposes the numbers that follow the imported ones.
+bool ImportazioneDati::impostaGeneratore(const QString& generatore, const QString& tabella,
+                                         const QString& colonna, QString* errore) const {
+    QSqlQuery q(m_db);
+    if (!q.exec(QStringLiteral("SELECT MAX(%1) FROM %2").arg(colonna, tabella)) || !q.next()) {
+        *errore = TestoErrore(q.lastError());
+        return false;
+    }
+    const qint64 ultimo = q.value(0).toLongLong();
+    q.finish();
+    return EseguiEConferma(m_db, QStringLiteral("SET GENERATOR %1 TO %2").arg(generatore).arg(ultimo), {},
+                           errore);
+}
+
+QList<EsitoImportazione> ImportazioneDati::Importa(const QList<Registro>& registri, const QString& cartella,
+                                                   const QString& cartellaDonazioni, const QString& fileLog) {
+    QList<EsitoImportazione> esiti;
+    std::optional<Transazione> tutto;
+    if (!prova)
+        tutto.emplace(m_db);
+    m_inUnaTransazione = !prova;
+    m_generatori.clear();
+    const auto fine = qScopeGuard([this] { m_inUnaTransazione = false; });
+    for (Registro registro : registri) {
+        switch (registro) {
+        case Registro::Donatori:
+            esiti << ImportaDonatori(cartella);
+            break;
+        case Registro::Donazioni: {
+            QString errore;
+            const auto donatori = prova && registri.contains(Registro::Donatori)
+                                      ? DonatoriDelleCartella(cartella, &errore)
+                                      : QList<DonatoreDaCercare>{};
+            esiti << ImportaDonazioni(cartellaDonazioni, fileLog, donatori);
+            break;
+        }
+        case Registro::Simpatizzanti:
+            esiti << ImportaSimpatizzanti(cartella);
+            break;
+        }
+        if (!esiti.last().riuscita && !prova)
+            return esiti;
+    }
+    if (prova)
+        return esiti;
+    if (!tutto->conferma()) {
+        esiti.last().riuscita = false;
+        esiti.last().problemi << TestoErrore(tutto->errore());
+        return esiti;
+    }
+    for (const Generatore& g : std::as_const(m_generatori)) {
+        QString errore;
+        if (!impostaGeneratore(g.nome, g.tabella, g.colonna, &errore))
+            esiti.last().avvisi << QStringLiteral("Generatore %1 non aggiornato: %2").arg(g.nome, errore);
+    }
+    return esiti;
+}
+
 EsitoImportazione ImportazioneDati::ImportaDonatori(const QString& cartella) {
     EsitoImportazione esito;
     QList<RecordLegacy> donatori;
     QString errore;
-    if (!RegistriLegacy::LeggiDonatori(CartellaDbf(cartella), &donatori, &errore)) {
+    if (!RegistriLegacy::LeggiDonatori(CartellaDbf(cartella), &donatori, &errore, &esito.avvisi)) {
         esito.problemi << errore;
         return esito;
     }
@@ -231,6 +292,10 @@ EsitoImportazione ImportazioneDati::ImportaDonatori(const QString& cartella) {
     for (qsizetype i = 0; i < donatori.size(); ++i) {
         const RecordLegacy& r = donatori.at(i);
         controllaLunghezze(r, kTestiDonatore, lunghezze, &esito.problemi);
+        const QString gruppo = r.valore(QStringLiteral("GRUPPO"));
+        if (!gruppo.isEmpty() && MappaturaLegacy::Gruppo(gruppo).isNull())
+            esito.avvisi << QStringLiteral("%1: gruppo «%2» sconosciuto: il donatore resta senza gruppo.")
+                                .arg(r.dove(QStringLiteral("GRUPPO")), gruppo);
         if (!mappaDonatore(r, &mappati[i], &esito.problemi))
             continue;
         const QString dove = r.origini.value(QStringLiteral("TESSERA"));
@@ -274,7 +339,7 @@ EsitoImportazione ImportazioneDati::ImportaDonatori(const QString& cartella) {
     for (qsizetype i = 0; i < donatori.size(); ++i) {
         const RecordLegacy& r = donatori.at(i);
         const DonatoreMappato& d = mappati.at(i);
-        const auto v = [&r](const char* campo) { return r.valore(QLatin1String(campo)); };
+        const auto v = [&r](const char* campo) { return testo(r.valore(QLatin1String(campo))); };
         QVariantList valori{d.tessera,
                             d.codice,
                             v("COGNOME"),
@@ -290,7 +355,7 @@ EsitoImportazione ImportazioneDati::ImportaDonatori(const QString& cartella) {
                             v("TELEFONO"),
                             v("PROFESSIO"),
                             MappaturaLegacy::Gruppo(v("GRUPPO")),
-                            testoONullo(v("RH"))};
+                            v("RH")};
         for (const QVariant& codice : MappaturaLegacy::SottoGruppo1(v("SOTTOGR1"))) {
             QVariant riferimento;
             if (!sottoGruppi1.riferimento(codice, &riferimento, &errore)) {
@@ -355,7 +420,7 @@ QList<ImportazioneDati::DonatoreDaCercare> ImportazioneDati::DonatoriDelleCartel
     for (const RecordLegacy& r : record) {
         int tessera = 0;
         RegistriLegacy::Intero(r.valore(QStringLiteral("TESSERA")), &tessera);
-        donatori << DonatoreDaCercare{r.valore(QStringLiteral("CODICE")), tessera};
+        donatori << DonatoreDaCercare{RegistriLegacy::Codice(r.valore(QStringLiteral("CODICE"))), tessera};
     }
     return donatori;
 }
@@ -415,9 +480,14 @@ EsitoImportazione ImportazioneDati::ImportaDonazioni(const QString& cartellaDona
             registra(QStringLiteral("Apertura file ") + nomeFile);
             QList<RecordLegacy> donazioni;
             if (!RegistriLegacy::LeggiFile(cartella, codice, RegistriLegacy::kCampiDonazioni, &donazioni,
-                                           &errore)) {
+                                           &errore, &esito.avvisi)) {
                 registra(QStringLiteral("Fallita apertura file ") + nomeFile);
                 registra(QStringLiteral("    ") + errore);
+                esito.fileSaltati << nomeFile;
+                esito.avvisi << QStringLiteral("%1 saltato, la tessera %2 resta senza le sue donazioni: %3")
+                                    .arg(nomeFile)
+                                    .arg(donatore.second)
+                                    .arg(errore);
             } else {
                 for (const RecordLegacy& r : donazioni) {
                     const qsizetype problemiPrima = esito.problemi.size();
@@ -433,7 +503,7 @@ EsitoImportazione ImportazioneDati::ImportaDonazioni(const QString& cartellaDona
                     } else if (!prova) {
                         inserisci.addBindValue(donatore.second);
                         inserisci.addBindValue(data);
-                        inserisci.addBindValue(testoONullo(tipo));
+                        inserisci.addBindValue(testo(tipo));
                         if (!inserisci.exec())
                             esito.problemi
                                 << QStringLiteral("%1: %2").arg(r.origini.value(QStringLiteral("DONAZIONE")),
@@ -476,7 +546,7 @@ EsitoImportazione ImportazioneDati::ImportaSimpatizzanti(const QString& cartella
     EsitoImportazione esito;
     QList<RecordLegacy> simpatizzanti;
     QString errore;
-    if (!RegistriLegacy::LeggiSimpatizzanti(CartellaDbf(cartella), &simpatizzanti, &errore)) {
+    if (!RegistriLegacy::LeggiSimpatizzanti(CartellaDbf(cartella), &simpatizzanti, &errore, &esito.avvisi)) {
         esito.problemi << errore;
         return esito;
     }
@@ -503,7 +573,7 @@ EsitoImportazione ImportazioneDati::ImportaSimpatizzanti(const QString& cartella
         const RecordLegacy& r = simpatizzanti.at(i);
         inserisci.addBindValue(int(i));
         for (const auto& [campo, colonna] : kTestiSimpatizzante)
-            inserisci.addBindValue(r.valore(campo));
+            inserisci.addBindValue(testo(r.valore(campo)));
         if (!inserisci.exec()) {
             esito.problemi << QStringLiteral("%1: %2").arg(r.origini.value(QStringLiteral("COGNOME")),
                                                            TestoErrore(inserisci.lastError()));

@@ -10,12 +10,17 @@
 class Transazione;
 
 /// How an import went: the records taken (or that would be taken, in a
-/// trial) and the problems met. A real import stops at its first problem
-/// and leaves the database as it was.
+/// trial), the problems met and the warnings. A problem stops a real import
+/// and leaves the database as it was; a warning names a record left out or
+/// read differently from its bytes, or a donation file that could not be
+/// read and was skipped: the import goes on, and says so at its end.
 struct EsitoImportazione {
     bool riuscita = false;
     int importati = 0;
     QStringList problemi;
+    QStringList avvisi;
+    /// The donation files skipped, by name ("12.DBF"); each also has its warning.
+    QStringList fileSaltati;
 };
 
 /// The one-time import of the old program's dBASE registers: donors,
@@ -49,6 +54,13 @@ public:
     /// SIMPATIZ from the folder, numbered from 0 in name order.
     EsitoImportazione ImportaSimpatizzanti(const QString& cartella);
 
+    /// Several imports as one: in a trial each is tried (the donations on the
+    /// donors of the folder when those are tried too); for real they run in
+    /// one transaction, so a failure of any leaves the database as it was.
+    /// One result per register, up to the first that failed.
+    QList<EsitoImportazione> Importa(const QList<Registro>& registri, const QString& cartella,
+                                     const QString& cartellaDonazioni, const QString& fileLog);
+
     /// Rows now in the tables that an import would replace.
     qint64 RigheEsistenti(Registro registro) const;
 
@@ -63,7 +75,18 @@ private:
     QList<DonatoreDaCercare> donatoriDelDatabase(QString* errore) const;
     /// Commits the import and sets the table's generator to its last number.
     void concludi(Transazione& transazione, const QString& generatore, const QString& tabella,
-                  const QString& colonna, EsitoImportazione* esito) const;
+                  const QString& colonna, EsitoImportazione* esito);
+
+    bool impostaGeneratore(const QString& generatore, const QString& tabella, const QString& colonna,
+                           QString* errore) const;
 
     QSqlDatabase m_db;
+    /// Inside Importa(): the generators are set once everything is committed.
+    bool m_inUnaTransazione = false;
+    struct Generatore {
+        QString nome;
+        QString tabella;
+        QString colonna;
+    };
+    QList<Generatore> m_generatori;
 };

@@ -6,10 +6,12 @@
 #include "GiornaleEsportazioni.h"
 #include "SessioneFtp.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QThread>
 #include <QVariant>
 
 namespace {
@@ -33,7 +35,20 @@ QString testoValore(const QVariant& valore) {
 } // namespace
 
 InvioDati::InvioDati(QSqlDatabase db, int idSezione, QString cartellaEsportazioni, SessioneFtp& sessione)
-    : m_db(db), m_idSezione(idSezione), m_cartella(std::move(cartellaEsportazioni)), m_sessione(sessione) {}
+    : m_db(db), m_idSezione(idSezione), m_cartella(std::move(cartellaEsportazioni)), m_sessione(sessione) {
+    // The session outlives this run and reports progress from its first
+    // step on, the closing of an earlier session included.
+    m_sessione.suAvanzamento = [this](qint64 inviati, qint64 totale) {
+        if (suInvio)
+            suInvio(inviati, totale);
+        if (suAttesa)
+            suAttesa();
+    };
+}
+
+InvioDati::~InvioDati() {
+    m_sessione.suAvanzamento = nullptr;
+}
 
 QString InvioDati::NomeFile(const QDateTime& momento, int idSezione) {
     return momento.toString(QStringLiteral("yyyyMMddHHmmss")) + QLatin1Char('_') +
@@ -90,6 +105,13 @@ void InvioDati::fallisci(const QString& testo) {
     scrivi(0, kInterrotta, Colore::Rosso);
 }
 
+// The reason comes before the closing line, so the log ends with the verdict.
+void InvioDati::fallisciPerche(const QString& testo, const QString& motivo) {
+    scrivi(1, testo, Colore::Rosso);
+    scrivi(2, motivo, Colore::Rosso);
+    scrivi(0, kInterrotta, Colore::Rosso);
+}
+
 // Donors and donations whose journal row could not be written when they
 // changed carry a mark: their rows are written now, so they reach the office.
 bool InvioDati::recuperaRigheMancanti() {
@@ -118,6 +140,40 @@ bool InvioDati::recuperaRigheMancanti() {
     if (scritte > 0)
         scrivi(1, QStringLiteral("righe di giornale mancanti recuperate: %1").arg(scritte));
     return true;
+}
+
+bool InvioDati::nomeUsato(const QString& nome, const QStringList& sulServer) const {
+    const QString conferma = nome.chopped(4) + QStringLiteral(".OK");
+    if (sulServer.contains(nome, Qt::CaseInsensitive) || sulServer.contains(conferma, Qt::CaseInsensitive))
+        return true;
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("SELECT COUNT(*) FROM TB_ESPORTAZIONI WHERE SINVIATO = ?"));
+    q.addBindValue(nome);
+    // A journal that cannot be read cannot vouch for the name either.
+    return !q.exec() || !q.next() || q.value(0).toInt() > 0;
+}
+
+void InvioDati::attendiSecondoDopo(const QDateTime& momento) {
+    QDeadlineTimer limite(2000);
+    while (orologio().toSecsSinceEpoch() <= momento.toSecsSinceEpoch() && !limite.hasExpired()) {
+        if (suAttesa)
+            suAttesa();
+        QThread::msleep(20);
+    }
+}
+
+// The first name, from now on, that neither the server nor the journal
+// knows; empty when the clock stays on used names.
+QString InvioDati::scegliNome(const QStringList& sulServer) {
+    constexpr int kTentativi = 5;
+    for (int tentativo = 0; tentativo < kTentativi; ++tentativo) {
+        const QDateTime momento = orologio();
+        const QString nome = NomeFile(momento, m_idSezione);
+        if (!nomeUsato(nome, sulServer))
+            return nome;
+        attendiSecondoDopo(momento);
+    }
+    return {};
 }
 
 void InvioDati::svuotaCartella() {
@@ -171,12 +227,18 @@ InvioDati::Esito InvioDati::esegui() {
         fallisci(QStringLiteral("Impossibile creare cartella esportazione dati!"));
         return Esito::Interrotto;
     }
-    const QString nome = NomeFile(orologio(), m_idSezione);
-    const QString percorso = QDir(m_cartella).filePath(nome);
+    QString nome = scegliNome({});
+    if (nome.isEmpty()) {
+        fallisciPerche(QStringLiteral("Impossibile creare file esportazione dati!"),
+                       QStringLiteral("nessun nome di file libero: l'orologio non avanza"));
+        svuotaCartella();
+        return Esito::Interrotto;
+    }
+    QString percorso = QDir(m_cartella).filePath(nome);
     scrivi(1, QStringLiteral("... fine preparazione dati per invio"));
     QString errore;
     if (!ScriviFile(m_db, percorso, suAttesa, &errore)) {
-        fallisci(QStringLiteral("Impossibile creare file esportazione dati!"));
+        fallisciPerche(QStringLiteral("Impossibile creare file esportazione dati!"), errore);
         svuotaCartella();
         return Esito::Interrotto;
     }
@@ -197,14 +259,27 @@ InvioDati::Esito InvioDati::esegui() {
            m_sessione.cifrata() ? QStringLiteral("connessione cifrata (FTPS, TLS esplicito)")
                                 : QStringLiteral("connessione NON cifrata (FTP): il server non offre TLS"),
            m_sessione.cifrata() ? Colore::Verde : Colore::Rosso);
-    m_sessione.suAvanzamento = [this](qint64, qint64) {
-        if (suAttesa)
-            suAttesa();
-    };
-
+    QStringList sulServer;
+    if (!m_sessione.elenco(&sulServer, &errore))
+        scrivi(2,
+               QStringLiteral("elenco dei file sul server non letto (%1): il nome si controlla sul giornale")
+                   .arg(errore),
+               Colore::Rosso);
+    if (nomeUsato(nome, sulServer)) {
+        const QString nuovo = scegliNome(sulServer);
+        const QString nuovoPercorso = QDir(m_cartella).filePath(nuovo);
+        if (nuovo.isEmpty() || !QFile::rename(percorso, nuovoPercorso)) {
+            fallisciPerche(QStringLiteral("Impossibile inviare il file esportazione dati!"),
+                           QStringLiteral("il file %1 è già sul server").arg(nome));
+            svuotaCartella();
+            return Esito::Interrotto;
+        }
+        scrivi(2, QStringLiteral("%1 è già sul server: il file si chiama %2").arg(nome, nuovo));
+        nome = nuovo;
+        percorso = nuovoPercorso;
+    }
     if (!m_sessione.invia(percorso, nome, &errore)) {
-        fallisci(QStringLiteral("Impossibile inviare il file esportazione dati!"));
-        scrivi(2, errore, Colore::Rosso);
+        fallisciPerche(QStringLiteral("Impossibile inviare il file esportazione dati!"), errore);
         svuotaCartella();
         return Esito::Interrotto;
     }
@@ -214,8 +289,8 @@ InvioDati::Esito InvioDati::esegui() {
         svuotaCartella();
         return Esito::Interrotto;
     }
-    const bool confermaInviata =
-        m_sessione.invia(conferma, nome.left(nome.size() - 4) + QStringLiteral(".OK"), &errore);
+    // The data file is complete on the server: its rows are sent, whatever
+    // becomes of the confirmation, and never go out again in a later file.
     QSqlQuery inviate(m_db);
     inviate.prepare(QStringLiteral("UPDATE TB_ESPORTAZIONI SET SINVIATO = ? WHERE SINVIATO = ?"));
     inviate.addBindValue(nome);
@@ -225,9 +300,8 @@ InvioDati::Esito InvioDati::esegui() {
         svuotaCartella();
         return Esito::Interrotto;
     }
-    if (!confermaInviata) {
-        fallisci(QStringLiteral("Impossibile inviare il file esportazione dati!"));
-        scrivi(2, errore, Colore::Rosso);
+    if (!m_sessione.invia(conferma, nome.left(nome.size() - 4) + QStringLiteral(".OK"), &errore)) {
+        fallisciPerche(QStringLiteral("Impossibile inviare il file esportazione dati!"), errore);
         svuotaCartella();
         return Esito::Interrotto;
     }

@@ -2,6 +2,7 @@
 
 #include "ServiziDatabase.h"
 #include "TDataMod.h"
+#include "VerificaRipristino.h"
 
 #include <QDir>
 #include <QFile>
@@ -119,21 +120,30 @@ bool ManutenzioneDatabase::ripristinaESostituisci(const QString& fileBackup, QSt
     }
     const QString ripristinato = NomeRipristinato(m_parametri.percorsoDB);
     QFile::remove(ripristinato);
-    if (!ServiziDatabase::Ripristina(m_parametri, fileBackup, ripristinato, suRiga, errore)) {
+    ServiziDatabase::RigheRipristinate righe;
+    if (!ServiziDatabase::Ripristina(m_parametri, fileBackup, ripristinato, suRiga, errore, &righe)) {
         QFile::remove(ripristinato);
+        scrivi(QString());
+        scrivi(*errore);
         return false;
     }
-    // The new database must open and hold the program's tables before it
-    // may take the old one's place.
+    // The new database must open, hold the program's schema and every row
+    // the backup holds before it may take the old one's place.
     ParametriConnessione nuovo = m_parametri;
     nuovo.percorsoDB = ripristinato;
+    bool valido = false;
     {
         TDataMod prova(QStringLiteral("prova-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
-        if (!prova.Connetti(nuovo)) {
-            *errore = QStringLiteral("Il database ripristinato non si apre: il vecchio resta in uso.\n") +
-                      prova.errore();
-            return false;
-        }
+        if (!prova.Connetti(nuovo))
+            *errore = QStringLiteral("Il database ripristinato non si apre.\n") + prova.errore();
+        else
+            valido = VerificaRipristino(prova.DB(), righe, errore);
+    }
+    if (!valido) {
+        QFile::remove(ripristinato);
+        scrivi(QString());
+        scrivi(*errore);
+        return false;
     }
     return sostituisci(ripristinato, errore);
 }

@@ -1,14 +1,26 @@
 #include "MappaturaLegacy.h"
 
+#include "RegistriLegacy.h"
+
 namespace MappaturaLegacy {
+
+namespace {
+
+// The old flags are numbers, written "1" or, with decimals, "1.00".
+bool uno(const QString& valore) {
+    int numero = 0;
+    return !valore.trimmed().isEmpty() && RegistriLegacy::Intero(valore.trimmed(), &numero) && numero == 1;
+}
+
+} // namespace
 
 QVariant Gruppo(const QString& codice) {
     static const QStringList gruppi{QStringLiteral("A"),  QStringLiteral("AB"), QStringLiteral("A2B"),
                                     QStringLiteral("A2"), QStringLiteral("B"),  QStringLiteral("0"),
                                     QStringLiteral("A1"), QStringLiteral("A3")};
-    bool numero = false;
-    const int indice = codice.trimmed().toInt(&numero);
-    if (!numero || indice < 1 || indice > gruppi.size())
+    int indice = 0;
+    if (codice.trimmed().isEmpty() || !RegistriLegacy::Intero(codice.trimmed(), &indice) || indice < 1 ||
+        indice > gruppi.size())
         return QVariant(QMetaType::fromType<QString>());
     return gruppi.at(indice - 1);
 }
@@ -24,11 +36,11 @@ std::array<QVariant, 5> SottoGruppo1(const QString& segni) {
 }
 
 QString SottoGruppo2(const QString& valore) {
-    return valore.trimmed() == QLatin1String("1") ? QStringLiteral("CPCPDPDPEPEP") : QString();
+    return uno(valore) ? QStringLiteral("CPCPDPDPEPEP") : QStringLiteral("");
 }
 
 QString SottoGruppo3(const QString& valore) {
-    return valore.trimmed() == QLatin1String("1") ? QStringLiteral("AGGL. > 1/200") : QString();
+    return uno(valore) ? QStringLiteral("AGGL. > 1/200") : QStringLiteral("");
 }
 
 QString Stato(int indiceDonazioni, const QString& statoLegacy) {

@@ -2,6 +2,7 @@
 
 #include "FileDbf.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -14,7 +15,7 @@ QString RecordLegacy::dove(const QString& campo) const {
 namespace RegistriLegacy {
 
 bool LeggiFile(const CartellaDbf& cartella, const QString& nome, const QStringList& campi,
-               QList<RecordLegacy>* record, QString* errore) {
+               QList<RecordLegacy>* record, QString* errore, QStringList* avvisi) {
     const QString percorso = cartella.file(nome);
     if (percorso.isEmpty()) {
         *errore = QStringLiteral("File %1.DBF non trovato nella cartella %2.").arg(nome, cartella.percorso());
@@ -34,13 +35,24 @@ bool LeggiFile(const CartellaDbf& cartella, const QString& nome, const QStringLi
         }
         indici << indice;
     }
+    if (file.recordNelFile() > file.righe()) {
+        *errore = QStringLiteral("Il file %1 contiene %2 record ma la sua intestazione ne conta %3: file "
+                                 "danneggiato, nessun record letto.")
+                      .arg(file.nome())
+                      .arg(file.recordNelFile())
+                      .arg(file.righe());
+        return false;
+    }
     record->clear();
     record->reserve(file.righe());
+    QStringList alterati;
     for (int riga = 0; riga < file.righe(); ++riga) {
         RecordLegacy letto;
         const QString origine = QStringLiteral("%1, record %2").arg(file.nome()).arg(riga + 1);
+        alterati.clear();
         for (qsizetype i = 0; i < campi.size(); ++i) {
-            const std::optional<QString> testo = file.testo(riga, indici.at(i));
+            QString alterazione;
+            const std::optional<QString> testo = file.testo(riga, indici.at(i), &alterazione);
             if (!testo) {
                 *errore =
                     QStringLiteral("Il file %1 non si legge dal record %2 (file incompleto o danneggiato).")
@@ -50,9 +62,14 @@ bool LeggiFile(const CartellaDbf& cartella, const QString& nome, const QStringLi
             }
             letto.valori.insert(campi.at(i), *testo);
             letto.origini.insert(campi.at(i), origine);
+            if (!alterazione.isEmpty())
+                alterati << QStringLiteral("%1: %2.").arg(letto.dove(campi.at(i)), alterazione);
         }
-        if (!file.cancellata(riga))
-            record->append(letto);
+        if (file.cancellata(riga))
+            continue;
+        record->append(letto);
+        if (avvisi)
+            *avvisi << alterati;
     }
     return true;
 }
@@ -81,37 +98,79 @@ bool primaPerNome(const RecordLegacy& a, const RecordLegacy& b) {
 
 } // namespace
 
-bool LeggiDonatori(const CartellaDbf& cartella, QList<RecordLegacy>* donatori, QString* errore) {
+QString Codice(const QString& testo) {
+    int numero = 0;
+    return !testo.isEmpty() && Intero(testo, &numero) ? QString::number(numero) : testo;
+}
+
+namespace {
+
+// The records of one file by code, the first of each code; the others are
+// told and left out.
+QHash<QString, qsizetype> perCodice(const QList<RecordLegacy>& record, QStringList* avvisi) {
+    QHash<QString, qsizetype> indici;
+    for (qsizetype i = 0; i < record.size(); ++i) {
+        const RecordLegacy& r = record.at(i);
+        const QString codice = Codice(r.valore(QStringLiteral("CODICE")));
+        if (indici.contains(codice)) {
+            if (avvisi)
+                *avvisi << QStringLiteral("%1: il codice %2 ripete quello di %3: record non importato.")
+                               .arg(r.dove(QStringLiteral("CODICE")), codice,
+                                    record.at(indici.value(codice)).origini.value(QStringLiteral("CODICE")));
+            continue;
+        }
+        indici.insert(codice, i);
+    }
+    return indici;
+}
+
+} // namespace
+
+bool LeggiDonatori(const CartellaDbf& cartella, QList<RecordLegacy>* donatori, QString* errore,
+                   QStringList* avvisi) {
     QList<RecordLegacy> anagrafiche;
     QList<RecordLegacy> dati;
-    if (!LeggiFile(cartella, QStringLiteral("DONATORI"), kCampiDonatori, &anagrafiche, errore) ||
-        !LeggiFile(cartella, QStringLiteral("DATIDON"), kCampiDatiDon, &dati, errore))
+    if (!LeggiFile(cartella, QStringLiteral("DONATORI"), kCampiDonatori, &anagrafiche, errore, avvisi) ||
+        !LeggiFile(cartella, QStringLiteral("DATIDON"), kCampiDatiDon, &dati, errore, avvisi))
         return false;
-    QMultiHash<QString, qsizetype> perCodice;
-    for (qsizetype i = 0; i < dati.size(); ++i)
-        perCodice.insert(dati.at(i).valore(QStringLiteral("CODICE")), i);
+    const QHash<QString, qsizetype> anagrafichePerCodice = perCodice(anagrafiche, avvisi);
+    const QHash<QString, qsizetype> datiPerCodice = perCodice(dati, avvisi);
     donatori->clear();
-    for (const RecordLegacy& anagrafica : anagrafiche) {
-        QList<qsizetype> trovati = perCodice.values(anagrafica.valore(QStringLiteral("CODICE")));
-        std::sort(trovati.begin(), trovati.end());
-        for (qsizetype indice : trovati) {
-            RecordLegacy unito = anagrafica;
-            const RecordLegacy& parte = dati.at(indice);
-            for (auto campo = parte.valori.cbegin(); campo != parte.valori.cend(); ++campo) {
-                if (campo.key() == QLatin1String("CODICE"))
-                    continue;
-                unito.valori.insert(campo.key(), campo.value());
-                unito.origini.insert(campo.key(), parte.origini.value(campo.key()));
-            }
-            donatori->append(unito);
+    for (qsizetype a = 0; a < anagrafiche.size(); ++a) {
+        const RecordLegacy& anagrafica = anagrafiche.at(a);
+        const QString codice = Codice(anagrafica.valore(QStringLiteral("CODICE")));
+        if (anagrafichePerCodice.value(codice) != a)
+            continue;
+        if (!datiPerCodice.contains(codice)) {
+            if (avvisi)
+                *avvisi << QStringLiteral("%1: il codice %2 non è in DATIDON: donatore non importato.")
+                               .arg(anagrafica.dove(QStringLiteral("CODICE")), codice);
+            continue;
         }
+        RecordLegacy unito = anagrafica;
+        unito.valori.insert(QStringLiteral("CODICE"), codice);
+        const RecordLegacy& parte = dati.at(datiPerCodice.value(codice));
+        for (auto campo = parte.valori.cbegin(); campo != parte.valori.cend(); ++campo) {
+            if (campo.key() == QLatin1String("CODICE"))
+                continue;
+            unito.valori.insert(campo.key(), campo.value());
+            unito.origini.insert(campo.key(), parte.origini.value(campo.key()));
+        }
+        donatori->append(unito);
+    }
+    for (qsizetype d = 0; d < dati.size(); ++d) {
+        const QString codice = Codice(dati.at(d).valore(QStringLiteral("CODICE")));
+        if (avvisi && datiPerCodice.value(codice) == d && !anagrafichePerCodice.contains(codice))
+            *avvisi << QStringLiteral("%1: il codice %2 non è in DONATORI: donatore non importato.")
+                           .arg(dati.at(d).dove(QStringLiteral("CODICE")), codice);
     }
     std::stable_sort(donatori->begin(), donatori->end(), primaPerCodice);
     return true;
 }
 
-bool LeggiSimpatizzanti(const CartellaDbf& cartella, QList<RecordLegacy>* simpatizzanti, QString* errore) {
-    if (!LeggiFile(cartella, QStringLiteral("SIMPATIZ"), kCampiSimpatizzanti, simpatizzanti, errore))
+bool LeggiSimpatizzanti(const CartellaDbf& cartella, QList<RecordLegacy>* simpatizzanti, QString* errore,
+                        QStringList* avvisi) {
+    if (!LeggiFile(cartella, QStringLiteral("SIMPATIZ"), kCampiSimpatizzanti, simpatizzanti, errore, avvisi))
         return false;
     std::stable_sort(simpatizzanti->begin(), simpatizzanti->end(), primaPerNome);
     return true;

@@ -41,15 +41,26 @@ inline const QStringList kCampiDonazioni{QStringLiteral("DONAZIONE"), QStringLit
 
 /// The records of one file with the fields asked for, deleted records left
 /// out. False with the reason when the file is missing, is no dBASE file,
-/// lacks a field or is cut short.
+/// lacks a field, is cut short or holds records its header does not count.
+/// Each value read differently from its bytes (control bytes left out,
+/// undefined bytes, a NUL cutting the text) adds a line to *avvisi, naming
+/// file, record and field.
 bool LeggiFile(const CartellaDbf& cartella, const QString& nome, const QStringList& campi,
-               QList<RecordLegacy>* record, QString* errore);
+               QList<RecordLegacy>* record, QString* errore, QStringList* avvisi = nullptr);
 
-/// The donors: DONATORI joined with DATIDON on CODICE, in code order.
-bool LeggiDonatori(const CartellaDbf& cartella, QList<RecordLegacy>* donatori, QString* errore);
+/// The donors: DONATORI joined with DATIDON on CODICE, in code order. A
+/// code found in one file only, or repeated, leaves its records out (the
+/// first of a repeated code stays), each told in *avvisi.
+bool LeggiDonatori(const CartellaDbf& cartella, QList<RecordLegacy>* donatori, QString* errore,
+                   QStringList* avvisi = nullptr);
 
 /// The supporters of SIMPATIZ in surname and name order.
-bool LeggiSimpatizzanti(const CartellaDbf& cartella, QList<RecordLegacy>* simpatizzanti, QString* errore);
+bool LeggiSimpatizzanti(const CartellaDbf& cartella, QList<RecordLegacy>* simpatizzanti, QString* errore,
+                        QStringList* avvisi = nullptr);
+
+/// A code as the donors' files are joined and their donation files named:
+/// "12.00" of a numeric field with decimals is code 12.
+QString Codice(const QString& testo);
 
 /// A whole number; empty text reads as 0. False for anything else.
 bool Intero(const QString& testo, int* valore);

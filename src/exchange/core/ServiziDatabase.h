@@ -2,6 +2,7 @@
 
 #include "Connessione.h"
 
+#include <QHash>
 #include <QString>
 
 #include <functional>
@@ -13,13 +14,21 @@ namespace ServiziDatabase {
 
 using Riga = std::function<void(const QString&)>;
 
-/// Backs the database up into the file (default options).
+/// Rows restored per table, as the restore's own output counts them.
+using RigheRipristinate = QHash<QString, qint64>;
+
+/// Backs the database up into the file (default options). A run fails when
+/// the service reports an error, when its output holds an error line, and
+/// when the output ends before the line that closes a complete run: the
+/// engine lets a restore of a cut-short backup end without an error.
 bool Backup(const ParametriConnessione& parametri, const QString& fileBackup, const Riga& suRiga,
             QString* errore);
 
 /// Restores the file into a new database at nuovoPercorso (create, all the
-/// space of each page, 3000 page buffers).
+/// space of each page, 3000 page buffers); the rows of each table that the
+/// output reports go into *righe.
 bool Ripristina(const ParametriConnessione& parametri, const QString& fileBackup,
-                const QString& nuovoPercorso, const Riga& suRiga, QString* errore);
+                const QString& nuovoPercorso, const Riga& suRiga, QString* errore,
+                RigheRipristinate* righe = nullptr);
 
 } // namespace ServiziDatabase

@@ -4,6 +4,7 @@
 #include <QUrl>
 
 #include <curl/curl.h>
+#include <sys/socket.h>
 
 namespace {
 
@@ -21,6 +22,22 @@ int ascoltaServer(CURL*, curl_infotype tipo, char* dati, size_t quanti, void* ci
 size_t leggiFile(char* buffer, size_t dimensione, size_t quanti, void* file) {
     const qint64 letti = static_cast<QFile*>(file)->read(buffer, qint64(dimensione * quanti));
     return letti < 0 ? CURL_READFUNC_ABORT : size_t(letti);
+}
+
+// A modest send buffer: the bytes libcurl counts as sent are then close to
+// those the server has taken, so the progress shown follows a slow line
+// instead of reaching 100% at once and waiting there.
+int impostaSocket(void*, curl_socket_t presa, curlsocktype tipo) {
+    if (tipo == CURLSOCKTYPE_IPCXN) {
+        const int dimensione = 32 * 1024;
+        setsockopt(presa, SOL_SOCKET, SO_SNDBUF, &dimensione, sizeof dimensione);
+    }
+    return CURL_SOCKOPT_OK;
+}
+
+size_t accumula(char* dati, size_t dimensione, size_t quanti, void* destinazione) {
+    static_cast<QByteArray*>(destinazione)->append(dati, qsizetype(dimensione * quanti));
+    return dimensione * quanti;
 }
 
 int progresso(void* avanzamento, curl_off_t, curl_off_t, curl_off_t totale, curl_off_t inviati) {
@@ -92,7 +109,8 @@ bool SessioneFtp::apri(const ContoFtp& conto, QString* errore) {
     if (!ca.isEmpty())
         curl_easy_setopt(c, CURLOPT_CAINFO, ca.constData());
     curl_easy_setopt(c, CURLOPT_FTP_USE_EPSV, 1L);
-    curl_easy_setopt(c, CURLOPT_TRANSFERTEXT, 1L);
+    // Binary: an ASCII upload would turn each LF of our CR LF into CR LF again.
+    curl_easy_setopt(c, CURLOPT_TRANSFERTEXT, 0L);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, long(limiteSecondi));
     curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(limiteSecondi));
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
@@ -105,6 +123,7 @@ bool SessioneFtp::apri(const ContoFtp& conto, QString* errore) {
     curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, progresso);
     curl_easy_setopt(c, CURLOPT_XFERINFODATA, &suAvanzamento);
+    curl_easy_setopt(c, CURLOPT_SOCKOPTFUNCTION, impostaSocket);
     // Logging in and entering the folder, without listing or sending anything.
     const QByteArray url = indirizzo(QString()).toUtf8();
     curl_easy_setopt(c, CURLOPT_URL, url.constData());
@@ -140,6 +159,32 @@ bool SessioneFtp::invia(const QString& fileLocale, const QString& nomeRemoto, QS
     curl_easy_setopt(c, CURLOPT_UPLOAD, 0L);
     curl_easy_setopt(c, CURLOPT_READDATA, nullptr);
     return riuscita;
+}
+
+bool SessioneFtp::elenco(QStringList* nomi, QString* errore) {
+    if (!m_curl) {
+        *errore = QStringLiteral("Nessuna connessione aperta.");
+        return false;
+    }
+    CURL* c = maniglia(m_curl);
+    QByteArray ricevuto;
+    const QByteArray url = indirizzo(QString()).toUtf8();
+    curl_easy_setopt(c, CURLOPT_URL, url.constData());
+    curl_easy_setopt(c, CURLOPT_DIRLISTONLY, 1L);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, accumula);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &ricevuto);
+    const bool riuscito = esegui(errore);
+    curl_easy_setopt(c, CURLOPT_DIRLISTONLY, 0L);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, nullptr);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, nullptr);
+    nomi->clear();
+    for (const QByteArray& riga : ricevuto.split('\n')) {
+        const QString nome = QString::fromUtf8(riga).trimmed();
+        // Some servers list names with their folder in front.
+        if (!nome.isEmpty())
+            nomi->append(nome.section(QLatin1Char('/'), -1));
+    }
+    return riuscito;
 }
 
 void SessioneFtp::chiudi() {

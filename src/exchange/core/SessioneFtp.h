@@ -3,11 +3,13 @@
 #include "ContoFtp.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
 /// A session with the provincial office's FTP server, through libcurl:
-/// passive mode, ASCII transfers, explicit TLS when the server offers it
+/// passive mode, binary transfers (the files already carry the office's CR LF
+/// and must arrive byte for byte), explicit TLS when the server offers it
 /// (plain FTP otherwise: then the account travels in the clear), and a time
 /// limit on every network step, so a silent server never hangs the window.
 class SessioneFtp {
@@ -26,6 +28,8 @@ public:
 
     /// Uploads a local file under the given name into the remote folder.
     bool invia(const QString& fileLocale, const QString& nomeRemoto, QString* errore);
+    /// The names of the files in the remote folder.
+    bool elenco(QStringList* nomi, QString* errore);
     /// Sends QUIT and closes; nothing happens when no session is open.
     void chiudi();
 

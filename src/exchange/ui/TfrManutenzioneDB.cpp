@@ -209,7 +209,8 @@ void TfrManutenzioneDB::restore() {
     const bool riuscito = manutenzione.Ripristina(file, &errore);
     QApplication::restoreOverrideCursor();
     if (!riuscito && errore != ManutenzioneDatabase::kInUso)
-        MessaggioConDettagli(QStringLiteral("Restore non riuscito: il database precedente resta in uso."),
+        MessaggioConDettagli(QStringLiteral("Restore non riuscito: il database precedente resta in uso.\n") +
+                                 errore.section(QLatin1Char('\n'), 0, 0),
                              kTitolo, errore);
 }
 
@@ -227,6 +228,7 @@ void TfrManutenzioneDB::compatta() {
     QApplication::restoreOverrideCursor();
     if (!riuscito && errore != ManutenzioneDatabase::kInUso)
         MessaggioConDettagli(
-            QStringLiteral("Compattazione non riuscita: il database precedente resta in uso."), kTitolo,
-            errore);
+            QStringLiteral("Compattazione non riuscita: il database precedente resta in uso.\n") +
+                errore.section(QLatin1Char('\n'), 0, 0),
+            kTitolo, errore);
 }

@@ -238,6 +238,17 @@ void TfrmImportaDati::importa(ImportazioneDati::Registro registro) {
 }
 
 void TfrmImportaDati::mostraEsito(const QString& nome, const EsitoImportazione& esito) {
+    if (esito.riuscita && !esito.avvisi.isEmpty()) {
+        QString testo = QStringLiteral("Importazione %1 terminata: %2 record importati, ma %3 record o file "
+                                       "lasciati fuori o cambiati.")
+                            .arg(nome)
+                            .arg(esito.importati)
+                            .arg(esito.avvisi.size());
+        if (!esito.fileSaltati.isEmpty())
+            testo += QStringLiteral("\nFile saltati: ") + esito.fileSaltati.join(QStringLiteral(", "));
+        MessaggioConDettagli(testo, kTitolo, esito.avvisi.join(QLatin1Char('\n')), Icona::Avviso);
+        return;
+    }
     if (esito.riuscita) {
         Messaggio(
             QStringLiteral("Importazione %1 terminata: %2 record importati.").arg(nome).arg(esito.importati),

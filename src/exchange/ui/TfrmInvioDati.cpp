@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -59,6 +60,10 @@ TfrmInvioDati::TfrmInvioDati(QWidget* parent, QSqlDatabase db)
     lboxStatus->setObjectName(QStringLiteral("lboxStatus"));
     lboxStatus->setMinimumHeight(140);
     lboxStatus->setFont(QFont(QStringLiteral("DejaVu Sans Mono"), font().pointSize()));
+    pbInvio = new QProgressBar;
+    pbInvio->setObjectName(QStringLiteral("pbInvio"));
+    pbInvio->setFormat(QStringLiteral("invio del file: %p%"));
+    pbInvio->setValue(0);
     butInvioDati = new QPushButton(QStringLiteral("Invia Dati"));
     butInvioDati->setObjectName(QStringLiteral("butInvioDati"));
     connect(butInvioDati, &QPushButton::clicked, this, &TfrmInvioDati::inviaDati);
@@ -71,6 +76,7 @@ TfrmInvioDati::TfrmInvioDati(QWidget* parent, QSqlDatabase db)
         fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")));
     layoutCorpo()->setStretchFactor(lboxStatus, 1);
     layoutCorpo()->setStretchFactor(grExport, 2);
+    layoutCorpo()->addWidget(pbInvio);
     layoutCorpo()->addWidget(butInvioDati, 0, Qt::AlignRight);
     resize(900, 620);
 }
@@ -91,8 +97,22 @@ void TfrmInvioDati::inviaDati() {
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
     invio.suAttesa = [] { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+    pbInvio->setValue(0);
+    invio.suInvio = [this](qint64 inviati, qint64 totale) {
+        if (totale <= 0)
+            return;
+        pbInvio->setMaximum(1000);
+        pbInvio->setValue(int(inviati * 1000 / totale));
+    };
+    // Clicks made during the run are held back by the event loop and
+    // delivered afterwards: the button stays off until they have been, so
+    // none of them starts a second run over this one's log.
+    const bool abilitato = butInvioDati->isEnabled();
+    butInvioDati->setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     invio.esegui();
     QApplication::restoreOverrideCursor();
+    QApplication::processEvents();
+    butInvioDati->setEnabled(abilitato);
     tbSysForm->select();
 }

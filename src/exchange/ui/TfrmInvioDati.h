@@ -4,6 +4,7 @@
 #include "TfrSysDBForm.h"
 
 class QListWidget;
+class QProgressBar;
 class QPushButton;
 class QTableView;
 
@@ -18,6 +19,8 @@ public:
 
     QListWidget* lboxStatus;
     QTableView* grExport;
+    /// How much of the file has gone up, while it goes.
+    QProgressBar* pbInvio;
     QPushButton* butInvioDati;
 
     /// The folder the file is written into before it goes up.
