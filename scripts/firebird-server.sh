@@ -35,7 +35,9 @@ start)
     export FIREBIRD_LOCK="$lock"
     echo "create or alter user SYSDBA password '$password' using plugin Srp; commit;" |
         setpriv --reuid=firebird --regid=firebird --init-groups isql-fb -q -user SYSDBA "$sicurezza"
-    setpriv --reuid=firebird --regid=firebird --init-groups /usr/sbin/firebird >/tmp/luma-firebird-server.log 2>&1 &
+    # Standard input from /dev/null: the server must never read from (or hand
+    # out as a client socket) a descriptor it did not open.
+    setpriv --reuid=firebird --regid=firebird --init-groups /usr/sbin/firebird </dev/null >/tmp/luma-firebird-server.log 2>&1 &
     echo $! >"$pidfile"
     for _ in $(seq 1 50); do
         if (echo >/dev/tcp/127.0.0.1/3050) 2>/dev/null; then
