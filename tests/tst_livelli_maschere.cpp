@@ -1,5 +1,6 @@
 // The minimum-level dialog: who may change a screen's limit, and how the
 // TB_FORMS row is replaced.
+#include "Accesso.h"
 #include "DatabaseDiProva.h"
 #include "HashPassword.h"
 #include "Installazione.h"
@@ -51,6 +52,9 @@ private slots:
             q.addBindValue(o.livello);
             QVERIFY(q.exec());
         }
+        QString errore;
+        QVERIFY2(Accesso::ScegliCodiceServizio(m_db->db(), QStringLiteral("Codice-Sezione-1"), &errore),
+                 qPrintable(errore));
     }
 
     void init() {
@@ -74,8 +78,12 @@ private slots:
         QTest::newRow("secondo operatore di livello 0") << "Secondo-capo0"
                                                         << ""
                                                         << "";
-        QTest::newRow("codice di servizio in minuscolo") << installazione().codiceServizio.toLower() << ""
-                                                         << "";
+        // Once operators exist the installation's code opens nothing; the section's own does.
+        QTest::newRow("codice dell'installazione") << installazione().codiceServizio.toLower()
+                                                   << "Utente non abilitato"
+                                                   << "Gestione Utenti!";
+        QTest::newRow("codice della sezione in minuscolo") << "codice-sezione-1" << ""
+                                                           << "";
         QTest::newRow("operatore di livello 1") << "Livello*Uno1"
                                                 << "Utente non abilitato"
                                                 << "Gestione Utenti!";

@@ -11,6 +11,7 @@
 #include "ComandiSezioni.h"
 #include "ComandiSms.h"
 #include "ComandiStampa.h"
+#include "ComandiStatistiche.h"
 #include "Installazione.h"
 
 #include <QCoreApplication>
@@ -34,7 +35,7 @@ int main(int argc, char* argv[]) {
     QList<Comando> comandi = ComandiDb() + ComandiDemo() + ComandiDonatori() + ComandiDonazioni() +
                              ComandiEtichette() + ComandiGiornale() + ComandiImporta() + ComandiInvio() +
                              ComandiManutenzione() + ComandiSelezione() + ComandiSezioni() + ComandiSms() +
-                             ComandiStampa();
+                             ComandiStampa() + ComandiStatistiche();
     const int esito = EseguiRigaComando(comandi, app->arguments().mid(1), out, err);
     out.flush();
     err.flush();

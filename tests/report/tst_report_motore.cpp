@@ -327,6 +327,35 @@ private slots:
         }
     }
 
+    // A page header that leaves no room for a row: a failure that says so,
+    // never pages of headers with the rows below the page's edge.
+    void intestazioneCheNonLasciaSpazio_data() {
+        QTest::addColumn<int>("intestazione");
+        QTest::addColumn<bool>("riuscita");
+        QTest::newRow("1990 mm") << 1990 << false;
+        QTest::newRow("quasi tutta la pagina") << 274 << false;
+        QTest::newRow("giusta") << 272 << true;
+    }
+    void intestazioneCheNonLasciaSpazio() {
+        QFETCH(int, intestazione);
+        QFETCH(bool, riuscita);
+        auto r = report(QStringLiteral("<band type=\"pageHeader\" name=\"Intesta\" height=\"%1\">"
+                                       "<memo name=\"T\" x=\"0\" y=\"0\" width=\"60\" height=\"6\">Testa</memo></band>"
+                                       "<band type=\"masterData\" name=\"Righe\" height=\"5\" "
+                                       "dataset=\"frProva.sqlStampa\">"
+                                       "<memo name=\"R\" x=\"0\" y=\"0\" width=\"60\" height=\"5\">[\"NOME\"]</memo>"
+                                       "</band>")
+                            .arg(intestazione),
+                        30);
+        const std::optional<DocumentoReport> d = r->prepara();
+        QCOMPARE(d.has_value(), riuscita);
+        if (riuscita) {
+            QCOMPARE(testi(*d, QStringLiteral("R")).size(), 30);
+            return;
+        }
+        QVERIFY2(r->errore().contains(QStringLiteral("non lascia spazio alla banda \"Righe\"")), qPrintable(r->errore()));
+    }
+
     void intestazioniRipetuteDelleDueListe() {
         auto r = report(
             QStringLiteral(

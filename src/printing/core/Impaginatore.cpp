@@ -455,12 +455,23 @@ bool Impaginatore::stampaBanda(int indice, double scostamentoX, bool forzata) {
     double altezza = 0;
     if (!elementiBanda(indice, elementi, altezza))
         return false;
-    if (!forzata && m_y + altezza > m_limite + kTolleranza && m_contenuto) {
+    // The first page may have lost its room to the report's title: the next has none of it.
+    if (!forzata && m_y + altezza > m_limite + kTolleranza && (m_contenuto || m_numeroPagina == 1)) {
         nuovaPagina();
         // Page numbers and the like must show the new page.
         elementi.clear();
         if (!elementiBanda(indice, elementi, altezza))
             return false;
+    }
+    // Not even a page of its own has room for it: it would go below the
+    // page's edge on every page, and the printout would show none of its rows.
+    if (!forzata && m_y + altezza > m_limite + kTolleranza && !m_contenuto) {
+        fallisci(QStringLiteral("Il modello \"%1\" non lascia spazio alla banda \"%2\" (alta %3 mm): tra "
+                                "intestazione e piè di pagina restano %4 mm.")
+                     .arg(m_modello.titolo, mb.nome)
+                     .arg(altezza, 0, 'f', 1)
+                     .arg(qMax(0.0, m_limite - m_y), 0, 'f', 1));
+        return false;
     }
     for (ElementoPagina& e : elementi) {
         e.oggetto.area.translate(m_modello.margineSinistro + scostamentoX, m_y);

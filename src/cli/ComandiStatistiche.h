@@ -1,0 +1,6 @@
+#pragma once
+
+#include "RigaComando.h"
+
+/// "statistiche": the yearly figures of the section.
+QList<Comando> ComandiStatistiche();
