@@ -7,7 +7,7 @@ set -euo pipefail
 
 pacchetti=(
     build-essential cmake ninja-build ccache pkg-config
-    qt6-base-dev libqt6sql6-ibase qt6-tools-dev qt6-translations-l10n qtkeychain-qt6-dev
+    qt6-base-dev libqt6sql6-ibase qt6-tools-dev qt6-translations-l10n qtkeychain-qt6-dev qt6-charts-dev libqt6opengl6-dev qt6-svg-dev
     firebird3.0-server-core firebird-dev libfbclient2 firebird3.0-utils
     libcurl4-openssl-dev libshp-dev libzint-dev libcrypt-dev libhunspell-dev hunspell-it
     python3-pyftpdlib python3-openssl openssl poppler-utils xvfb x11-apps imagemagick

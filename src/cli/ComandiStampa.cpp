@@ -19,6 +19,7 @@
 #include "VariabiliSessione.h"
 
 #include <QDate>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QSqlDriver>
 #include <QSqlQuery>
@@ -356,8 +357,12 @@ QList<Comando> ComandiStampa() {
 }
 
 std::unique_ptr<QCoreApplication> CreaApplicazione(int& argc, char** argv) {
+    // The charts of the statistics are widgets' graphics: a widgets application.
+    bool grafici = false;
+    for (int i = 1; i < argc; ++i)
+        grafici = grafici || qstrcmp(argv[i], "statistiche") == 0;
     // The commands that lay out pages need fonts, hence a GUI application.
-    bool stampa = false;
+    bool stampa = grafici;
     for (int i = 1; i < argc; ++i)
         for (const char* comando : {"stampa", "selezione", "etichette"})
             stampa = stampa || qstrcmp(argv[i], comando) == 0;
@@ -366,5 +371,7 @@ std::unique_ptr<QCoreApplication> CreaApplicazione(int& argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
         qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (grafici)
+        return std::make_unique<QApplication>(argc, argv);
     return std::make_unique<QGuiApplication>(argc, argv);
 }

@@ -1,6 +1,8 @@
 #include "ComandiStatistiche.h"
 
+#include "Accesso.h"
 #include "ParametriDaRiga.h"
+#include "RapportoStatistiche.h"
 #include "ScritturaCompleta.h"
 #include "StatisticheAnno.h"
 #include "TDataMod.h"
@@ -31,8 +33,9 @@ int statistiche(Contesto& c) {
         return kUsoErrato;
     const QString csv = c.valore(QStringLiteral("csv"));
     const QString json = c.valore(QStringLiteral("json"));
-    if (csv.isEmpty() && json.isEmpty())
-        return UsoErrato(c, QStringLiteral("Indicare un'uscita: --csv FILE o --json FILE."));
+    const QString pdf = c.valore(QStringLiteral("pdf"));
+    if (csv.isEmpty() && json.isEmpty() && pdf.isEmpty())
+        return UsoErrato(c, QStringLiteral("Indicare un'uscita: --pdf FILE, --csv FILE o --json FILE."));
     TDataMod dataMod(QStringLiteral("cli"));
     if (!dataMod.Connetti(ParametriDaRiga(c))) {
         c.err << dataMod.errore() << Qt::endl;
@@ -51,6 +54,19 @@ int statistiche(Contesto& c) {
         return kFallito;
     if (!json.isEmpty() && !scrivi(c, json, QJsonDocument(StatisticheAnno::Json(riepilogo)).toJson()))
         return kFallito;
+    if (pdf.isEmpty())
+        return kRiuscito;
+    const Accesso::SezioneLogin sezione = Accesso::LeggiSezione(dataMod.DB());
+    RapportoStatistiche::Intestazione intestazione{sezione.nome, {}};
+    for (const Accesso::GruppoSezione& gruppo : sezione.gruppi)
+        if (criteri.gruppo != 0 && gruppo.id == criteri.gruppo)
+            intestazione.gruppo = gruppo.nome;
+    int pagine = 0;
+    if (!RapportoStatistiche::ScriviPdf(riepilogo, intestazione, pdf, &pagine, &errore)) {
+        c.err << errore << Qt::endl;
+        return kFallito;
+    }
+    c.out << "Rapporto scritto in " << pdf << " (" << pagine << " pagine)" << Qt::endl;
     return kRiuscito;
 }
 
@@ -60,9 +76,10 @@ QList<Comando> ComandiStatistiche() {
     return {
         {{QStringLiteral("statistiche")},
          QStringLiteral("le cifre dell'anno della sezione (attivi, nuovi, persi, rientrati, indice di donazione e "
-                        "le loro suddivisioni) in CSV o JSON"),
+                        "le loro suddivisioni) in PDF, CSV o JSON"),
          {{QStringLiteral("anno"), true, QStringLiteral("l'anno, per esempio 2026")},
           {QStringLiteral("gruppo"), true, QStringLiteral("un gruppo della sezione (numero); tutta la sezione se manca")},
+          {QStringLiteral("pdf"), true, QStringLiteral("il rapporto per l'assemblea in PDF: copertina, grafici e tabelle")},
           {QStringLiteral("csv"), true, QStringLiteral("file CSV da scrivere (voce, dettaglio, valore)")},
           {QStringLiteral("json"), true, QStringLiteral("file JSON da scrivere")}},
          statistiche},

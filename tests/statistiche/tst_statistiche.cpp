@@ -2,10 +2,19 @@
 // hand (year 2025): through the core, and through `luma statistiche` as CSV
 // and JSON.
 #include "DatabaseDiProva.h"
+#include "Fotografia.h"
 #include "ProcessoLuma.h"
+#include "RisponditoreProva.h"
 #include "StatisticheAnno.h"
+#include "TfrStatistiche.h"
 
+#include <QImage>
 #include <QJsonDocument>
+#include <QLabel>
+#include <QComboBox>
+#include <QProcess>
+#include <QSpinBox>
+#include <QTabWidget>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -76,6 +85,11 @@ private slots:
                 QVERIFY2(n.exec(), qPrintable(n.lastError().text()));
             }
         }
+        QVERIFY(m_db->esegui(QStringLiteral("INSERT INTO TB_SEZIONI (SSEZIONE, SCITTA) VALUES ('Sant''Elia', 'X')")));
+        QVERIFY(m_db->esegui(QStringLiteral("INSERT INTO TB_AZIENDA (SRAGSOCIALE, IDSEZIONE) VALUES ('LUMA Sant''Elia', 1)")));
+        for (const char* gruppo : {"(1, 0, 'Tutti')", "(1, 1, 'Centro')", "(1, 2, 'Frazione')"})
+            QVERIFY(m_db->esegui(QStringLiteral("INSERT INTO TB_SEZ_GRUPPI (IDSEZIONE, IDGRUPPO, SGRUPPOSEZIONE) VALUES %1")
+                                     .arg(QLatin1String(gruppo))));
         QVERIFY(m_db->esegui(QStringLiteral("DELETE FROM TB_TRAGUARDI")));
         QVERIFY(m_db->esegui(
             QStringLiteral("INSERT INTO TB_TRAGUARDI (SDESCTRAGUARDO, INUMDONAZIONI) VALUES ('Seconda', 2)")));
@@ -133,6 +147,45 @@ private slots:
         QCOMPARE(r.storico.at(7).persi, 1); // Elena, 2023
     }
 
+    // The screen: the year and the group chosen at the top, a tab per chart
+    // with its table; a chart saved as PNG and SVG, the report in PDF.
+    void schermata() {
+        RisponditoreProva risposte;
+        TfrStatistiche schermata(m_db->db());
+        schermata.resize(1280, 760);
+        schermata.show();
+        schermata.seAnno->setValue(2025);
+        QTest::qWait(50);
+        QVERIFY2(schermata.lbCifre->text().contains(QStringLiteral("attivi 4 · nuovi 1 · persi 1 · rientrati 2")),
+                 qPrintable(schermata.lbCifre->text()));
+        QCOMPARE(schermata.pcGrafici->count(), 5);
+        QCOMPARE(schermata.cbGruppo->count(), 3);
+        fotografa(&schermata, QStringLiteral("statistiche"));
+        schermata.cbGruppo->setCurrentIndex(1);
+        QTest::qWait(50);
+        QVERIFY2(schermata.lbCifre->text().contains(QStringLiteral("attivi 3 ")), qPrintable(schermata.lbCifre->text()));
+        schermata.pcGrafici->setCurrentIndex(1);
+        fotografa(&schermata, QStringLiteral("statistiche-piramide"));
+
+        QTemporaryDir cartella;
+        QString errore;
+        QVERIFY2(schermata.salvaGrafico(cartella.filePath("grafico.png"), &errore), qPrintable(errore));
+        QVERIFY(!QImage(cartella.filePath("grafico.png")).isNull());
+        QVERIFY2(schermata.salvaGrafico(cartella.filePath("grafico.svg"), &errore), qPrintable(errore));
+        QFile svg(cartella.filePath("grafico.svg"));
+        QVERIFY(svg.open(QIODevice::ReadOnly) && svg.readAll().contains("<svg"));
+        const QString pdf = cartella.filePath("statistiche.pdf");
+        QVERIFY2(schermata.stampaPdf(pdf, &errore), qPrintable(errore));
+        QProcess testo;
+        testo.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        QVERIFY(testo.waitForFinished());
+        const QString letto = QString::fromUtf8(testo.readAllStandardOutput());
+        for (const char* atteso : {"LUMA Sant'Elia", "Statistiche dell'anno 2025", "Gruppo: Centro", "Donatori attivi",
+                                   "Pagina 6 di 6", "Indice di donazione"})
+            QVERIFY2(letto.contains(QString::fromUtf8(atteso)), atteso);
+        QVERIFY(risposte.testi().isEmpty());
+    }
+
     // The same figures from the command line, for a spreadsheet and a script.
     void rigaDiComando() {
         QTemporaryDir cartella;
@@ -165,5 +218,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstStatistiche)
+QTEST_MAIN(TstStatistiche)
 #include "tst_statistiche.moc"

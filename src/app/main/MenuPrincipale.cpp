@@ -59,7 +59,8 @@ MenuPrincipale MenuPrincipale::crea(QMainWindow* finestra) {
               {"frTipoStampaDonazioniPeriodo", "Donazioni/&Periodo"},
               {"frTipoStampaTraguardi", "&Traguardi"},
               {"frStampaGiornalini", "&Indirizzi/Disponibilità"},
-              {"frTipoStampaNuoviDonatori", "&Nuovi Donatori"}});
+              {"frTipoStampaNuoviDonatori", "&Nuovi Donatori"},
+              {"frStatistiche", "&Statistiche"}});
 
     menu.utility = barra->addMenu(QStringLiteral("&Utility"));
     aggiungi(menu, menu.utility,

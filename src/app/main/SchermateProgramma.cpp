@@ -19,6 +19,7 @@
 #include "TfrSimpatizzanti.h"
 #include "TfrStGruppi1.h"
 #include "TfrStampaGiornalini.h"
+#include "TfrStatistiche.h"
 #include "TfrTipoDonazioni.h"
 #include "TfrTipoStampaBenemerenze.h"
 #include "TfrTipoStampaDonazioni.h"
@@ -86,4 +87,6 @@ void RegistraSchermate(TMainForm& mainForm) {
                                [] { return new TfrRicalcDonazioni(TDataMod::corrente()->DB()); });
     mainForm.registraSchermata(QStringLiteral("frTipoStampaBenemerenze"),
                                [] { return new TfrTipoStampaBenemerenze; });
+    mainForm.registraSchermata(QStringLiteral("frStatistiche"),
+                               [] { return new TfrStatistiche(TDataMod::corrente()->DB()); });
 }
