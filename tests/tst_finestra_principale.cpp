@@ -1,5 +1,6 @@
 // The main window: its first showing, menus from the database, one instance
 // per screen, the donor/pensioner switch, print routing and the journal warning.
+#include "ArrestoSegnalato.h"
 #include "BarraLaterale.h"
 #include "DatabaseDiProva.h"
 #include "EseguiDialogo.h"
@@ -24,6 +25,8 @@
 #include <QPushButton>
 #include <QToolBox>
 #include <QtTest>
+
+#include <csignal>
 
 namespace {
 
@@ -159,6 +162,31 @@ private slots:
         mainForm->actStampa->trigger();
         auto* gruppi = static_cast<TfrFinta*>(mainForm->schermataAperta(QStringLiteral("frGruppi")));
         QCOMPARE(gruppi->stampe, QStringList({"Preview", "stampa"}));
+    }
+
+    // SIGTERM (log-out, shutdown): the screen in edit drops its edit without
+    // a question, the main window closes, nothing half-written reaches the database.
+    void chiusuraSuSegnale() {
+        auto mainForm = finestra({QStringLiteral("mario"), QStringLiteral("mario-pass")});
+        mainForm->show();
+        mainForm->menu.voce(QStringLiteral("frGruppi"))->trigger();
+        auto* gruppi = static_cast<TfrFinta*>(mainForm->schermataAperta(QStringLiteral("frGruppi")));
+        QVERIFY(gruppi);
+        const int righe = m_db->valore(QStringLiteral("SELECT COUNT(*) FROM TB_GRUPPI")).toInt();
+        gruppi->DBNav->pulsante(NavigatoreDB::Nuovo)->trigger();
+        QVERIFY(gruppi->tbSysForm->impostaValore(gruppi->tbSysForm->record().fieldName(0), QStringLiteral("Z")));
+        QVERIFY(gruppi->modificato() || gruppi->tbSysForm->stato() == TabellaDati::Stato::Inserimento);
+
+        TMainForm* principale = mainForm.get();
+        ArrestoSegnalato::InstallaPerProgramma([principale](int) { principale->chiudiSenzaDomande(); });
+        RisponditoreProva risposte;
+        ::raise(SIGTERM);
+        QTRY_VERIFY_WITH_TIMEOUT(!principale->isVisible(), 1500);
+        ArrestoSegnalato::Concluso();
+        QVERIFY(ArrestoSegnalato::Richiesto());
+        QVERIFY(risposte.testi().isEmpty());
+        QVERIFY(principale->areaFinestre()->subWindowList().isEmpty());
+        QCOMPARE(m_db->valore(QStringLiteral("SELECT COUNT(*) FROM TB_GRUPPI")).toInt(), righe);
     }
 
     // Switching archive closes the donor screen first; Cancel on its save

@@ -1,4 +1,6 @@
+#include "ArrestoSegnalato.h"
 #include "AvvioDatabase.h"
+#include "ErroreSql.h"
 #include "EseguiDialogo.h"
 #include "Installazione.h"
 #include "Messaggio.h"
@@ -52,8 +54,19 @@ int main(int argc, char* argv[]) {
     if (!connesso)
         return 1;
 
+    // Log-out, shutdown or `systemctl stop`: the event loops end (a dialog's
+    // too), then the screens close dropping their edits, and the database
+    // closes with dataMod.
+    ArrestoSegnalato::InstallaPerProgramma([](int segnale) {
+        RegistraNelLog(QStringLiteral("Chiusura chiesta dal sistema (%1): le modifiche in corso sono annullate.")
+                           .arg(QLatin1String(ArrestoSegnalato::Nome(segnale))));
+        QCoreApplication::exit(0);
+    });
     mainForm.mostraComeUltimaVolta();
     const int esito = QApplication::exec();
+    if (ArrestoSegnalato::Richiesto())
+        mainForm.chiudiSenzaDomande();
     ImpostaRisponditoreMessaggi(nullptr);
+    ArrestoSegnalato::Concluso();
     return esito;
 }

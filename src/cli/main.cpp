@@ -1,3 +1,4 @@
+#include "ArrestoSegnalato.h"
 #include "ComandiDb.h"
 #include "ComandiDemo.h"
 #include "ComandiDonatori.h"
@@ -23,6 +24,7 @@
 // The command-line companion: the same rules as the program, for scripts.
 int main(int argc, char* argv[]) {
     const std::unique_ptr<QCoreApplication> app = CreaApplicazione(argc, argv);
+    ArrestoSegnalato::InstallaPerRigaDiComando();
     Installazione::applicaMascheraProgramma();
     QTextStream out(stdout);
     QTextStream err(stderr);

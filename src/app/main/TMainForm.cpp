@@ -1,6 +1,7 @@
 #include "TMainForm.h"
 
 #include "AbilitaMenu.h"
+#include "ArrestoSegnalato.h"
 #include "Accesso.h"
 #include "AvvioSessione.h"
 #include "BarraLaterale.h"
@@ -261,6 +262,13 @@ void TMainForm::closeEvent(QCloseEvent* evento) {
     ImpostazioniPostazione::apri(ImpostazioniPostazione::kVarie)
         ->setValue(QStringLiteral("FinestraPrincipale"), saveGeometry());
     evento->accept();
+}
+
+void TMainForm::chiudiSenzaDomande() {
+    ArrestoSegnalato::RisponditoreArresto nessuno;
+    RisponditoreMessaggi* precedente = ImpostaRisponditoreMessaggi(&nessuno);
+    close();
+    ImpostaRisponditoreMessaggi(precedente);
 }
 
 void TMainForm::mostraComeUltimaVolta() {

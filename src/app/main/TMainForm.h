@@ -56,6 +56,9 @@ public:
     /// Shows the window where it was when the program last closed, kept on
     /// the screen; maximised the first time.
     void mostraComeUltimaVolta();
+    /// The system asked the program to end: every screen closes dropping its
+    /// edit in progress, without a question, and the main window closes.
+    void chiudiSenzaDomande();
 
     /// Print ("stampa") or preview ("Preview") of the active screen.
     void stampaAttiva(const QString& modo);
