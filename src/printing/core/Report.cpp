@@ -107,13 +107,6 @@ bool Report::spostaOrizzontale(const QString& nome, int unita) {
     return true;
 }
 
-void Report::spostaMemo(int unita) {
-    for (BandaModello& b : m_modello.bande)
-        for (OggettoModello& o : b.oggetti)
-            if (o.tipo == OggettoModello::Tipo::Memo && !o.nome.isEmpty())
-                o.area.translate(m_modello.millimetriDaUnita(unita), 0);
-}
-
 void Report::impostaMargineSuperiore(int unita) {
     m_primoMargine = m_modello.millimetriDaUnita(unita);
 }

@@ -53,8 +53,6 @@ public:
     bool impostaEspressione(const QString& nome, const QString& testo);
     /// Moves an object right by template units (1/ppi inch; may be negative).
     bool spostaOrizzontale(const QString& nome, int unita);
-    /// Moves every named memo right, as the margins of pre-printed forms ask.
-    void spostaMemo(int unita);
     /// The first page's top margin, in template units.
     void impostaMargineSuperiore(int unita);
     /// Template units from millimetres (10 mm at 96 ppi → 38).

@@ -19,7 +19,6 @@ public:
     QString valuta(ContestoEspressione& contesto, QString& errore,
                    QString (*trasforma)(const QString&) = nullptr) const;
 
-    bool costante() const { return m_pezzi.size() <= 1 && (m_pezzi.empty() || !m_pezzi.front().espressione); }
     std::vector<const Espressione::Nodo*> aggregati() const;
 
 private:
