@@ -157,12 +157,14 @@ void attiviPerEtaEGruppo(Lettura& l, int anno, Riepilogo* r) {
                 else
                     conteggio.first += q.value(2).toInt();
             });
-    l.righe(QStringLiteral("SELECT COALESCE(TRIM(R.IDSGRUPPO), '') || COALESCE(TRIM(R.SRH), ''), COUNT(*) "
-                           "FROM TB_DONATORI R WHERE %1 %G GROUP BY 1")
+    l.righe(QStringLiteral("SELECT COALESCE(TRIM(R.IDSGRUPPO), ''), COALESCE(TRIM(R.SRH), ''), COUNT(*) "
+                           "FROM TB_DONATORI R WHERE %1 %G GROUP BY 1, 2")
                 .arg(kDonaNelPeriodo),
             {inizio(anno), fine(anno)}, [r](const QSqlQuery& q) {
+                // A group not recorded reads "n.d.", with its Rh when that is known.
                 const QString gruppo = q.value(0).toString();
-                r->gruppiSanguigni.insert(gruppo.isEmpty() ? QStringLiteral("?") : gruppo, q.value(1).toInt());
+                r->gruppiSanguigni[(gruppo.isEmpty() ? QStringLiteral("n.d.") : gruppo) + q.value(1).toString()] +=
+                    q.value(2).toInt();
             });
 }
 
