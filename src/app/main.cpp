@@ -1,5 +1,7 @@
 #include "ArrestoSegnalato.h"
 #include "AvvioDatabase.h"
+#include "BackupAllaChiusura.h"
+#include "BarraLaterale.h"
 #include "ErroreSql.h"
 #include "EseguiDialogo.h"
 #include "Installazione.h"
@@ -62,10 +64,15 @@ int main(int argc, char* argv[]) {
                            .arg(QLatin1String(ArrestoSegnalato::Nome(segnale))));
         QCoreApplication::exit(0);
     });
+    BackupAutomatico backup = BackupAllaChiusura::PerIlProgramma(dataMod.parametri(), cartellaProgramma);
+    BackupAllaChiusura::MostraUltimo(mainForm, backup);
     mainForm.mostraComeUltimaVolta();
     const int esito = QApplication::exec();
+    // Asked to end by the system there are two seconds, not a backup's time.
     if (ArrestoSegnalato::Richiesto())
         mainForm.chiudiSenzaDomande();
+    else if (mainForm.OBMain->isEnabled()) // somebody got in: the database was in use
+        BackupAllaChiusura::Esegui(backup);
     ImpostaRisponditoreMessaggi(nullptr);
     ArrestoSegnalato::Concluso();
     return esito;

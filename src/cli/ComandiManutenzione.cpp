@@ -1,5 +1,6 @@
 #include "ComandiManutenzione.h"
 
+#include "BackupAutomatico.h"
 #include "LumaIni.h"
 #include "ManutenzioneDatabase.h"
 #include "ParametriDaRiga.h"
@@ -34,7 +35,38 @@ int esito(Contesto& c, bool riuscito, const QString& errore) {
     return kFallito;
 }
 
+// The automatic copy for a cron job or a timer: made only when due, verified,
+// the old ones thinned out.
+int backupAutomatico(Contesto& c) {
+    int giorni = BackupAutomatico::GiorniImpostati();
+    if (c.ha(QStringLiteral("giorni")) && !NumeroPositivo(c, QStringLiteral("giorni"), &giorni))
+        return kUsoErrato;
+    const ParametriConnessione parametri = ParametriDaRiga(c);
+    BackupAutomatico automatico(parametri, cartella(c, parametri, true));
+    automatico.suRiga = [&c](const QString& riga) {
+        if (!riga.trimmed().isEmpty())
+            c.out << riga << Qt::endl;
+    };
+    QString file;
+    QString errore;
+    switch (automatico.Esegui(giorni, &file, &errore)) {
+    case BackupAutomatico::Esito::NonServe:
+        c.out << "Backup automatico non necessario: l'ultimo verificato è del "
+              << automatico.ultimo().toString(QStringLiteral("dd/MM/yyyy HH:mm")) << "." << Qt::endl;
+        return kRiuscito;
+    case BackupAutomatico::Esito::Fatto:
+        c.out << "Backup automatico verificato: " << file << Qt::endl;
+        return kRiuscito;
+    case BackupAutomatico::Esito::Fallito:
+        break;
+    }
+    c.err << "Backup automatico NON riuscito: " << errore << Qt::endl;
+    return kFallito;
+}
+
 int backup(Contesto& c) {
+    if (c.ha(QStringLiteral("automatico")))
+        return backupAutomatico(c);
     const ParametriConnessione parametri = ParametriDaRiga(c);
     const QString dove = cartella(c, parametri, false);
     if (dove.trimmed().isEmpty()) {
@@ -78,7 +110,13 @@ QList<Comando> ComandiManutenzione() {
     return {
         {{QStringLiteral("db"), QStringLiteral("backup")},
          QStringLiteral("copia di sicurezza del database in un nuovo file .gbk (non sovrascrive mai)"),
-         {cartellaBackup},
+         {cartellaBackup,
+          {QStringLiteral("automatico"), false,
+           QStringLiteral("solo se l'ultimo backup automatico è più vecchio dell'intervallo: copia in "
+                          "Automatici/, verificata con un restore di prova, le vecchie sfoltite (7 giorni, "
+                          "4 settimane)")},
+          {QStringLiteral("giorni"), true,
+           QStringLiteral("intervallo del backup automatico in giorni (predefinito quello delle opzioni, 1)")}},
          backup},
         {{QStringLiteral("db"), QStringLiteral("restore")},
          QStringLiteral("ripristina il database da un file .gbk (rifiutato se altri sono collegati)"),

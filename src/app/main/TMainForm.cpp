@@ -117,10 +117,12 @@ void TMainForm::creaBarraLaterale() {
 }
 
 void TMainForm::creaBarraStato() {
+    m_statoBackup = new QLabel;
+    m_statoBackup->setObjectName(QStringLiteral("statoBackup"));
     m_statoOperatore = new QLabel;
     m_statoGruppo = new QLabel;
     m_statoData = new QLabel;
-    for (QLabel* pannello : {m_statoOperatore, m_statoGruppo, m_statoData}) {
+    for (QLabel* pannello : {m_statoBackup, m_statoOperatore, m_statoGruppo, m_statoData}) {
         pannello->setContentsMargins(8, 0, 8, 0);
         statusBar()->addPermanentWidget(pannello);
     }
@@ -262,6 +264,12 @@ void TMainForm::closeEvent(QCloseEvent* evento) {
     ImpostazioniPostazione::apri(ImpostazioniPostazione::kVarie)
         ->setValue(QStringLiteral("FinestraPrincipale"), saveGeometry());
     evento->accept();
+}
+
+void TMainForm::mostraStatoBackup(const QString& testo, bool avviso) {
+    m_statoBackup->setText(testo);
+    m_statoBackup->setStyleSheet(avviso ? QStringLiteral("color: #b00000; font-weight: bold;") : QString());
+    m_statoBackup->setToolTip(avviso ? QStringLiteral("Nessun backup verificato negli ultimi 7 giorni") : QString());
 }
 
 void TMainForm::chiudiSenzaDomande() {

@@ -59,6 +59,8 @@ public:
     /// The system asked the program to end: every screen closes dropping its
     /// edit in progress, without a question, and the main window closes.
     void chiudiSenzaDomande();
+    /// The automatic backups' line on the status bar, in red when it warns.
+    void mostraStatoBackup(const QString& testo, bool avviso);
 
     /// Print ("stampa") or preview ("Preview") of the active screen.
     void stampaAttiva(const QString& modo);
@@ -89,5 +91,6 @@ private:
     QLabel* m_statoOperatore;
     QLabel* m_statoGruppo;
     QLabel* m_statoData;
+    QLabel* m_statoBackup;
     bool m_primaVolta = true;
 };

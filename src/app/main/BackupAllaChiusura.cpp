@@ -1,0 +1,53 @@
+#include "BackupAllaChiusura.h"
+
+#include "ErroreSql.h"
+#include "LumaIni.h"
+#include "Messaggio.h"
+#include "TMainForm.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QLabel>
+
+namespace BackupAllaChiusura {
+
+BackupAutomatico PerIlProgramma(const ParametriConnessione& parametri, const QString& cartellaProgramma) {
+    QString cartella = LumaIni(cartellaProgramma).percorsoBackup();
+    if (cartella.trimmed().isEmpty())
+        cartella = QFileInfo(parametri.percorsoDB).absolutePath();
+    return BackupAutomatico(parametri, cartella);
+}
+
+void MostraUltimo(TMainForm& finestra, const BackupAutomatico& automatico) {
+    const QDateTime ultimo = automatico.ultimo();
+    const bool vecchio = !ultimo.isValid() || ultimo.addDays(7) < automatico.orologio();
+    finestra.mostraStatoBackup(
+        ultimo.isValid() ? QStringLiteral("Ultimo backup verificato: %1")
+                               .arg(ultimo.toString(QStringLiteral("dd/MM/yyyy HH:mm")))
+                         : QStringLiteral("Nessun backup verificato"),
+        vecchio);
+}
+
+void Esegui(BackupAutomatico& automatico) {
+    const int giorni = BackupAutomatico::GiorniImpostati();
+    if (!automatico.scaduto(giorni))
+        return;
+    QLabel avviso(QStringLiteral("Backup automatico del database in corso: attendere ....."));
+    avviso.setWindowTitle(QStringLiteral("Donatori"));
+    avviso.setMargin(24);
+    avviso.show();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    automatico.suRiga = [](const QString&) { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+    QString file;
+    QString errore;
+    const BackupAutomatico::Esito esito = automatico.Esegui(giorni, &file, &errore);
+    QApplication::restoreOverrideCursor();
+    avviso.hide();
+    if (esito != BackupAutomatico::Esito::Fallito)
+        return;
+    RegistraNelLog(QStringLiteral("Backup automatico non riuscito: ") + errore);
+    Messaggio(QStringLiteral("Backup automatico del database NON riuscito:\n%1").arg(errore), QStringLiteral("Donatori"),
+              Pulsanti::Ok, Icona::Errore);
+}
+
+} // namespace BackupAllaChiusura
