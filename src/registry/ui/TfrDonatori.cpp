@@ -2,6 +2,7 @@
 
 #include "ArchivioDonatori.h"
 #include "CampoData.h"
+#include "ColoraCampo.h"
 #include "EseguiDialogo.h"
 #include "GrigliaSpunte.h"
 #include "GruppoDonatore.h"
@@ -21,6 +22,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -35,6 +37,8 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -116,7 +120,7 @@ TfrDonatori::TfrDonatori(const QString& modoArchivio, QWidget* parent, QSqlDatab
                                              {"SRH", "Rh"},
                                              {"SSESSO", "Sesso"},
                                              {"StaStGruppo1", "SottoGruppo 1"}})
-        filtrabili.append({QLatin1String(colonna), QLatin1String(etichetta)});
+        filtrabili.append({QLatin1String(colonna), QString::fromUtf8(etichetta)});
     impostaCampi(filtrabili);
     impostaCampoCalcolato(QStringLiteral("StaStGruppo1"), GruppoDonatore::EspressioneStaStGruppo1());
 
@@ -214,9 +218,10 @@ QWidget* TfrDonatori::creaPannelloDonatore() {
         g->addWidget(new QLabel(testo), r, c, Qt::AlignRight);
     };
     etichetta(QStringLiteral("Codice :"), 0, 0);
-    g->addWidget(campo(QStringLiteral("ICODICE"), 0), 0, 1);
+    // Nine digits at most: every such number fits the integer columns.
+    g->addWidget(numero(QStringLiteral("ICODICE"), 9), 0, 1);
     etichetta(QStringLiteral("Tessera :"), 0, 2);
-    QLineEdit* tessera = campo(QStringLiteral("ITESSERA"), 0);
+    QLineEdit* tessera = numero(QStringLiteral("ITESSERA"), 9);
     connect(tessera, &QLineEdit::editingFinished, this, &TfrDonatori::tesseraLasciata);
     g->addWidget(tessera, 0, 3);
     etichetta(QStringLiteral("Cognome :"), 1, 0);
@@ -230,6 +235,7 @@ QWidget* TfrDonatori::creaPannelloDonatore() {
     edStaGruppo->setObjectName(QStringLiteral("StaGruppo"));
     edStaGruppo->setReadOnly(true);
     edStaGruppo->setMinimumWidth(170);
+    ColoraCampo(edStaGruppo);
     g->addWidget(edStaGruppo, 2, 3);
     etichetta(QStringLiteral("Data Iscrizione :"), 3, 0);
     g->addWidget(campoData(QStringLiteral("DISCRIZIONE")), 3, 1);
@@ -240,6 +246,7 @@ QWidget* TfrDonatori::creaPannelloDonatore() {
     edTotale->setObjectName(QStringLiteral("IDONAZIONI_TOT"));
     edTotale->setReadOnly(true);
     edTotale->setMaximumWidth(80);
+    ColoraCampo(edTotale);
     g->addWidget(edTotale, 4, 1);
     // Beside the total they make, rather than above the donations: the
     // tab has no height to spare on a small screen.
@@ -342,10 +349,15 @@ void TfrDonatori::aggiornaScheda() {
     }
     edStaGruppo->setText(
         GruppoDonatore::StaGruppo(valori, GruppoDonatore::StaStGruppo1(valori, descrizioni)));
+    // The group comes first, the sub-groups after: a long value shows its beginning.
+    edStaGruppo->setCursorPosition(0);
     edTotale->setText(valori.value(QStringLiteral("IDONAZIONI_TOT")).toString());
     mostraNote(valori.value(QStringLiteral("MNOTE")));
 
-    const int numero = tessera();
+    // A new donor's rows are made when he is saved: until then his grids
+    // are empty, whatever a former holder of the number left behind.
+    const bool inserimento = tbSysForm->stato() == TabellaDati::Stato::Inserimento;
+    const int numero = inserimento ? 0 : tessera();
     QList<GrigliaSpunte::Riga> righe;
     q.prepare(QStringLiteral("SELECT A.IDTIPODONAZ, T.SDESCRIZIONE, A.BABILITATO FROM TB_ABILITAZIONI A "
                              "JOIN TB_TIPODONAZIONI T ON T.IDTIPODONAZ = A.IDTIPODONAZ WHERE A.ITESSERA = ? "
@@ -371,8 +383,9 @@ void TfrDonatori::aggiornaScheda() {
     dbgBenemerenze->carica(righe);
     if (m_archivio == Archivio::Donatori) {
         caricaIntervalli();
-        if (!tbSysForm->inModifica())
-            tsDonazioni->carica(tbSysForm->stato() == TabellaDati::Stato::Inserimento ? 0 : numero);
+        // A donor in edit keeps the donations shown; a new one has none.
+        if (inserimento || !tbSysForm->inModifica())
+            tsDonazioni->carica(numero);
     }
     const bool vuole =
         valori.value(QStringLiteral("BBENEMERENZE")).toString().trimmed() != QLatin1String("N");
@@ -403,6 +416,10 @@ void TfrDonatori::coloraTestata() {
     if (!StatoDonatore::Modificabile(tbSysForm->valore(QStringLiteral("BVERIFICATO"))))
         colore = kNonVerificato;
     tavolozza.setColor(QPalette::Window, colore);
+    // White on the dark states (Sospeso, Inattivo, Ex, Deceduto), black on the
+    // light ones, by the brightness the eye sees.
+    const int luminosita = (299 * colore.red() + 587 * colore.green() + 114 * colore.blue()) / 1000;
+    tavolozza.setColor(QPalette::WindowText, luminosita < 100 ? QColor(Qt::white) : QColor(Qt::black));
     pnStato->setPalette(tavolozza);
 }
 
@@ -423,8 +440,11 @@ void TfrDonatori::adattaAlloStato() {
         tbSysForm->riga() >= 0 && !solaConsultazione() &&
         (modifica || StatoDonatore::Modificabile(tbSysForm->valore(QStringLiteral("BVERIFICATO")))));
     btConsegnati->setEnabled(tbSysForm->riga() >= 0 && tbSysForm->stato() != TabellaDati::Stato::Inserimento);
-    for (const char* colonna : {"IDONAZIONI_INI", "IINDDONAZIONI"})
-        campi.value(QLatin1String(colonna))->setEnabled(modifica);
+    for (const char* colonna : {"IDONAZIONI_INI", "IINDDONAZIONI"}) {
+        QWidget* conteggio = campi.value(QLatin1String(colonna));
+        conteggio->setEnabled(modifica);
+        ColoraCampo(conteggio);
+    }
     tsDonazioni->impostaDonatore({tessera(), tbSysForm->valore(QStringLiteral("IDSTATO")).toString(),
                                   tbSysForm->valore(QStringLiteral("BVERIFICATO")),
                                   tbSysForm->valore(QStringLiteral("DNATO_IL")).toDate()},
@@ -453,6 +473,7 @@ void TfrDonatori::tbSysFormAfterEdit() {
 
 void TfrDonatori::tbSysFormNewRecord() {
     TfrSysDBForm::tbSysFormNewRecord();
+    m_inserimentoAperto = true;
     const PropostaTessera proposta = TessereDonatori(db()).Proponi(sessione().RecuperoTessere);
     m_tesseraRecuperata = proposta.recuperata;
     tbSysForm->impostaValore(QStringLiteral("ITESSERA"), proposta.tessera);
@@ -525,26 +546,28 @@ std::optional<bool> TfrDonatori::tbSysFormScriviRiga() {
 
 void TfrDonatori::tbSysFormAfterPost() {
     TfrSysDBForm::tbSysFormAfterPost();
+    m_inserimentoAperto = false;
     m_donatoreCambiato = false;
     m_statoScelto = false;
     m_perVerifica = false;
     aggiornaScheda();
 }
 
-void TfrDonatori::Annulla() {
-    if (tbSysForm->inModifica() && tessera() <= 0) {
-        mostraRifiuto(ControlliDonatore::SenzaTessera());
-        return;
-    }
-    if (tbSysForm->stato() == TabellaDati::Stato::Inserimento) {
-        QString errore;
-        ArchivioDonatori(db(), contesto()).AnnullaInserimento(tessera(), &errore);
-    }
-    TfrSysDBForm::Annulla();
-}
-
+// However the insert ended without a save ("Annulla", Escape, or "Salva"
+// with nothing typed), the proposed number goes back, so the next proposal
+// does not skip it. A cancel is never refused: a mistyped card number must
+// not trap the operator in the insert.
 void TfrDonatori::tbSysFormAfterCancel() {
     TfrSysDBForm::tbSysFormAfterCancel();
+    if (m_inserimentoAperto) {
+        m_inserimentoAperto = false;
+        QString errore;
+        if (!ArchivioDonatori(db(), contesto()).AnnullaInserimento(m_tesseraIniziale, &errore))
+            MessaggioConDettagli(
+                QStringLiteral("Il n° Tessera proposto non è stato restituito: il prossimo potrebbe saltarne "
+                               "uno."),
+                windowTitle(), errore);
+    }
     m_donatoreCambiato = false;
     m_statoScelto = false;
     m_perVerifica = false;
@@ -577,7 +600,7 @@ void TfrDonatori::tesseraLasciata() {
     if (tessere.Esiste(scritta)) {
         casella->setText(QString::number(m_tesseraIniziale));
         tbSysForm->impostaValore(QStringLiteral("ITESSERA"), m_tesseraIniziale);
-        mostraRifiuto(ControlliDonatore::TesseraGiaUtilizzata());
+        mostraRifiuto(ControlliDonatore::TesseraDuplicata());
         return;
     }
     if (tessere.Recuperabile(scritta))
@@ -585,9 +608,11 @@ void TfrDonatori::tesseraLasciata() {
 }
 
 void TfrDonatori::telefonoLasciato(const QString& colonna) {
-    if (!tbSysForm->inModifica())
-        return;
     const auto* casella = static_cast<QLineEdit*>(campi.value(colonna));
+    // The field lost the keyboard to a window that opened over it, the
+    // other number's warning among them: the operator has not left it.
+    if (std::exchange(m_telefonoCoperto, nullptr) == casella || !tbSysForm->inModifica())
+        return;
     if (const auto avviso = ControlliDonatore::ControllaTelefono(colonna, casella->text().trimmed()))
         Messaggio(avviso->testo, avviso->titolo, Pulsanti::Ok, Icona::Errore);
 }
@@ -635,6 +660,17 @@ void TfrDonatori::verificatoCliccato(bool spuntato) {
 bool TfrDonatori::eventFilter(QObject* oggetto, QEvent* evento) {
     if (oggetto == cbVerificato && evento->type() == QEvent::Leave && tbSysForm->inModifica())
         Salva();
+    for (const char* colonna : {"STELEFONO", "STELEFONO2"}) {
+        if (oggetto != campi.value(QLatin1String(colonna)))
+            continue;
+        if (evento->type() == QEvent::FocusIn)
+            m_telefonoCoperto = nullptr;
+        if (evento->type() == QEvent::FocusOut) {
+            const Qt::FocusReason motivo = static_cast<QFocusEvent*>(evento)->reason();
+            if (motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason)
+                m_telefonoCoperto = static_cast<QWidget*>(oggetto);
+        }
+    }
     return TfrSysDBForm::eventFilter(oggetto, evento);
 }
 

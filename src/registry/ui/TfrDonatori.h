@@ -79,7 +79,6 @@ signals:
     void modelloDaModificare(const QString& modello);
 
 public:
-    void Annulla() override;
     bool tbSysFormBeforeEdit() override;
     void tbSysFormAfterEdit() override;
     void tbSysFormNewRecord() override;
@@ -137,6 +136,10 @@ private:
     /// The state selector was used during this edit (see RichiestaSalvataggio).
     bool m_statoScelto = false;
     bool m_perVerifica = false;
+    /// The telephone field that lost the keyboard to a window opened over it.
+    const QWidget* m_telefonoCoperto = nullptr;
+    /// An insert began and has been neither saved nor dropped yet.
+    bool m_inserimentoAperto = false;
     bool m_aggiornando = false;
     Operazione m_operazione = Operazione::Inserimento;
 };

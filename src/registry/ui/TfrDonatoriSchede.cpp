@@ -141,6 +141,7 @@ QWidget* TfrDonatori::creaPersonali() {
     for (const auto& [colonna, etichetta, col] :
          {std::tuple{"STELEFONO", "Telefono :", 0}, {"STELEFONO2", "Cellulare :", 2}}) {
         QLineEdit* telefono = campo(QLatin1String(colonna), 15);
+        telefono->installEventFilter(this);
         connect(telefono, &QLineEdit::editingFinished, this,
                 [this, c = QString::fromLatin1(colonna)] { telefonoLasciato(c); });
         coppia(QLatin1String(etichetta), telefono, col);

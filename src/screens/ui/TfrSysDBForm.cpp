@@ -80,6 +80,26 @@ protected:
     }
 };
 
+// A bound field's own Escape (the mapper's delegate takes the key to put
+// the field's value back) would hide the screen's: while the row is edited
+// or inserted, Escape from any field drops the edit, as "Annulla" does.
+class EscapeAnnulla : public QObject {
+public:
+    EscapeAnnulla(const TabellaDati* tabella, QObject* genitore) : QObject(genitore), m_tabella(tabella) {}
+
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override {
+        // Left unaccepted, the key goes on to the screen's shortcut.
+        return evento->type() == QEvent::ShortcutOverride &&
+                       static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Escape && m_tabella->inModifica()
+                   ? true
+                   : QObject::eventFilter(oggetto, evento);
+    }
+
+private:
+    const TabellaDati* m_tabella;
+};
+
 int primaColonnaVisibile(const QTableView* griglia, const QAbstractItemModel* modello, int riga) {
     int prima = -1;
     for (int v = 0; v < griglia->horizontalHeader()->count(); ++v) {
@@ -545,10 +565,12 @@ void TfrSysDBForm::collegaCampo(QWidget* campo, const QString& colonna) {
     if (!m_colori) {
         m_colori = new ColorazioneCampi(this);
         m_invio = new InvioPassaOltre(this);
+        m_escape = new EscapeAnnulla(tbSysForm, this);
     }
     m_colori->segui({campo});
     if (!qobject_cast<QTextEdit*>(campo))
         campo->installEventFilter(m_invio);
+    campo->installEventFilter(m_escape);
     adattaCampi();
 }
 
@@ -593,9 +615,12 @@ void TfrSysDBForm::adattaCampi() {
     // Typing changes nothing while browsing: the fields open only in edit.
     const bool aperti = tbSysForm->inModifica() && !tbSysForm->solaLettura();
     for (QWidget* campo : std::as_const(m_campiCollegati)) {
-        if (auto* riga = qobject_cast<QLineEdit*>(campo))
+        if (auto* riga = qobject_cast<QLineEdit*>(campo)) {
             riga->setReadOnly(!aperti);
-        else if (auto* testo = qobject_cast<QTextEdit*>(campo))
+            // A value longer than its field shows its beginning, not its end.
+            if (!riga->hasFocus())
+                riga->setCursorPosition(0);
+        } else if (auto* testo = qobject_cast<QTextEdit*>(campo))
             testo->setReadOnly(!aperti);
         else if (auto* numero = qobject_cast<QAbstractSpinBox*>(campo))
             numero->setReadOnly(!aperti);

@@ -222,6 +222,7 @@ private:
     QList<QWidget*> m_campiCollegati;
     ColorazioneCampi* m_colori = nullptr;
     QObject* m_invio = nullptr;
+    QObject* m_escape = nullptr;
     QTableView* m_griglia = nullptr;
     QShortcut* m_esc = nullptr;
     QString m_filtroBase;
