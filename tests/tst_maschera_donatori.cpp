@@ -22,6 +22,9 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTabWidget>
@@ -901,6 +904,44 @@ private slots:
         QCOMPARE(testo(QStringLiteral("SELECT LIST(ITESSERA || SCOGNOME) FROM (SELECT ITESSERA, SCOGNOME "
                                       "FROM TB_DONATORI ORDER BY ITESSERA)")),
                  QStringLiteral("5Conti,6Galli"));
+    }
+
+    // The first opening takes the main window's whole area, and in an area
+    // the size of a 1280x800 display's nothing is squeezed: the buttons,
+    // the section group's move among them, show their whole caption.
+    void primaAperturaOccupaLArea_data() {
+        QTest::addColumn<int>("gruppo");
+        QTest::newRow("tutta la sezione") << 0;
+        QTest::newRow("gruppo di sezione") << 1;
+    }
+    void primaAperturaOccupaLArea() {
+        QFETCH(int, gruppo);
+        donatore(5, QStringLiteral("Conti"), QStringLiteral("A"));
+        QVERIFY(m_db->esegui(QStringLiteral("UPDATE TB_DONATORI SET IDGRUPPOSEZIONE = %1").arg(gruppo)));
+        sessione().IdGruppoSezione = gruppo;
+        RisponditoreProva risposte;
+        QMdiArea area;
+        area.resize(1124, 720);
+        area.show();
+        QPointer<TfrDonatori> s = new TfrDonatori(QStringLiteral("D"), nullptr, m_db->db());
+        QMdiSubWindow* finestra = TfrSysDBForm::apri(s, &area);
+        QTest::qWait(20);
+        sessione().IdGruppoSezione = 0;
+        QCOMPARE(finestra->size(), area.viewport()->size());
+        QVERIFY(!finestra->isMaximized());
+        const QSize minima = s->minimumSizeHint();
+        QVERIFY2(s->width() >= minima.width() && s->height() >= minima.height(),
+                 qPrintable(QStringLiteral("%1x%2 < %3x%4")
+                                .arg(s->width())
+                                .arg(s->height())
+                                .arg(minima.width())
+                                .arg(minima.height())));
+        QCOMPARE(s->butCambiaGruppoSezione->isVisible(), gruppo != 0);
+        for (QPushButton* pulsante : s->findChildren<QPushButton*>()) {
+            if (pulsante->isVisible())
+                QVERIFY2(pulsante->width() >= pulsante->sizeHint().width(), qPrintable(pulsante->text()));
+        }
+        QCOMPARE(s->tbSysForm->numeroRighe(), 1);
     }
 
     // The filter dialog offers "Città" spelt right.

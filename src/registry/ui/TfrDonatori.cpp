@@ -135,6 +135,7 @@ TfrDonatori::TfrDonatori(const QString& modoArchivio, QWidget* parent, QSqlDatab
     connect(tbSysForm, &TabellaDati::statoCambiato, this, &TfrDonatori::adattaAlloStato);
     connect(tbSysForm, &QAbstractItemModel::dataChanged, this, &TfrDonatori::valoreCambiato);
     resize(1100, 720);
+    occupaLArea();
 }
 
 QLineEdit* TfrDonatori::campo(const QString& colonna, int lunghezza) {
@@ -292,7 +293,9 @@ QWidget* TfrDonatori::creaPannelloDonatore() {
     r->addWidget(isCognome, 1, 2);
     g->addWidget(ricerca, 0, 4, 3, 1);
 
-    auto* pulsanti = new QHBoxLayout;
+    // Moves above, forms below: two short rows leave the fields their width,
+    // also with the section-group move shown.
+    auto* pulsanti = new QGridLayout;
     butSposta = new QPushButton(m_archivio == Archivio::Donatori ? QStringLiteral("-> Pensionati")
                                                                  : QStringLiteral("-> Donatori"));
     butSposta->setObjectName(QStringLiteral("butSposta"));
@@ -304,18 +307,19 @@ QWidget* TfrDonatori::creaPannelloDonatore() {
     butPermesso = new QPushButton(QStringLiteral("Permesso"));
     butDonazione = new QPushButton(QStringLiteral("Foglio Donazione"));
     butEsami = new QPushButton(QStringLiteral("Foglio Esami"));
-    pulsanti->addWidget(butSposta);
-    pulsanti->addWidget(butCambiaGruppoSezione);
+    pulsanti->addWidget(butSposta, 0, 0);
+    pulsanti->addWidget(butCambiaGruppoSezione, 0, 1);
     connect(butPermesso, &QPushButton::clicked, this, &TfrDonatori::permessoClick);
     connect(butDonazione, &QPushButton::clicked, this, &TfrDonatori::donazioneClick);
     connect(butEsami, &QPushButton::clicked, this, &TfrDonatori::esamiClick);
+    int colonna = 0;
     for (const auto& [stampa, modello] :
          {std::pair{butPermesso, "Permesso"}, {butDonazione, "Donazione"}, {butEsami, "Esami"}}) {
         stampa->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(stampa, &QPushButton::customContextMenuRequested, this,
                 [this, nome = QString::fromLatin1(modello)] { emit modelloDaModificare(nome); });
         stampa->setVisible(m_archivio == Archivio::Donatori);
-        pulsanti->addWidget(stampa);
+        pulsanti->addWidget(stampa, 1, colonna++);
     }
     g->addLayout(pulsanti, 3, 4, 2, 1);
     return pannello;

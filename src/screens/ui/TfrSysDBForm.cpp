@@ -208,8 +208,13 @@ QMdiSubWindow* TfrSysDBForm::apri(TfrSysDBForm* maschera, QMdiArea* area) {
     maschera->m_dimensionePreferita = dimensione;
     QMdiSubWindow* finestra = area->addSubWindow(maschera);
     finestra->setAttribute(Qt::WA_DeleteOnClose);
-    // Never larger than the area it opens in.
-    if (dimensione.isValid())
+    if (maschera->m_occupaArea) {
+        // The widgets are never squeezed below what they need, as long as
+        // the area has room for it.
+        finestra->setMinimumSize(finestra->minimumSizeHint().boundedTo(area->viewport()->size()));
+        finestra->resize(area->viewport()->size());
+    } else if (dimensione.isValid())
+        // Never larger than the area it opens in.
         finestra->resize(
             (dimensione.grownBy(finestra->contentsMargins()) +
              QSize(0, finestra->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, finestra)))
@@ -343,7 +348,7 @@ void TfrSysDBForm::FormCreate() {
         cornice->setGeometry(geometria);
     if (salvate.value(chiaveImpostazioni(QStringLiteral("Massimizzata")), false).toBool())
         cornice->setWindowState(cornice->windowState() | Qt::WindowMaximized);
-    else if (cornice->screen())
+    else if (cornice->screen() && !m_occupaArea)
         cornice->resize(
             GeometriaMaschera::ridotta(cornice->size(), cornice->screen()->availableGeometry().size()));
     // A size remembered on a larger screen or main window is cut to the area.
