@@ -320,26 +320,29 @@ private slots:
         RisponditoreProva risposte;
         TfrDonatori s(QStringLiteral("D"), nullptr, m_db->db());
         s.show();
-        QCOMPARE(s.btPersonalizza->text(), QStringLiteral("Personalizza"));
-        QCOMPARE(s.grdIntervalli->rowCount(), generali);
-        QCOMPARE(s.grdIntervalli->item(0, 0)->background().color(), QColor(255, 255, 128));
-        s.btPersonalizza->click();
+        auto* btPersonalizza = s.findChild<QPushButton*>(QStringLiteral("btPersonalizza"));
+        auto* grdIntervalli = s.findChild<QTableWidget*>(QStringLiteral("grdIntervalli"));
+        QVERIFY(btPersonalizza && grdIntervalli);
+        QCOMPARE(btPersonalizza->text(), QStringLiteral("Personalizza"));
+        QCOMPARE(grdIntervalli->rowCount(), generali);
+        QCOMPARE(grdIntervalli->item(0, 0)->background().color(), QColor(255, 255, 128));
+        btPersonalizza->click();
         QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM TB_INTERVALLI WHERE ITESSERA = 5")), generali);
-        QCOMPARE(s.btPersonalizza->text(), QStringLiteral("Default"));
-        QCOMPARE(s.grdIntervalli->item(0, 0)->background().color(), QColor(Qt::white));
-        QVERIFY(!(s.grdIntervalli->item(0, 2)->flags() & Qt::ItemIsEditable));
+        QCOMPARE(btPersonalizza->text(), QStringLiteral("Default"));
+        QCOMPARE(grdIntervalli->item(0, 0)->background().color(), QColor(Qt::white));
+        QVERIFY(!(grdIntervalli->item(0, 2)->flags() & Qt::ItemIsEditable));
         QVERIFY(s.tbSysForm->Edit());
-        s.grdIntervalli->item(0, 2)->setText(QStringLiteral("120"));
+        grdIntervalli->item(0, 2)->setText(QStringLiteral("120"));
         QCOMPARE(conta(QStringLiteral("SELECT MAX(IGIORNI) FROM TB_INTERVALLI WHERE ITESSERA = 5")), 120);
         s.Annulla();
         risposte.accoda(Risposta::No);
-        s.btPersonalizza->click();
+        btPersonalizza->click();
         QCOMPARE(risposte.testi().last(), QStringLiteral("Confermi ripristino Intervalli di Default?"));
         QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM TB_INTERVALLI WHERE ITESSERA = 5")), generali);
         risposte.accoda(Risposta::Yes);
-        s.btPersonalizza->click();
+        btPersonalizza->click();
         QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM TB_INTERVALLI WHERE ITESSERA = 5")), 0);
-        QCOMPARE(s.btPersonalizza->text(), QStringLiteral("Personalizza"));
+        QCOMPARE(btPersonalizza->text(), QStringLiteral("Personalizza"));
     }
 
     // Each tick is written at once with today's date and the operator.

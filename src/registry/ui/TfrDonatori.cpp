@@ -8,6 +8,7 @@
 #include "GruppoDonatore.h"
 #include "Installazione.h"
 #include "Messaggio.h"
+#include "PannelloIntervalli.h"
 #include "SalvataggioDonatore.h"
 #include "SceltaCodice.h"
 #include "SchedaDonazioni.h"
@@ -325,6 +326,14 @@ QWidget* TfrDonatori::creaPannelloDonatore() {
     return pannello;
 }
 
+// A new donor's number is not his until he is saved: his intervals are
+// personalised only once he is.
+void TfrDonatori::mostraIntervalli() {
+    pnIntervalli->mostra(tessera(), tbSysForm->stato() == TabellaDati::Stato::Modifica,
+                         tbSysForm->riga() >= 0 && tbSysForm->stato() != TabellaDati::Stato::Inserimento &&
+                             !solaConsultazione());
+}
+
 ContestoGiornale TfrDonatori::contesto() const {
     return ContestoGiornale::dallaSessione();
 }
@@ -386,7 +395,7 @@ void TfrDonatori::aggiornaScheda() {
     }
     dbgBenemerenze->carica(righe);
     if (m_archivio == Archivio::Donatori) {
-        caricaIntervalli();
+        mostraIntervalli();
         // A donor in edit keeps the donations shown; a new one has none.
         if (inserimento || !tbSysForm->inModifica())
             tsDonazioni->carica(numero);
@@ -472,7 +481,7 @@ void TfrDonatori::tbSysFormAfterEdit() {
     m_tesseraIniziale = tessera();
     m_tesseraRecuperata = 0;
     if (m_archivio == Archivio::Donatori)
-        caricaIntervalli();
+        mostraIntervalli();
 }
 
 void TfrDonatori::tbSysFormNewRecord() {

@@ -8,6 +8,7 @@
 
 class CampoData;
 class GrigliaSpunte;
+class PannelloIntervalli;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -15,7 +16,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
-class QTableWidget;
 class QTextEdit;
 class QTimer;
 class SchedaDonazioni;
@@ -55,8 +55,7 @@ public:
     /// The tab "Donazioni"; after a saved donation the tube labels are offered.
     SchedaDonazioni* tsDonazioni;
     GrigliaSpunte* grdAbilitazioni;
-    QTableWidget* grdIntervalli;
-    QPushButton* btPersonalizza;
+    PannelloIntervalli* pnIntervalli;
     GrigliaSpunte* dbgBenemerenze;
     QCheckBox* dbckVuoleBenemerenze;
     QTextEdit* edNote;
@@ -118,10 +117,7 @@ private:
     void espWebClick();
     void mostraNote(const QVariant& note);
     void modificaNoteClick();
-    QWidget* creaIntervalli();
-    void caricaIntervalli();
-    void personalizzaClick();
-    void intervalloCambiato(int riga, int colonna);
+    void mostraIntervalli();
     void valoreCambiato(const QModelIndex& primo, const QModelIndex& ultimo);
     void mostraRifiuto(const RifiutoDonatore& rifiuto);
 

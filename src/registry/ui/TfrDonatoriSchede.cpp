@@ -3,6 +3,7 @@
 #include "CampoData.h"
 #include "GrigliaSpunte.h"
 #include "Installazione.h"
+#include "PannelloIntervalli.h"
 #include "SceltaCodice.h"
 #include "SchedaDonazioni.h"
 #include "Sessione.h"
@@ -95,11 +96,11 @@ QWidget* TfrDonatori::creaDettagli() {
     connect(grdAbilitazioni, &GrigliaSpunte::cambiata, tbSysForm, &TabellaDati::segnaToccata);
     pcDettagli->addTab(grdAbilitazioni, QStringLiteral("Abilitazioni"));
 
-    QWidget* intervalli = creaIntervalli();
-    pcDettagli->addTab(intervalli, QStringLiteral("Intervalli"));
+    pnIntervalli = new PannelloIntervalli(db(), windowTitle());
+    pcDettagli->addTab(pnIntervalli, QStringLiteral("Intervalli"));
     if (m_archivio == Archivio::Pensionati) {
-        for (QWidget* scheda :
-             {static_cast<QWidget*>(tsDonazioni), static_cast<QWidget*>(grdAbilitazioni), intervalli})
+        for (QWidget* scheda : {static_cast<QWidget*>(tsDonazioni), static_cast<QWidget*>(grdAbilitazioni),
+                                static_cast<QWidget*>(pnIntervalli)})
             pcDettagli->removeTab(pcDettagli->indexOf(scheda));
     } else {
         pcDettagli->setCurrentWidget(tsDonazioni);
