@@ -72,6 +72,10 @@ class TstMascheraDonatori : public QObject {
         s.DBNav->pulsante(pulsante)->trigger();
         QTest::qWait(5);
     }
+    static QTextEdit* casellaNote(TfrDonatori& s) { return s.findChild<QTextEdit*>(QStringLiteral("MNOTE")); }
+    static QPushButton* pulsanteModificaNote(TfrDonatori& s) {
+        return s.findChild<QPushButton*>(QStringLiteral("btModificaNote"));
+    }
     static QLineEdit* casella(TfrDonatori& s, const char* colonna) {
         return qobject_cast<QLineEdit*>(s.campi.value(QLatin1String(colonna)));
     }
@@ -450,8 +454,8 @@ private slots:
         RisponditoreProva risposte;
         TfrDonatori s(QStringLiteral("D"), nullptr, m_db->db());
         s.show();
-        QCOMPARE(s.edNote->toPlainText(), testo);
-        QVERIFY(s.edNote->isReadOnly());
+        QCOMPARE(casellaNote(s)->toPlainText(), testo);
+        QVERIFY(casellaNote(s)->isReadOnly());
     }
 
     // "Modifica Note" opens the editor on the old RTF note; OK puts the note,
@@ -473,7 +477,7 @@ private slots:
         RisponditoreProva risposte;
         TfrDonatori s(QStringLiteral("D"), nullptr, m_db->db());
         s.show();
-        QVERIFY(s.btModificaNote->isEnabled());
+        QVERIFY(pulsanteModificaNote(s)->isEnabled());
         QString titolo;
         QString mostrato;
         const EsecutoreDialoghi precedente = ImpostaEsecutoreDialoghi([&](QDialog& d) {
@@ -484,25 +488,25 @@ private slots:
             editor.reTesto->insertPlainText(QStringLiteral(" e al lattice"));
             return conferma ? int(QDialog::Accepted) : int(QDialog::Rejected);
         });
-        s.btModificaNote->click();
+        pulsanteModificaNote(s)->click();
         ImpostaEsecutoreDialoghi(precedente);
         QCOMPARE(titolo, QStringLiteral("Note Donatore"));
         QCOMPARE(mostrato, QStringLiteral("Allergico alla penicillina, città"));
         QCOMPARE(s.tbSysForm->inModifica(), conferma);
         if (!conferma) {
             QCOMPARE(m_db->valore(QStringLiteral("SELECT MNOTE FROM TB_DONATORI")).toByteArray(), rtf);
-            QCOMPARE(s.edNote->toPlainText(), QStringLiteral("Allergico alla penicillina, città"));
+            QCOMPARE(casellaNote(s)->toPlainText(), QStringLiteral("Allergico alla penicillina, città"));
             return;
         }
         const QString atteso = QStringLiteral("Allergico alla penicillina, città e al lattice");
-        QCOMPARE(s.edNote->toPlainText(), atteso);
+        QCOMPARE(casellaNote(s)->toPlainText(), atteso);
         QVERIFY(s.Salva());
         const QString scritto = testo(QStringLiteral("SELECT MNOTE FROM TB_DONATORI"));
         QVERIFY(Qt::mightBeRichText(scritto));
         QTextDocument riletto;
         riletto.setHtml(scritto);
         QCOMPARE(riletto.toPlainText(), atteso);
-        QCOMPARE(s.edNote->toPlainText(), atteso);
+        QCOMPARE(casellaNote(s)->toPlainText(), atteso);
     }
 
     // An unverified donor's notes cannot be edited, as the donor himself.
@@ -511,7 +515,7 @@ private slots:
         RisponditoreProva risposte;
         TfrDonatori s(QStringLiteral("D"), nullptr, m_db->db());
         s.show();
-        QVERIFY(!s.btModificaNote->isEnabled());
+        QVERIFY(!pulsanteModificaNote(s)->isEnabled());
     }
 
     // A hand-typed award date is kept as dd/mm/yyyy and saved; one that is
@@ -703,10 +707,10 @@ private slots:
             d.hide();
             return int(QDialog::Accepted);
         });
-        s.btModificaNote->click();
+        pulsanteModificaNote(s)->click();
         ImpostaEsecutoreDialoghi(precedente);
         QVERIFY(apertaDopoInvio);
-        QCOMPARE(s.edNote->toPlainText(), QStringLiteral("Prova\nfine"));
+        QCOMPARE(casellaNote(s)->toPlainText(), QStringLiteral("Prova\nfine"));
         QVERIFY(s.tbSysForm->inModifica());
         premi(s, NavigatoreDB::Salva);
         QVERIFY(!s.tbSysForm->inModifica());

@@ -327,7 +327,7 @@ int main(int argc, char* argv[]) {
             fotografa(&dialogo, QStringLiteral("frDonatori-note"));
             return int(QDialog::Rejected);
         });
-        donatori->btModificaNote->click();
+        donatori->findChild<QPushButton*>(QStringLiteral("btModificaNote"))->click();
         ImpostaEsecutoreDialoghi(dialoghi);
     }
     mainForm.areaFinestre()->closeAllSubWindows();

@@ -9,6 +9,7 @@
 #include "Installazione.h"
 #include "Messaggio.h"
 #include "PannelloIntervalli.h"
+#include "PannelloNote.h"
 #include "SalvataggioDonatore.h"
 #include "SceltaCodice.h"
 #include "SchedaDonazioni.h"
@@ -35,7 +36,6 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTabWidget>
-#include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -334,6 +334,24 @@ void TfrDonatori::mostraIntervalli() {
                              !solaConsultazione());
 }
 
+// The notes are saved with the donor, so a donor being browsed is put in
+// edit first; cancelling the editor then drops that edit.
+void TfrDonatori::modificaNoteClick() {
+    if (tbSysForm->riga() < 0 || solaConsultazione())
+        return;
+    const bool perLeNote = !tbSysForm->inModifica();
+    if (perLeNote && !tbSysForm->Edit())
+        return;
+    const std::optional<QVariant> nuove = pnNote->modifica();
+    if (!nuove) {
+        if (perLeNote)
+            Annulla();
+        return;
+    }
+    tbSysForm->impostaValore(QStringLiteral("MNOTE"), *nuove);
+    pnNote->mostra(*nuove);
+}
+
 ContestoGiornale TfrDonatori::contesto() const {
     return ContestoGiornale::dallaSessione();
 }
@@ -365,7 +383,7 @@ void TfrDonatori::aggiornaScheda() {
     // The group comes first, the sub-groups after: a long value shows its beginning.
     edStaGruppo->setCursorPosition(0);
     edTotale->setText(valori.value(QStringLiteral("IDONAZIONI_TOT")).toString());
-    mostraNote(valori.value(QStringLiteral("MNOTE")));
+    pnNote->mostra(valori.value(QStringLiteral("MNOTE")));
 
     // A new donor's rows are made when he is saved: until then his grids
     // are empty, whatever a former holder of the number left behind.
@@ -449,7 +467,7 @@ void TfrDonatori::adattaAlloStato() {
     dbgBenemerenze->impostaModificabile(modifica);
     butSposta->setEnabled(!modifica && tbSysForm->riga() >= 0);
     butCambiaGruppoSezione->setEnabled(!modifica && tbSysForm->riga() >= 0);
-    btModificaNote->setEnabled(
+    pnNote->btModificaNote->setEnabled(
         tbSysForm->riga() >= 0 && !solaConsultazione() &&
         (modifica || StatoDonatore::Modificabile(tbSysForm->valore(QStringLiteral("BVERIFICATO")))));
     btConsegnati->setEnabled(tbSysForm->riga() >= 0 && tbSysForm->stato() != TabellaDati::Stato::Inserimento);

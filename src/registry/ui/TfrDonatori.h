@@ -9,6 +9,7 @@
 class CampoData;
 class GrigliaSpunte;
 class PannelloIntervalli;
+class PannelloNote;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -16,7 +17,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
-class QTextEdit;
 class QTimer;
 class SchedaDonazioni;
 
@@ -47,7 +47,6 @@ public:
     QPushButton* butDonazione;
     QPushButton* butEsami;
     QPushButton* btConsegnati;
-    QPushButton* btModificaNote;
     /// "Esp. Web", for the service operator only.
     QPushButton* btEspWeb;
     QTabWidget* pcDettagli;
@@ -58,7 +57,8 @@ public:
     PannelloIntervalli* pnIntervalli;
     GrigliaSpunte* dbgBenemerenze;
     QCheckBox* dbckVuoleBenemerenze;
-    QTextEdit* edNote;
+    /// The tab "Note".
+    PannelloNote* pnNote;
     /// The bound fields by column.
     QMap<QString, QWidget*> campi;
 
@@ -115,7 +115,6 @@ private:
     void cambiaGruppo();
     void consegnatiClick();
     void espWebClick();
-    void mostraNote(const QVariant& note);
     void modificaNoteClick();
     void mostraIntervalli();
     void valoreCambiato(const QModelIndex& primo, const QModelIndex& ultimo);

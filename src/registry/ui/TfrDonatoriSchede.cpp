@@ -4,6 +4,7 @@
 #include "GrigliaSpunte.h"
 #include "Installazione.h"
 #include "PannelloIntervalli.h"
+#include "PannelloNote.h"
 #include "SceltaCodice.h"
 #include "SchedaDonazioni.h"
 #include "Sessione.h"
@@ -22,7 +23,6 @@
 #include <QScrollArea>
 #include <QSqlQuery>
 #include <QTabWidget>
-#include <QTextEdit>
 #include <QVBoxLayout>
 
 QWidget* TfrDonatori::creaDettagli() {
@@ -172,17 +172,9 @@ QWidget* TfrDonatori::creaPersonali() {
     scorrimento->setFrameShape(QFrame::NoFrame);
     pcPersonali->addTab(scorrimento, QStringLiteral("Dati Personali"));
 
-    auto* note = new QWidget;
-    auto* n = new QVBoxLayout(note);
-    edNote = new QTextEdit;
-    edNote->setObjectName(QStringLiteral("MNOTE"));
-    edNote->setReadOnly(true);
-    n->addWidget(edNote);
-    btModificaNote = new QPushButton(QStringLiteral("Modifica Note"));
-    btModificaNote->setObjectName(QStringLiteral("btModificaNote"));
-    connect(btModificaNote, &QPushButton::clicked, this, &TfrDonatori::modificaNoteClick);
-    n->addWidget(btModificaNote, 0, Qt::AlignRight);
-    pcPersonali->addTab(note, QStringLiteral("Note"));
+    pnNote = new PannelloNote;
+    connect(pnNote, &PannelloNote::modificaChiesta, this, &TfrDonatori::modificaNoteClick);
+    pcPersonali->addTab(pnNote, QStringLiteral("Note"));
 
     auto* benemerenze = new QWidget;
     auto* b = new QVBoxLayout(benemerenze);
