@@ -76,6 +76,9 @@ class TstMascheraDonatori : public QObject {
     static QPushButton* pulsanteModificaNote(TfrDonatori& s) {
         return s.findChild<QPushButton*>(QStringLiteral("btModificaNote"));
     }
+    static GrigliaSpunte* grigliaBenemerenze(TfrDonatori& s) {
+        return s.findChild<GrigliaSpunte*>(QStringLiteral("dbgBenemerenze"));
+    }
     static QLineEdit* casella(TfrDonatori& s, const char* colonna) {
         return qobject_cast<QLineEdit*>(s.campi.value(QLatin1String(colonna)));
     }
@@ -429,7 +432,8 @@ private slots:
                  QStringList{"D|S"});
         QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM TB_BENEMERENZE")),
                  conta(QStringLiteral("SELECT COUNT(*) FROM TB_TRAGUARDI")));
-        QCOMPARE(s.dbgBenemerenze->rowCount(), conta(QStringLiteral("SELECT COUNT(*) FROM TB_TRAGUARDI")));
+        QCOMPARE(grigliaBenemerenze(s)->rowCount(),
+                 conta(QStringLiteral("SELECT COUNT(*) FROM TB_TRAGUARDI")));
         QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM TB_CONSEGNATI WHERE ITESSERA = 1")),
                  conta(QStringLiteral("SELECT COUNT(*) FROM TB_CONSEGNE")));
     }
@@ -557,7 +561,7 @@ private slots:
         RisponditoreProva risposte;
         TfrDonatori s(QStringLiteral("D"), nullptr, m_db->db());
         s.show();
-        QTableWidgetItem* data = s.dbgBenemerenze->item(0, 2);
+        QTableWidgetItem* data = grigliaBenemerenze(s)->item(0, 2);
         QVERIFY(!(data->flags() & Qt::ItemIsEditable));
         QVERIFY(s.tbSysForm->Edit());
         QVERIFY(data->flags() & Qt::ItemIsEditable);
@@ -669,7 +673,7 @@ private slots:
         premi(s, NavigatoreDB::Modifica);
         s.pcPersonali->setCurrentIndex(2);
         QTest::qWait(5);
-        GrigliaSpunte* griglia = s.dbgBenemerenze;
+        GrigliaSpunte* griglia = grigliaBenemerenze(s);
         const QPoint cella = griglia->visualItemRect(griglia->item(0, 2)).center();
         QTest::mouseClick(griglia->viewport(), Qt::LeftButton, {}, cella);
         QTest::mouseDClick(griglia->viewport(), Qt::LeftButton, {}, cella);
@@ -784,13 +788,13 @@ private slots:
         mostraAttiva(s);
         QCOMPARE(s.tsDonazioni->grdDonazioni->rowCount(), 2);
         QVERIFY(!s.lbProssima->text().isEmpty());
-        QCOMPARE(s.dbgBenemerenze->rowCount(), 1);
+        QCOMPARE(grigliaBenemerenze(s)->rowCount(), 1);
         premi(s, NavigatoreDB::Nuovo);
         QCOMPARE(s.tbSysForm->valore(QStringLiteral("ITESSERA")).toInt(), 6);
         QCOMPARE(s.tsDonazioni->grdDonazioni->rowCount(), 0);
         QCOMPARE(s.lbProssima->text(), QString());
         QCOMPARE(s.grdAbilitazioni->rowCount(), 0);
-        QCOMPARE(s.dbgBenemerenze->rowCount(), 0);
+        QCOMPARE(grigliaBenemerenze(s)->rowCount(), 0);
         premi(s, NavigatoreDB::Annulla);
         QCOMPARE(s.tsDonazioni->grdDonazioni->rowCount(), 2);
         QVERIFY(!s.lbProssima->text().isEmpty());

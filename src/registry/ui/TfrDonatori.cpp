@@ -12,6 +12,7 @@
 #include "PannelloNote.h"
 #include "SalvataggioDonatore.h"
 #include "SceltaCodice.h"
+#include "SchedaBenemerenze.h"
 #include "SchedaDonazioni.h"
 #include "Sessione.h"
 #include "StatoDonatore.h"
@@ -402,26 +403,15 @@ void TfrDonatori::aggiornaScheda() {
                           {}});
     }
     grdAbilitazioni->carica(righe);
-    righe.clear();
-    q.prepare(QStringLiteral("SELECT IDTRAGUARDO, SBENEMERENZA, BCONSEGNATA, DCONSEGNA FROM TB_BENEMERENZE "
-                             "WHERE ITESSERA = ? ORDER BY SBENEMERENZA"));
-    q.addBindValue(numero);
-    if (q.exec()) {
-        while (q.next())
-            righe.append({q.value(0), q.value(1).toString().trimmed(),
-                          q.value(2).toString().trimmed() == QLatin1String("S"), q.value(3).toDate()});
-    }
-    dbgBenemerenze->carica(righe);
+    tsBenemerenze->carica(numero);
     if (m_archivio == Archivio::Donatori) {
         mostraIntervalli();
         // A donor in edit keeps the donations shown; a new one has none.
         if (inserimento || !tbSysForm->inModifica())
             tsDonazioni->carica(numero);
     }
-    const bool vuole =
-        valori.value(QStringLiteral("BBENEMERENZE")).toString().trimmed() != QLatin1String("N");
-    dbckVuoleBenemerenze->setChecked(vuole);
-    dbgBenemerenze->titoliAttenuati(!vuole);
+    tsBenemerenze->mostraVuole(valori.value(QStringLiteral("BBENEMERENZE")).toString().trimmed() !=
+                               QLatin1String("N"));
     cbVerificato->setChecked(valori.value(QStringLiteral("BVERIFICATO")).toString().trimmed() ==
                              QLatin1String("S"));
     const QString stato = valori.value(QStringLiteral("IDSTATO")).toString().trimmed();
@@ -462,9 +452,8 @@ void TfrDonatori::adattaAlloStato() {
         casella->setEnabled(!modifica);
     for (QAbstractButton* voce : dbrgStato->buttons())
         voce->setEnabled(modifica);
-    dbckVuoleBenemerenze->setEnabled(modifica);
     grdAbilitazioni->impostaModificabile(modifica);
-    dbgBenemerenze->impostaModificabile(modifica);
+    tsBenemerenze->impostaModificabile(modifica);
     butSposta->setEnabled(!modifica && tbSysForm->riga() >= 0);
     butCambiaGruppoSezione->setEnabled(!modifica && tbSysForm->riga() >= 0);
     pnNote->btModificaNote->setEnabled(
@@ -555,8 +544,7 @@ std::optional<bool> TfrDonatori::tbSysFormScriviRiga() {
     richiesta.statoScelto = m_statoScelto;
     for (const GrigliaSpunte::Riga& riga : grdAbilitazioni->cambiate())
         richiesta.abilitazioni.insert(riga.chiave.toString(), riga.spuntata);
-    for (const GrigliaSpunte::Riga& riga : dbgBenemerenze->cambiate())
-        richiesta.benemerenze.append({riga.chiave.toInt(), riga.spuntata, riga.data});
+    richiesta.benemerenze = tsBenemerenze->cambiate();
     const EsitoSalvataggio esito =
         SalvataggioDonatore(db(), contesto(), sessione().OperatoreCorrente, sessione().RecuperoTessere)
             .Salva(richiesta);

@@ -18,6 +18,7 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QTimer;
+class SchedaBenemerenze;
 class SchedaDonazioni;
 
 /// "Scheda Donatore" / "Scheda Pensionato": the donor register, one donor at
@@ -55,8 +56,8 @@ public:
     SchedaDonazioni* tsDonazioni;
     GrigliaSpunte* grdAbilitazioni;
     PannelloIntervalli* pnIntervalli;
-    GrigliaSpunte* dbgBenemerenze;
-    QCheckBox* dbckVuoleBenemerenze;
+    /// The tab "Benemerenze".
+    SchedaBenemerenze* tsBenemerenze;
     /// The tab "Note".
     PannelloNote* pnNote;
     /// The bound fields by column.

@@ -6,12 +6,12 @@
 #include "PannelloIntervalli.h"
 #include "PannelloNote.h"
 #include "SceltaCodice.h"
+#include "SchedaBenemerenze.h"
 #include "SchedaDonazioni.h"
 #include "Sessione.h"
 #include "TfrDonatori.h"
 #include "TfrStampaEtichette.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -176,21 +176,13 @@ QWidget* TfrDonatori::creaPersonali() {
     connect(pnNote, &PannelloNote::modificaChiesta, this, &TfrDonatori::modificaNoteClick);
     pcPersonali->addTab(pnNote, QStringLiteral("Note"));
 
-    auto* benemerenze = new QWidget;
-    auto* b = new QVBoxLayout(benemerenze);
-    dbckVuoleBenemerenze = new QCheckBox(QStringLiteral("Vuole ricevere benemerenze"));
-    dbckVuoleBenemerenze->setObjectName(QStringLiteral("dbckVuoleBenemerenze"));
-    connect(dbckVuoleBenemerenze, &QCheckBox::clicked, this, [this](bool spuntato) {
+    tsBenemerenze = new SchedaBenemerenze(db());
+    connect(tsBenemerenze, &SchedaBenemerenze::vuoleCambiato, this, [this](bool vuole) {
         tbSysForm->impostaValore(QStringLiteral("BBENEMERENZE"),
-                                 spuntato ? QStringLiteral("S") : QStringLiteral("N"));
-        dbgBenemerenze->titoliAttenuati(!spuntato);
+                                 vuole ? QStringLiteral("S") : QStringLiteral("N"));
     });
-    dbgBenemerenze = new GrigliaSpunte(
-        {QStringLiteral("Benemerenza"), QStringLiteral("Consegnata"), QStringLiteral("Data Consegna")});
-    dbgBenemerenze->setObjectName(QStringLiteral("dbgBenemerenze"));
-    connect(dbgBenemerenze, &GrigliaSpunte::cambiata, tbSysForm, &TabellaDati::segnaToccata);
-    b->addWidget(dbgBenemerenze);
-    b->addWidget(dbckVuoleBenemerenze);
-    pcPersonali->addTab(benemerenze, QStringLiteral("Benemerenze"));
+    // Ticks alone are a change the save must write.
+    connect(tsBenemerenze, &SchedaBenemerenze::cambiata, tbSysForm, &TabellaDati::segnaToccata);
+    pcPersonali->addTab(tsBenemerenze, QStringLiteral("Benemerenze"));
     return pcPersonali;
 }
