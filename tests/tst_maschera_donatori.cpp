@@ -2,6 +2,7 @@
 // database: a new donor with a reclaimed number, a refused save that keeps
 // the row in edit, renumbering, the unverified donor, the state selector,
 // the archive moves, delete and the telephone warnings.
+#include "BarraStatoDonatore.h"
 #include "CampoMaschera.h"
 #include "ColoraCampo.h"
 #include "DatabaseDiProva.h"
@@ -172,11 +173,11 @@ private slots:
         QCOMPARE(s.pnStato->palette().color(QPalette::Window), QColor(128, 128, 128));
         QVERIFY(!s.DBNav->pulsante(NavigatoreDB::Modifica)->isEnabled());
         QVERIFY(!s.tbSysForm->Edit());
-        s.cbVerificato->click();
+        s.pnStato->cbVerificato->click();
         QVERIFY(s.tbSysForm->inModifica());
         QCOMPARE(testo(QStringLiteral("SELECT STIPO || SOPERAZ FROM TB_ESPORTAZIONI")), QStringLiteral("TI"));
         QEvent uscita(QEvent::Leave);
-        QApplication::sendEvent(s.cbVerificato, &uscita);
+        QApplication::sendEvent(s.pnStato->cbVerificato, &uscita);
         QVERIFY(!s.tbSysForm->inModifica());
         QCOMPARE(testo(QStringLiteral("SELECT BVERIFICATO FROM TB_DONATORI")), QStringLiteral("S"));
         QCOMPARE(s.pnStato->palette().color(QPalette::Window), QColor(0, 255, 0));
@@ -188,9 +189,9 @@ private slots:
         RisponditoreProva risposte;
         TfrDonatori s(QStringLiteral("D"), nullptr, m_db->db());
         s.show();
-        QVERIFY(!s.dbrgStato->button(2)->isEnabled());
+        QVERIFY(!s.pnStato->dbrgStato->button(2)->isEnabled());
         QVERIFY(s.tbSysForm->Edit());
-        s.dbrgStato->button(2)->click(); // "Sospeso"
+        s.pnStato->dbrgStato->button(2)->click(); // "Sospeso"
         // Written with the save, not before.
         QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM TB_DONAZIONI")), 0);
         QCOMPARE(s.pnStato->palette().color(QPalette::Window), QColor(255, 0, 0));
@@ -219,9 +220,9 @@ private slots:
         for (int volta = 0; volta < 2; ++volta) {
             QVERIFY(s.tbSysForm->Edit());
             QTest::qWait(5);
-            s.dbrgStato->button(2)->click(); // "Sospeso"
+            s.pnStato->dbrgStato->button(2)->click(); // "Sospeso"
             QTest::qWait(5);
-            s.dbrgStato->button(1)->click(); // "Esami"
+            s.pnStato->dbrgStato->button(1)->click(); // "Esami"
             QTest::qWait(5);
             s.Annulla();
             QTest::qWait(5);
@@ -787,17 +788,17 @@ private slots:
         TfrDonatori s(QStringLiteral("D"), nullptr, m_db->db());
         mostraAttiva(s);
         QCOMPARE(s.tsDonazioni->grdDonazioni->rowCount(), 2);
-        QVERIFY(!s.lbProssima->text().isEmpty());
+        QVERIFY(!s.pnStato->lbProssima->text().isEmpty());
         QCOMPARE(grigliaBenemerenze(s)->rowCount(), 1);
         premi(s, NavigatoreDB::Nuovo);
         QCOMPARE(s.tbSysForm->valore(QStringLiteral("ITESSERA")).toInt(), 6);
         QCOMPARE(s.tsDonazioni->grdDonazioni->rowCount(), 0);
-        QCOMPARE(s.lbProssima->text(), QString());
+        QCOMPARE(s.pnStato->lbProssima->text(), QString());
         QCOMPARE(s.grdAbilitazioni->rowCount(), 0);
         QCOMPARE(grigliaBenemerenze(s)->rowCount(), 0);
         premi(s, NavigatoreDB::Annulla);
         QCOMPARE(s.tsDonazioni->grdDonazioni->rowCount(), 2);
-        QVERIFY(!s.lbProssima->text().isEmpty());
+        QVERIFY(!s.pnStato->lbProssima->text().isEmpty());
     }
 
     // One Tab out of "Telefono" warns about the landline only: the box that
@@ -1002,7 +1003,7 @@ private slots:
         const QPalette stato = s.pnStato->palette();
         QCOMPARE(stato.color(QPalette::Window), QColor(0, 0, 255));
         QCOMPARE(stato.color(QPalette::WindowText), QColor(Qt::white));
-        s.dbrgStato->button(0)->click(); // "Attivo", light green
+        s.pnStato->dbrgStato->button(0)->click(); // "Attivo", light green
         QCOMPARE(s.pnStato->palette().color(QPalette::WindowText), QColor(Qt::black));
         premi(s, NavigatoreDB::Annulla);
     }

@@ -1,6 +1,7 @@
 #include "TfrDonatori.h"
 
 #include "ArchivioDonatori.h"
+#include "BarraStatoDonatore.h"
 #include "CampoData.h"
 #include "ColoraCampo.h"
 #include "EseguiDialogo.h"
@@ -21,7 +22,6 @@
 #include "TfrmCambiaGruppoSezione.h"
 
 #include <QApplication>
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -31,7 +31,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QSqlQuery>
@@ -43,24 +42,6 @@
 #include <utility>
 
 namespace {
-
-struct StatoMostrato {
-    QString lettera;
-    QString didascalia;
-    QColor colore;
-};
-
-// The seven states of the selector, in its order, with the header's colour.
-const QList<StatoMostrato> kStati = {
-    {QStringLiteral("A"), QStringLiteral("Attivo"), QColor(0, 255, 0)},
-    {QStringLiteral("E"), QStringLiteral("Esami"), QColor(255, 128, 64)},
-    {QStringLiteral("S"), QStringLiteral("Sospeso"), QColor(255, 0, 0)},
-    {QStringLiteral("C"), QStringLiteral("Candidato"), QColor(255, 255, 0)},
-    {QStringLiteral("I"), QStringLiteral("Inattivo"), QColor(0, 0, 255)},
-    {QStringLiteral("X"), QStringLiteral("Ex"), QColor(202, 0, 0)},
-    {QStringLiteral("D"), QStringLiteral("Deceduto"), QColor(202, 0, 202)},
-};
-const QColor kNonVerificato(128, 128, 128);
 
 // Changing one of these is news for the provincial office.
 const QStringList kColonneDelGiornale = {QStringLiteral("IDSTATO"), QStringLiteral("SSESSO"),
@@ -182,35 +163,14 @@ QComboBox* TfrDonatori::scelta(const QString& colonna, const QStringList& valori
 }
 
 QWidget* TfrDonatori::creaTestata() {
-    pnStato = new QWidget;
-    pnStato->setObjectName(QStringLiteral("pnStato"));
-    pnStato->setAutoFillBackground(true);
-    auto* riga = new QHBoxLayout(pnStato);
-    riga->setContentsMargins(6, 2, 6, 2);
-    auto* selettore = new QWidget;
-    selettore->setObjectName(QStringLiteral("dbrgStato"));
-    auto* griglia = new QGridLayout(selettore);
-    griglia->setContentsMargins(0, 0, 0, 0);
-    griglia->setVerticalSpacing(0);
-    dbrgStato = new QButtonGroup(this);
-    for (int i = 0; i < kStati.size(); ++i) {
-        auto* voce = new QRadioButton(kStati.at(i).didascalia);
-        dbrgStato->addButton(voce, i);
-        griglia->addWidget(voce, i / 4, i % 4);
-    }
-    connect(dbrgStato, &QButtonGroup::idClicked, this, &TfrDonatori::statoScelto);
-    selettore->setVisible(m_archivio == Archivio::Donatori);
-    riga->addWidget(selettore);
-    cbVerificato = new QCheckBox(QStringLiteral("Verificato"));
-    cbVerificato->installEventFilter(this);
-    connect(cbVerificato, &QCheckBox::clicked, this, &TfrDonatori::verificatoCliccato);
-    riga->addWidget(cbVerificato);
-    riga->addSpacing(30);
-    // Where the screen has room: filled by the donations tab.
-    lbProssima = new QLabel;
-    lbProssima->setObjectName(QStringLiteral("lbProssima"));
-    lbProssima->setWordWrap(true);
-    riga->addWidget(lbProssima, 1);
+    pnStato = new BarraStatoDonatore(m_archivio == Archivio::Donatori);
+    connect(pnStato, &BarraStatoDonatore::statoScelto, this, &TfrDonatori::statoScelto);
+    connect(pnStato, &BarraStatoDonatore::verificatoCliccato, this, &TfrDonatori::verificatoCliccato);
+    // "Verificato" saves the donor as soon as the mouse leaves it.
+    connect(pnStato, &BarraStatoDonatore::verificatoLasciato, this, [this] {
+        if (tbSysForm->inModifica())
+            Salva();
+    });
     return pnStato;
 }
 
@@ -412,36 +372,15 @@ void TfrDonatori::aggiornaScheda() {
     }
     tsBenemerenze->mostraVuole(valori.value(QStringLiteral("BBENEMERENZE")).toString().trimmed() !=
                                QLatin1String("N"));
-    cbVerificato->setChecked(valori.value(QStringLiteral("BVERIFICATO")).toString().trimmed() ==
-                             QLatin1String("S"));
-    const QString stato = valori.value(QStringLiteral("IDSTATO")).toString().trimmed();
-    dbrgStato->setExclusive(false);
-    for (int i = 0; i < kStati.size(); ++i)
-        dbrgStato->button(i)->setChecked(kStati.at(i).lettera == stato);
-    dbrgStato->setExclusive(true);
-    coloraTestata();
+    pnStato->mostra(valori.value(QStringLiteral("IDSTATO")).toString().trimmed(),
+                    valori.value(QStringLiteral("BVERIFICATO")));
     adattaAlloStato();
     m_aggiornando = false;
 }
 
 void TfrDonatori::coloraTestata() {
-    QPalette tavolozza = pnStato->palette();
-    const QString stato = tbSysForm->valore(QStringLiteral("IDSTATO")).toString().trimmed();
-    QColor colore(0, 255, 0);
-    for (const StatoMostrato& s : kStati) {
-        if (s.lettera == stato)
-            colore = s.colore;
-    }
-    if (stato == QLatin1String("P"))
-        colore = palette().color(QPalette::Window);
-    if (!StatoDonatore::Modificabile(tbSysForm->valore(QStringLiteral("BVERIFICATO"))))
-        colore = kNonVerificato;
-    tavolozza.setColor(QPalette::Window, colore);
-    // White on the dark states (Sospeso, Inattivo, Ex, Deceduto), black on the
-    // light ones, by the brightness the eye sees.
-    const int luminosita = (299 * colore.red() + 587 * colore.green() + 114 * colore.blue()) / 1000;
-    tavolozza.setColor(QPalette::WindowText, luminosita < 100 ? QColor(Qt::white) : QColor(Qt::black));
-    pnStato->setPalette(tavolozza);
+    pnStato->colora(tbSysForm->valore(QStringLiteral("IDSTATO")).toString().trimmed(),
+                    tbSysForm->valore(QStringLiteral("BVERIFICATO")));
 }
 
 // What the operator may do depends on the table's state and, while browsing,
@@ -450,8 +389,7 @@ void TfrDonatori::adattaAlloStato() {
     const bool modifica = tbSysForm->inModifica();
     for (QLineEdit* casella : {ISCodice, ISTessera, isCognome})
         casella->setEnabled(!modifica);
-    for (QAbstractButton* voce : dbrgStato->buttons())
-        voce->setEnabled(modifica);
+    pnStato->impostaModificabile(modifica);
     grdAbilitazioni->impostaModificabile(modifica);
     tsBenemerenze->impostaModificabile(modifica);
     butSposta->setEnabled(!modifica && tbSysForm->riga() >= 0);
@@ -642,10 +580,9 @@ void TfrDonatori::cerca(const QString& colonna, const QString& testo) {
     tbSysForm->Locate(colonna, testo.trimmed().toInt());
 }
 
-void TfrDonatori::statoScelto(int indice) {
-    if (m_aggiornando || !tbSysForm->inModifica() || indice < 0 || indice >= kStati.size())
+void TfrDonatori::statoScelto(const QString& stato) {
+    if (m_aggiornando || !tbSysForm->inModifica())
         return;
-    const QString stato = kStati.at(indice).lettera;
     tbSysForm->impostaValore(QStringLiteral("IDSTATO"), stato);
     m_donatoreCambiato = true;
     // The exams or suspension entry and the state date go with the save, so
@@ -656,14 +593,14 @@ void TfrDonatori::statoScelto(int indice) {
 
 void TfrDonatori::verificatoCliccato(bool spuntato) {
     if (tbSysForm->riga() < 0 || solaConsultazione()) {
-        cbVerificato->setChecked(!spuntato);
+        pnStato->cbVerificato->setChecked(!spuntato);
         return;
     }
     if (!tbSysForm->inModifica()) {
         m_perVerifica = true;
         if (!tbSysForm->Edit()) {
             m_perVerifica = false;
-            cbVerificato->setChecked(!spuntato);
+            pnStato->cbVerificato->setChecked(!spuntato);
             return;
         }
     }
@@ -675,10 +612,9 @@ void TfrDonatori::verificatoCliccato(bool spuntato) {
     coloraTestata();
 }
 
-// "Verificato" saves the donor as soon as the mouse leaves it.
+// A telephone field that loses the keyboard to a window opened over it has
+// not been left (see telefonoLasciato).
 bool TfrDonatori::eventFilter(QObject* oggetto, QEvent* evento) {
-    if (oggetto == cbVerificato && evento->type() == QEvent::Leave && tbSysForm->inModifica())
-        Salva();
     for (const char* colonna : {"STELEFONO", "STELEFONO2"}) {
         if (oggetto != campi.value(QLatin1String(colonna)))
             continue;

@@ -6,14 +6,12 @@
 
 #include <QMap>
 
+class BarraStatoDonatore;
 class CampoData;
 class GrigliaSpunte;
 class PannelloIntervalli;
 class PannelloNote;
-class QButtonGroup;
-class QCheckBox;
 class QComboBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -32,16 +30,13 @@ public:
 
     Archivio archivio() const { return m_archivio; }
 
-    QWidget* pnStato;
-    QButtonGroup* dbrgStato;
-    QCheckBox* cbVerificato;
+    /// The coloured bar: state selector, "Verificato", next eligible dates.
+    BarraStatoDonatore* pnStato;
     QLineEdit* ISCodice;
     QLineEdit* ISTessera;
     QLineEdit* isCognome;
     QLineEdit* edStaGruppo;
     QLineEdit* edTotale;
-    /// The next eligible date of each counting type and the year's donations.
-    QLabel* lbProssima;
     QPushButton* butSposta;
     QPushButton* butCambiaGruppoSezione;
     QPushButton* butPermesso;
@@ -106,7 +101,7 @@ private:
     void aggiornaScheda();
     void adattaAlloStato();
     void coloraTestata();
-    void statoScelto(int indice);
+    void statoScelto(const QString& stato);
     void verificatoCliccato(bool spuntato);
     void tesseraLasciata();
     void telefonoLasciato(const QString& colonna);

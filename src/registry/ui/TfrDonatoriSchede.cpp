@@ -1,5 +1,6 @@
 // The tabbed panels of the donor screen: "Dettagli" (blood group, donations,
 // enabled types, intervals) and the personal data, notes and awards.
+#include "BarraStatoDonatore.h"
 #include "CampoData.h"
 #include "GrigliaSpunte.h"
 #include "Installazione.h"
@@ -84,7 +85,7 @@ QWidget* TfrDonatori::creaDettagli() {
         tbSysForm->Aggiorna();
         aggiornaScheda();
     });
-    connect(tsDonazioni, &SchedaDonazioni::prossimeLette, lbProssima, &QLabel::setText);
+    connect(tsDonazioni, &SchedaDonazioni::prossimeLette, pnStato, &BarraStatoDonatore::mostraProssime);
     // A donation of today whose type prints labels: the tube labels are offered.
     connect(tsDonazioni, &SchedaDonazioni::donazioneSalvata, this,
             [this](int numero) { OffriEtichetteDonazione(db(), numero, this); });
