@@ -118,7 +118,7 @@ private slots:
             << QStringList{"mostra", "--tessera", "9"} << 1 << "Nessun donatore con n° Tessera 9";
         QTest::newRow("rinumera su tessera in uso")
             << QStringList{"rinumera", "--tessera", "100", "--nuova", "101"} << 1
-            << "ATTENZIONE! N° TESSERA già utilizzato.";
+            << "N° Tessera duplicata: impossibile proseguire!";
         QTest::newRow("rinumera senza nuova")
             << QStringList{"rinumera", "--tessera", "100"} << 2 << "Indicare il nuovo numero con --nuova M.";
         QTest::newRow("verifica sì e no") << QStringList{"verifica", "--tessera", "100", "--si", "--no"} << 2

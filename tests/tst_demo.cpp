@@ -138,6 +138,20 @@ private slots:
         QCOMPARE(valore(*m_demo, sql).toInt(), 0);
     }
 
+    // The login offers the whole section, group 0 "Tutti", besides the
+    // named groups, and every donor is in one of the groups offered.
+    void ogniDonatoreRaggiungibile() {
+        QCOMPARE(valore(*m_demo, "SELECT TRIM(SGRUPPOSEZIONE) FROM TB_SEZ_GRUPPI G JOIN TB_AZIENDA A "
+                                 "ON A.IDSEZIONE = G.IDSEZIONE WHERE G.IDGRUPPO = 0")
+                     .toString(),
+                 QStringLiteral("Tutti"));
+        QCOMPARE(valore(*m_demo, "SELECT COUNT(*) FROM TB_DONATORI D WHERE NOT EXISTS (SELECT 1 FROM "
+                                 "TB_SEZ_GRUPPI G WHERE G.IDGRUPPO = COALESCE(D.IDGRUPPOSEZIONE, 0))")
+                     .toInt(),
+                 0);
+        QVERIFY(valore(*m_demo, "SELECT COUNT(*) FROM TB_DONATORI WHERE IDGRUPPOSEZIONE = 0").toInt() > 0);
+    }
+
     void stessoSemeStessoDatabase() {
         QVERIFY(demo("demo-b.fdb", "7").codice == 0);
         QVERIFY(demo("demo-c.fdb", "8").codice == 0);

@@ -302,7 +302,8 @@ private slots:
         r.tesseraIniziale = 100;
         const EsitoSalvataggio esito = salva(r);
         QVERIFY(!esito.salvato);
-        QCOMPARE(esito.rifiuto->testo, QStringLiteral("ATTENZIONE! N° TESSERA già utilizzato."));
+        QCOMPARE(esito.rifiuto->testo, QStringLiteral("N° Tessera duplicata: impossibile proseguire!"));
+        QCOMPARE(esito.rifiuto->titolo, QStringLiteral("Tessera Duplicata"));
         QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM TB_ABILITAZIONI WHERE ITESSERA = 100")), 2);
     }
 

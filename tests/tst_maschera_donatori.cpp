@@ -2,6 +2,9 @@
 // database: a new donor with a reclaimed number, a refused save that keeps
 // the row in edit, renumbering, the unverified donor, the state selector,
 // the archive moves, delete and the telephone warnings.
+#include "BarraStatoDonatore.h"
+#include "CampoMaschera.h"
+#include "ColoraCampo.h"
 #include "DatabaseDiProva.h"
 #include "EseguiDialogo.h"
 #include "GrigliaSpunte.h"
@@ -17,8 +20,12 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTabWidget>
@@ -43,6 +50,38 @@ class TstMascheraDonatori : public QObject {
                 .arg(cognome, stato, verificato)));
         QVERIFY(
             m_db->esegui(QStringLiteral("INSERT INTO TB_ABILITAZIONI VALUES (%1, 'D', 'S')").arg(tessera)));
+    }
+    void benemerenzaDaConsegnare(int tessera) {
+        QVERIFY(
+            m_db->esegui(QStringLiteral("INSERT INTO TB_BENEMERENZE (ITESSERA, IDTRAGUARDO, SBENEMERENZA, "
+                                        "BCONSEGNATA) VALUES (%1, 1, 'Bronzo', 'N')")
+                             .arg(tessera)));
+    }
+    // No freed numbers taken: a new donor is proposed the generator's next.
+    void prossimaTesseraDalGeneratore(int tessera) {
+        QVERIFY(m_db->esegui(QStringLiteral("SET GENERATOR GEN_TB_DONATORI_ID TO %1").arg(tessera - 1)));
+        sessione().RecuperoTessere = false;
+    }
+    // The screen shown and active, as the operator finds it: keys go where
+    // the focus is and the screen's shortcuts work.
+    static void mostraAttiva(TfrDonatori& s) {
+        s.show();
+        QApplication::setActiveWindow(&s);
+        QVERIFY(QTest::qWaitForWindowActive(&s));
+    }
+    static void premi(TfrDonatori& s, NavigatoreDB::Pulsante pulsante) {
+        s.DBNav->pulsante(pulsante)->trigger();
+        QTest::qWait(5);
+    }
+    static QTextEdit* casellaNote(TfrDonatori& s) { return s.findChild<QTextEdit*>(QStringLiteral("MNOTE")); }
+    static QPushButton* pulsanteModificaNote(TfrDonatori& s) {
+        return s.findChild<QPushButton*>(QStringLiteral("btModificaNote"));
+    }
+    static GrigliaSpunte* grigliaBenemerenze(TfrDonatori& s) {
+        return s.findChild<GrigliaSpunte*>(QStringLiteral("dbgBenemerenze"));
+    }
+    static QLineEdit* casella(TfrDonatori& s, const char* colonna) {
+        return qobject_cast<QLineEdit*>(s.campi.value(QLatin1String(colonna)));
     }
     static void compila(TfrDonatori& s, const QString& cognome, const QString& sesso) {
         s.tbSysForm->impostaValore(QStringLiteral("SCOGNOME"), cognome);
@@ -134,11 +173,11 @@ private slots:
         QCOMPARE(s.pnStato->palette().color(QPalette::Window), QColor(128, 128, 128));
         QVERIFY(!s.DBNav->pulsante(NavigatoreDB::Modifica)->isEnabled());
         QVERIFY(!s.tbSysForm->Edit());
-        s.cbVerificato->click();
+        s.pnStato->cbVerificato->click();
         QVERIFY(s.tbSysForm->inModifica());
         QCOMPARE(testo(QStringLiteral("SELECT STIPO || SOPERAZ FROM TB_ESPORTAZIONI")), QStringLiteral("TI"));
         QEvent uscita(QEvent::Leave);
-        QApplication::sendEvent(s.cbVerificato, &uscita);
+        QApplication::sendEvent(s.pnStato->cbVerificato, &uscita);
         QVERIFY(!s.tbSysForm->inModifica());
         QCOMPARE(testo(QStringLiteral("SELECT BVERIFICATO FROM TB_DONATORI")), QStringLiteral("S"));
         QCOMPARE(s.pnStato->palette().color(QPalette::Window), QColor(0, 255, 0));
@@ -150,9 +189,9 @@ private slots:
         RisponditoreProva risposte;
         TfrDonatori s(QStringLiteral("D"), nullptr, m_db->db());
         s.show();
-        QVERIFY(!s.dbrgStato->button(2)->isEnabled());
+        QVERIFY(!s.pnStato->dbrgStato->button(2)->isEnabled());
         QVERIFY(s.tbSysForm->Edit());
-        s.dbrgStato->button(2)->click(); // "Sospeso"
+        s.pnStato->dbrgStato->button(2)->click(); // "Sospeso"
         // Written with the save, not before.
         QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM TB_DONAZIONI")), 0);
         QCOMPARE(s.pnStato->palette().color(QPalette::Window), QColor(255, 0, 0));
@@ -181,9 +220,9 @@ private slots:
         for (int volta = 0; volta < 2; ++volta) {
             QVERIFY(s.tbSysForm->Edit());
             QTest::qWait(5);
-            s.dbrgStato->button(2)->click(); // "Sospeso"
+            s.pnStato->dbrgStato->button(2)->click(); // "Sospeso"
             QTest::qWait(5);
-            s.dbrgStato->button(1)->click(); // "Esami"
+            s.pnStato->dbrgStato->button(1)->click(); // "Esami"
             QTest::qWait(5);
             s.Annulla();
             QTest::qWait(5);
@@ -289,26 +328,29 @@ private slots:
         RisponditoreProva risposte;
         TfrDonatori s(QStringLiteral("D"), nullptr, m_db->db());
         s.show();
-        QCOMPARE(s.btPersonalizza->text(), QStringLiteral("Personalizza"));
-        QCOMPARE(s.grdIntervalli->rowCount(), generali);
-        QCOMPARE(s.grdIntervalli->item(0, 0)->background().color(), QColor(255, 255, 128));
-        s.btPersonalizza->click();
+        auto* btPersonalizza = s.findChild<QPushButton*>(QStringLiteral("btPersonalizza"));
+        auto* grdIntervalli = s.findChild<QTableWidget*>(QStringLiteral("grdIntervalli"));
+        QVERIFY(btPersonalizza && grdIntervalli);
+        QCOMPARE(btPersonalizza->text(), QStringLiteral("Personalizza"));
+        QCOMPARE(grdIntervalli->rowCount(), generali);
+        QCOMPARE(grdIntervalli->item(0, 0)->background().color(), QColor(255, 255, 128));
+        btPersonalizza->click();
         QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM TB_INTERVALLI WHERE ITESSERA = 5")), generali);
-        QCOMPARE(s.btPersonalizza->text(), QStringLiteral("Default"));
-        QCOMPARE(s.grdIntervalli->item(0, 0)->background().color(), QColor(Qt::white));
-        QVERIFY(!(s.grdIntervalli->item(0, 2)->flags() & Qt::ItemIsEditable));
+        QCOMPARE(btPersonalizza->text(), QStringLiteral("Default"));
+        QCOMPARE(grdIntervalli->item(0, 0)->background().color(), QColor(Qt::white));
+        QVERIFY(!(grdIntervalli->item(0, 2)->flags() & Qt::ItemIsEditable));
         QVERIFY(s.tbSysForm->Edit());
-        s.grdIntervalli->item(0, 2)->setText(QStringLiteral("120"));
+        grdIntervalli->item(0, 2)->setText(QStringLiteral("120"));
         QCOMPARE(conta(QStringLiteral("SELECT MAX(IGIORNI) FROM TB_INTERVALLI WHERE ITESSERA = 5")), 120);
         s.Annulla();
         risposte.accoda(Risposta::No);
-        s.btPersonalizza->click();
+        btPersonalizza->click();
         QCOMPARE(risposte.testi().last(), QStringLiteral("Confermi ripristino Intervalli di Default?"));
         QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM TB_INTERVALLI WHERE ITESSERA = 5")), generali);
         risposte.accoda(Risposta::Yes);
-        s.btPersonalizza->click();
+        btPersonalizza->click();
         QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM TB_INTERVALLI WHERE ITESSERA = 5")), 0);
-        QCOMPARE(s.btPersonalizza->text(), QStringLiteral("Personalizza"));
+        QCOMPARE(btPersonalizza->text(), QStringLiteral("Personalizza"));
     }
 
     // Each tick is written at once with today's date and the operator.
@@ -391,7 +433,8 @@ private slots:
                  QStringList{"D|S"});
         QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM TB_BENEMERENZE")),
                  conta(QStringLiteral("SELECT COUNT(*) FROM TB_TRAGUARDI")));
-        QCOMPARE(s.dbgBenemerenze->rowCount(), conta(QStringLiteral("SELECT COUNT(*) FROM TB_TRAGUARDI")));
+        QCOMPARE(grigliaBenemerenze(s)->rowCount(),
+                 conta(QStringLiteral("SELECT COUNT(*) FROM TB_TRAGUARDI")));
         QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM TB_CONSEGNATI WHERE ITESSERA = 1")),
                  conta(QStringLiteral("SELECT COUNT(*) FROM TB_CONSEGNE")));
     }
@@ -416,8 +459,8 @@ private slots:
         RisponditoreProva risposte;
         TfrDonatori s(QStringLiteral("D"), nullptr, m_db->db());
         s.show();
-        QCOMPARE(s.edNote->toPlainText(), testo);
-        QVERIFY(s.edNote->isReadOnly());
+        QCOMPARE(casellaNote(s)->toPlainText(), testo);
+        QVERIFY(casellaNote(s)->isReadOnly());
     }
 
     // "Modifica Note" opens the editor on the old RTF note; OK puts the note,
@@ -439,7 +482,7 @@ private slots:
         RisponditoreProva risposte;
         TfrDonatori s(QStringLiteral("D"), nullptr, m_db->db());
         s.show();
-        QVERIFY(s.btModificaNote->isEnabled());
+        QVERIFY(pulsanteModificaNote(s)->isEnabled());
         QString titolo;
         QString mostrato;
         const EsecutoreDialoghi precedente = ImpostaEsecutoreDialoghi([&](QDialog& d) {
@@ -450,25 +493,25 @@ private slots:
             editor.reTesto->insertPlainText(QStringLiteral(" e al lattice"));
             return conferma ? int(QDialog::Accepted) : int(QDialog::Rejected);
         });
-        s.btModificaNote->click();
+        pulsanteModificaNote(s)->click();
         ImpostaEsecutoreDialoghi(precedente);
         QCOMPARE(titolo, QStringLiteral("Note Donatore"));
         QCOMPARE(mostrato, QStringLiteral("Allergico alla penicillina, città"));
         QCOMPARE(s.tbSysForm->inModifica(), conferma);
         if (!conferma) {
             QCOMPARE(m_db->valore(QStringLiteral("SELECT MNOTE FROM TB_DONATORI")).toByteArray(), rtf);
-            QCOMPARE(s.edNote->toPlainText(), QStringLiteral("Allergico alla penicillina, città"));
+            QCOMPARE(casellaNote(s)->toPlainText(), QStringLiteral("Allergico alla penicillina, città"));
             return;
         }
         const QString atteso = QStringLiteral("Allergico alla penicillina, città e al lattice");
-        QCOMPARE(s.edNote->toPlainText(), atteso);
+        QCOMPARE(casellaNote(s)->toPlainText(), atteso);
         QVERIFY(s.Salva());
         const QString scritto = testo(QStringLiteral("SELECT MNOTE FROM TB_DONATORI"));
         QVERIFY(Qt::mightBeRichText(scritto));
         QTextDocument riletto;
         riletto.setHtml(scritto);
         QCOMPARE(riletto.toPlainText(), atteso);
-        QCOMPARE(s.edNote->toPlainText(), atteso);
+        QCOMPARE(casellaNote(s)->toPlainText(), atteso);
     }
 
     // An unverified donor's notes cannot be edited, as the donor himself.
@@ -477,7 +520,7 @@ private slots:
         RisponditoreProva risposte;
         TfrDonatori s(QStringLiteral("D"), nullptr, m_db->db());
         s.show();
-        QVERIFY(!s.btModificaNote->isEnabled());
+        QVERIFY(!pulsanteModificaNote(s)->isEnabled());
     }
 
     // A hand-typed award date is kept as dd/mm/yyyy and saved; one that is
@@ -519,7 +562,7 @@ private slots:
         RisponditoreProva risposte;
         TfrDonatori s(QStringLiteral("D"), nullptr, m_db->db());
         s.show();
-        QTableWidgetItem* data = s.dbgBenemerenze->item(0, 2);
+        QTableWidgetItem* data = grigliaBenemerenze(s)->item(0, 2);
         QVERIFY(!(data->flags() & Qt::ItemIsEditable));
         QVERIFY(s.tbSysForm->Edit());
         QVERIFY(data->flags() & Qt::ItemIsEditable);
@@ -612,6 +655,396 @@ private slots:
         QTest::keyClicks(s.ISTessera, QStringLiteral("5"));
         QCOMPARE(s.tbSysForm->valore(QStringLiteral("ITESSERA")).toInt(), 6);
         QTRY_COMPARE_WITH_TIMEOUT(s.tbSysForm->valore(QStringLiteral("ITESSERA")).toInt(), 5, 3000);
+    }
+
+    // A date typed into "Data Consegna" of an award not yet ticked means it
+    // was handed over that day: the row is ticked and both are saved.
+    void dataConsegnaScrittaSuUnaBenemerenzaNonSpuntata_data() {
+        QTest::addColumn<int>("tasto");
+        QTest::newRow("Tab") << int(Qt::Key_Tab);
+        QTest::newRow("Invio") << int(Qt::Key_Return);
+    }
+    void dataConsegnaScrittaSuUnaBenemerenzaNonSpuntata() {
+        QFETCH(int, tasto);
+        donatore(5, QStringLiteral("Conti"), QStringLiteral("A"));
+        benemerenzaDaConsegnare(5);
+        RisponditoreProva risposte;
+        TfrDonatori s(QStringLiteral("D"), nullptr, m_db->db());
+        mostraAttiva(s);
+        premi(s, NavigatoreDB::Modifica);
+        s.pcPersonali->setCurrentIndex(2);
+        QTest::qWait(5);
+        GrigliaSpunte* griglia = grigliaBenemerenze(s);
+        const QPoint cella = griglia->visualItemRect(griglia->item(0, 2)).center();
+        QTest::mouseClick(griglia->viewport(), Qt::LeftButton, {}, cella);
+        QTest::mouseDClick(griglia->viewport(), Qt::LeftButton, {}, cella);
+        QTest::qWait(5);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("10/05/2018"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(tasto));
+        QTest::qWait(5);
+        QCOMPARE(griglia->item(0, 2)->text(), QStringLiteral("10/05/2018"));
+        QCOMPARE(griglia->item(0, 1)->checkState(), Qt::Checked);
+        premi(s, NavigatoreDB::Salva);
+        QVERIFY(!s.tbSysForm->inModifica());
+        QCOMPARE(testo(QStringLiteral("SELECT BCONSEGNATA || '|' || DCONSEGNA FROM TB_BENEMERENZE")),
+                 QStringLiteral("S|2018-05-10"));
+        QCOMPARE(risposte.testi(), QStringList());
+    }
+
+    // "Modifica Note" opens the editor ready for typing: the keys go into
+    // the note, Enter makes a new line, and the save keeps what was typed.
+    void noteScritteAppenaAperto() {
+        donatore(5, QStringLiteral("Conti"), QStringLiteral("A"));
+        RisponditoreProva risposte;
+        TfrDonatori s(QStringLiteral("D"), nullptr, m_db->db());
+        mostraAttiva(s);
+        s.pcPersonali->setCurrentIndex(1);
+        bool apertaDopoInvio = false;
+        const EsecutoreDialoghi precedente = ImpostaEsecutoreDialoghi([&](QDialog& d) {
+            d.show();
+            QApplication::setActiveWindow(&d);
+            if (!QTest::qWaitForWindowActive(&d))
+                return int(QDialog::Rejected);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Prova"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("fine"));
+            apertaDopoInvio = d.isVisible();
+            d.hide();
+            return int(QDialog::Accepted);
+        });
+        pulsanteModificaNote(s)->click();
+        ImpostaEsecutoreDialoghi(precedente);
+        QVERIFY(apertaDopoInvio);
+        QCOMPARE(casellaNote(s)->toPlainText(), QStringLiteral("Prova\nfine"));
+        QVERIFY(s.tbSysForm->inModifica());
+        premi(s, NavigatoreDB::Salva);
+        QVERIFY(!s.tbSysForm->inModifica());
+        QTextDocument riletto;
+        riletto.setHtml(testo(QStringLiteral("SELECT MNOTE FROM TB_DONATORI")));
+        QCOMPARE(riletto.toPlainText(), QStringLiteral("Prova\nfine"));
+    }
+
+    // Escape drops the edit or the insert wherever the cursor is, as
+    // "Annulla" does: nothing typed is saved, no number is used up.
+    void escapeDaUnCampo_data() {
+        QTest::addColumn<bool>("nuovo");
+        QTest::addColumn<QString>("colonna");
+        QTest::addColumn<QString>("tasti");
+        QTest::newRow("modifica, cognome") << false << "SCOGNOME"
+                                           << "Bianchi";
+        QTest::newRow("modifica, data di nascita") << false << "DNATO_IL"
+                                                   << "01/02/1980";
+        QTest::newRow("modifica, sesso") << false << "SSESSO"
+                                         << "F";
+        QTest::newRow("nuovo, cognome") << true << "SCOGNOME"
+                                        << "Bianchi";
+        QTest::newRow("nuovo, tessera") << true << "ITESSERA"
+                                        << "77";
+    }
+    void escapeDaUnCampo() {
+        QFETCH(bool, nuovo);
+        QFETCH(QString, colonna);
+        QFETCH(QString, tasti);
+        donatore(5, QStringLiteral("Conti"), QStringLiteral("A"));
+        prossimaTesseraDalGeneratore(6);
+        RisponditoreProva risposte;
+        TfrDonatori s(QStringLiteral("D"), nullptr, m_db->db());
+        mostraAttiva(s);
+        premi(s, nuovo ? NavigatoreDB::Nuovo : NavigatoreDB::Modifica);
+        QVERIFY(s.tbSysForm->inModifica());
+        QWidget* campo = s.campi.value(colonna);
+        campo->setFocus();
+        QTest::qWait(5);
+        if (auto* riga = qobject_cast<QLineEdit*>(campo))
+            riga->selectAll();
+        QTest::keyClicks(QApplication::focusWidget(), tasti);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTest::qWait(5);
+        QVERIFY(!s.tbSysForm->inModifica());
+        QCOMPARE(testo(QStringLiteral("SELECT LIST(ITESSERA || SCOGNOME || SSESSO || DNATO_IL) FROM "
+                                      "TB_DONATORI")),
+                 QStringLiteral("5ContiM1970-01-01"));
+        QCOMPARE(s.tbSysForm->valore(QStringLiteral("SCOGNOME")).toString(), QStringLiteral("Conti"));
+        QCOMPARE(conta(QStringLiteral("SELECT GEN_ID(GEN_TB_DONATORI_ID, 0) FROM RDB$DATABASE")), 5);
+        QCOMPARE(risposte.testi(), QStringList());
+    }
+
+    // Nuovo shows an empty donor: no donations, rows or next-donation line
+    // of the donor shown before, nor what a former holder of the proposed
+    // number left behind.
+    void nuovoDonatoreSchedaVuota() {
+        donatore(5, QStringLiteral("Conti"), QStringLiteral("A"));
+        const int anno = QDate::currentDate().year();
+        for (const QString& data :
+             {QStringLiteral("%1-01-02").arg(anno - 1), QStringLiteral("%1-01-02").arg(anno)})
+            QVERIFY(m_db->esegui(
+                QStringLiteral("INSERT INTO TB_DONAZIONI (ITESSERA, SDATA, IDTIPO) VALUES (5, '%1', 'D')")
+                    .arg(data)));
+        benemerenzaDaConsegnare(5);
+        QVERIFY(m_db->esegui(QStringLiteral("SET GENERATOR GEN_TB_DONATORI_ID TO 5")));
+        QVERIFY(m_db->esegui(QStringLiteral("INSERT INTO TB_ABILITAZIONI VALUES (6, 'D', 'S')")));
+        sessione().RecuperoTessere = false;
+        RisponditoreProva risposte;
+        TfrDonatori s(QStringLiteral("D"), nullptr, m_db->db());
+        mostraAttiva(s);
+        QCOMPARE(s.tsDonazioni->grdDonazioni->rowCount(), 2);
+        QVERIFY(!s.pnStato->lbProssima->text().isEmpty());
+        QCOMPARE(grigliaBenemerenze(s)->rowCount(), 1);
+        premi(s, NavigatoreDB::Nuovo);
+        QCOMPARE(s.tbSysForm->valore(QStringLiteral("ITESSERA")).toInt(), 6);
+        QCOMPARE(s.tsDonazioni->grdDonazioni->rowCount(), 0);
+        QCOMPARE(s.pnStato->lbProssima->text(), QString());
+        QCOMPARE(s.grdAbilitazioni->rowCount(), 0);
+        QCOMPARE(grigliaBenemerenze(s)->rowCount(), 0);
+        premi(s, NavigatoreDB::Annulla);
+        QCOMPARE(s.tsDonazioni->grdDonazioni->rowCount(), 2);
+        QVERIFY(!s.pnStato->lbProssima->text().isEmpty());
+    }
+
+    // One Tab out of "Telefono" warns about the landline only: the box that
+    // opens over "Cellulare" does not count as leaving it. Leaving
+    // "Cellulare" with a landline number in it warns about it as usual.
+    void unAvvisoPerCampoLasciato() {
+        donatore(5, QStringLiteral("Conti"), QStringLiteral("A"));
+        // A real box takes the keyboard from the field that has it and gives
+        // it back when it closes; a box over a box takes it from the first box.
+        class RisponditoreCheCopre : public RisponditoreMessaggi {
+        public:
+            QStringList titoli;
+            int aperti = 0;
+            Risposta rispondi(const RichiestaMessaggio& richiesta) override {
+                titoli << richiesta.titolo;
+                QWidget* coperto = aperti++ == 0 ? QApplication::focusWidget() : nullptr;
+                if (coperto) {
+                    QFocusEvent via(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+                    QApplication::sendEvent(coperto, &via);
+                    QFocusEvent torna(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+                    QApplication::sendEvent(coperto, &torna);
+                }
+                --aperti;
+                return richiesta.rispostaPredefinita();
+            }
+        } risposte;
+        RisponditoreMessaggi* precedente = ImpostaRisponditoreMessaggi(&risposte);
+        TfrDonatori s(QStringLiteral("D"), nullptr, m_db->db());
+        mostraAttiva(s);
+        premi(s, NavigatoreDB::Modifica);
+        s.campi.value(QStringLiteral("STELEFONO"))->setFocus();
+        QTest::qWait(5);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("333 1234567"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::qWait(5);
+        const QStringList dopoTelefono = risposte.titoli;
+        QCOMPARE(QApplication::focusWidget(), s.campi.value(QStringLiteral("STELEFONO2")));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0461 123456"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::qWait(5);
+        ImpostaRisponditoreMessaggi(precedente);
+        QCOMPARE(dopoTelefono, QStringList{"Telefono"});
+        QCOMPARE(risposte.titoli, (QStringList{"Telefono", "Cellulare"}));
+    }
+
+    // The card field takes digits only, nine at most; a field emptied by
+    // mistake is told on leaving, and "Annulla" still gets the operator out.
+    void tesseraSbagliataPoiAnnulla() {
+        donatore(5, QStringLiteral("Conti"), QStringLiteral("A"));
+        prossimaTesseraDalGeneratore(6);
+        RisponditoreProva risposte;
+        TfrDonatori s(QStringLiteral("D"), nullptr, m_db->db());
+        mostraAttiva(s);
+        premi(s, NavigatoreDB::Nuovo);
+        QLineEdit* tessera = casella(s, "ITESSERA");
+        tessera->setFocus();
+        tessera->selectAll();
+        QTest::keyClicks(tessera, QStringLiteral("12a34567890"));
+        QCOMPARE(tessera->text(), QStringLiteral("123456789"));
+        tessera->selectAll();
+        QTest::keyClick(tessera, Qt::Key_Backspace);
+        QTest::keyClick(tessera, Qt::Key_Tab);
+        QTest::qWait(5);
+        QCOMPARE(risposte.testi(), QStringList{"Impossibile Proseguire senza aver inserito il n° Tessera"});
+        premi(s, NavigatoreDB::Annulla);
+        QVERIFY(!s.tbSysForm->inModifica());
+        QCOMPARE(risposte.testi().size(), 1);
+        QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM TB_DONATORI")), 1);
+        QCOMPARE(conta(QStringLiteral("SELECT GEN_ID(GEN_TB_DONATORI_ID, 0) FROM RDB$DATABASE")), 5);
+    }
+
+    // However an insert ends without a donor, the next one is proposed the
+    // same number.
+    void propostaNonSaltata_data() {
+        QTest::addColumn<int>("uscita");
+        QTest::newRow("Salva senza scrivere") << int(NavigatoreDB::Salva);
+        QTest::newRow("Annulla") << int(NavigatoreDB::Annulla);
+    }
+    void propostaNonSaltata() {
+        QFETCH(int, uscita);
+        donatore(5, QStringLiteral("Conti"), QStringLiteral("A"));
+        prossimaTesseraDalGeneratore(6);
+        RisponditoreProva risposte;
+        TfrDonatori s(QStringLiteral("D"), nullptr, m_db->db());
+        mostraAttiva(s);
+        for (int volta = 0; volta < 2; ++volta) {
+            premi(s, NavigatoreDB::Nuovo);
+            QCOMPARE(s.tbSysForm->valore(QStringLiteral("ITESSERA")).toInt(), 6);
+            premi(s, NavigatoreDB::Pulsante(uscita));
+            QVERIFY(!s.tbSysForm->inModifica());
+        }
+        QCOMPARE(conta(QStringLiteral("SELECT COUNT(*) FROM TB_DONATORI")), 1);
+        QCOMPARE(risposte.testi(), QStringList());
+    }
+
+    // A card number another donor holds is refused as soon as it is typed.
+    void tesseraDuplicata() {
+        donatore(5, QStringLiteral("Conti"), QStringLiteral("A"));
+        donatore(6, QStringLiteral("Galli"), QStringLiteral("A"));
+        RisponditoreProva risposte;
+        TfrDonatori s(QStringLiteral("D"), nullptr, m_db->db());
+        mostraAttiva(s);
+        QCOMPARE(s.tbSysForm->valore(QStringLiteral("ITESSERA")).toInt(), 6);
+        premi(s, NavigatoreDB::Modifica);
+        QLineEdit* tessera = casella(s, "ITESSERA");
+        tessera->setFocus();
+        tessera->selectAll();
+        QTest::keyClicks(tessera, QStringLiteral("5"));
+        QTest::keyClick(tessera, Qt::Key_Tab);
+        QTest::qWait(5);
+        QCOMPARE(risposte.testi(), QStringList{"N° Tessera duplicata: impossibile proseguire!"});
+        QCOMPARE(risposte.richieste().first().titolo, QStringLiteral("Tessera Duplicata"));
+        QCOMPARE(tessera->text(), QStringLiteral("6"));
+        premi(s, NavigatoreDB::Salva);
+        QCOMPARE(testo(QStringLiteral("SELECT LIST(ITESSERA || SCOGNOME) FROM (SELECT ITESSERA, SCOGNOME "
+                                      "FROM TB_DONATORI ORDER BY ITESSERA)")),
+                 QStringLiteral("5Conti,6Galli"));
+    }
+
+    // The first opening takes the main window's whole area, and in an area
+    // the size of a 1280x800 display's nothing is squeezed: the buttons,
+    // the section group's move among them, show their whole caption.
+    void primaAperturaOccupaLArea_data() {
+        QTest::addColumn<int>("gruppo");
+        QTest::newRow("tutta la sezione") << 0;
+        QTest::newRow("gruppo di sezione") << 1;
+    }
+    void primaAperturaOccupaLArea() {
+        QFETCH(int, gruppo);
+        donatore(5, QStringLiteral("Conti"), QStringLiteral("A"));
+        QVERIFY(m_db->esegui(QStringLiteral("UPDATE TB_DONATORI SET IDGRUPPOSEZIONE = %1").arg(gruppo)));
+        sessione().IdGruppoSezione = gruppo;
+        RisponditoreProva risposte;
+        QMdiArea area;
+        area.resize(1124, 720);
+        area.show();
+        QPointer<TfrDonatori> s = new TfrDonatori(QStringLiteral("D"), nullptr, m_db->db());
+        QMdiSubWindow* finestra = TfrSysDBForm::apri(s, &area);
+        QTest::qWait(20);
+        sessione().IdGruppoSezione = 0;
+        QCOMPARE(finestra->size(), area.viewport()->size());
+        QVERIFY(!finestra->isMaximized());
+        const QSize minima = s->minimumSizeHint();
+        QVERIFY2(s->width() >= minima.width() && s->height() >= minima.height(),
+                 qPrintable(QStringLiteral("%1x%2 < %3x%4")
+                                .arg(s->width())
+                                .arg(s->height())
+                                .arg(minima.width())
+                                .arg(minima.height())));
+        QCOMPARE(s->butCambiaGruppoSezione->isVisible(), gruppo != 0);
+        for (QPushButton* pulsante : s->findChildren<QPushButton*>()) {
+            if (pulsante->isVisible())
+                QVERIFY2(pulsante->width() >= pulsante->sizeHint().width(), qPrintable(pulsante->text()));
+        }
+        QCOMPARE(s->tbSysForm->numeroRighe(), 1);
+    }
+
+    // The filter dialog offers "Città" spelt right.
+    void etichetteDelFiltro() {
+        RisponditoreProva risposte;
+        TfrDonatori s(QStringLiteral("D"), nullptr, m_db->db());
+        QStringList etichette;
+        for (const CampoMaschera& campo : s.TfrSysDBForm::campi())
+            etichette << campo.etichetta;
+        QVERIFY2(etichette.contains(QStringLiteral("Città")), qPrintable(etichette.join(QLatin1Char('|'))));
+    }
+
+    // A value longer than its field shows its beginning: the blood group
+    // before its sub-groups, the start of a long surname.
+    void valoriLunghiDalPrincipio() {
+        donatore(5, QStringLiteral("Abbondanzieri Castelnuovo Sant"), QStringLiteral("A"));
+        QVERIFY(m_db->esegui(QStringLiteral("UPDATE TB_DONATORI SET IDSGRUPPO = 'AB', SRH = '+', "
+                                            "SSOTTOGR2 = 'CCDDEEKKCWCW', SSOTTOGR3 = 'AGGL. > 1/200'")));
+        RisponditoreProva risposte;
+        TfrDonatori s(QStringLiteral("D"), nullptr, m_db->db());
+        mostraAttiva(s);
+        QVERIFY(s.edStaGruppo->text().startsWith(QStringLiteral("AB Rh +")));
+        QCOMPARE(s.edStaGruppo->cursorPosition(), 0);
+        QCOMPARE(casella(s, "SCOGNOME")->cursorPosition(), 0);
+        premi(s, NavigatoreDB::Modifica);
+        premi(s, NavigatoreDB::Annulla);
+        QCOMPARE(casella(s, "SCOGNOME")->cursorPosition(), 0);
+    }
+
+    // The fields the operator can type in have the colour of editable
+    // fields; the read-only ones the read-only colour. The state bar's text
+    // can be read on every colour.
+    void coloriDeiCampi() {
+        donatore(5, QStringLiteral("Conti"), QStringLiteral("I"));
+        RisponditoreProva risposte;
+        TfrDonatori s(QStringLiteral("D"), nullptr, m_db->db());
+        mostraAttiva(s);
+        const QColor bianco = QApplication::palette().color(QPalette::Base);
+        const auto sfondo = [](QWidget* campo) { return campo->palette().color(QPalette::Base); };
+        QCOMPARE(sfondo(s.edStaGruppo), kColoreSolaLettura);
+        QCOMPARE(sfondo(s.edTotale), kColoreSolaLettura);
+        QCOMPARE(sfondo(casella(s, "IDONAZIONI_INI")), kColoreSolaLettura);
+        premi(s, NavigatoreDB::Modifica);
+        QCOMPARE(sfondo(casella(s, "IDONAZIONI_INI")), bianco);
+        QCOMPARE(sfondo(casella(s, "IINDDONAZIONI")), bianco);
+        QCOMPARE(sfondo(s.edStaGruppo), kColoreSolaLettura);
+        const QPalette stato = s.pnStato->palette();
+        QCOMPARE(stato.color(QPalette::Window), QColor(0, 0, 255));
+        QCOMPARE(stato.color(QPalette::WindowText), QColor(Qt::white));
+        s.pnStato->dbrgStato->button(0)->click(); // "Attivo", light green
+        QCOMPARE(s.pnStato->palette().color(QPalette::WindowText), QColor(Qt::black));
+        premi(s, NavigatoreDB::Annulla);
+    }
+
+    // A birth date typed as eight digits is read as a date and shown as
+    // such; a text that is no date is taken away with a message, so the
+    // screen never shows what the save would not keep.
+    void dataScrittaDiSeguito_data() {
+        QTest::addColumn<QString>("tasti");
+        QTest::addColumn<QString>("mostrata");
+        QTest::addColumn<QStringList>("messaggi");
+        QTest::newRow("otto cifre") << "15031980"
+                                    << "15/03/1980" << QStringList{};
+        QTest::newRow("con i punti") << "1.2.1985"
+                                     << "01/02/1985" << QStringList{};
+        QTest::newRow("non è una data")
+            << "31021980"
+            << "01/01/1970" << QStringList{"Data non valida: scrivere la data come gg/mm/aaaa."};
+    }
+    void dataScrittaDiSeguito() {
+        QFETCH(QString, tasti);
+        QFETCH(QString, mostrata);
+        QFETCH(QStringList, messaggi);
+        donatore(5, QStringLiteral("Conti"), QStringLiteral("A"));
+        RisponditoreProva risposte;
+        TfrDonatori s(QStringLiteral("D"), nullptr, m_db->db());
+        mostraAttiva(s);
+        premi(s, NavigatoreDB::Modifica);
+        QLineEdit* nato = casella(s, "DNATO_IL");
+        nato->setFocus();
+        nato->selectAll();
+        QTest::keyClicks(nato, tasti);
+        QTest::keyClick(nato, Qt::Key_Tab);
+        QTest::qWait(5);
+        QCOMPARE(nato->text(), mostrata);
+        QCOMPARE(risposte.testi(), messaggi);
+        const QDate giorno = QDate::fromString(mostrata, QStringLiteral("dd/MM/yyyy"));
+        QCOMPARE(s.tbSysForm->valore(QStringLiteral("DNATO_IL")).toDate(), giorno);
+        premi(s, NavigatoreDB::Salva);
+        QVERIFY(!s.tbSysForm->inModifica());
+        QCOMPARE(m_db->valore(QStringLiteral("SELECT DNATO_IL FROM TB_DONATORI")).toDate(), giorno);
     }
 };
 

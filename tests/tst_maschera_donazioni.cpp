@@ -2,6 +2,7 @@
 // "Donazioni" of the donor screen (insert, edit, delete with the rules'
 // messages, the enabling rules, the next eligible date), batch entry and
 // the recalculation of the totals.
+#include "BarraStatoDonatore.h"
 #include "CasiStatoDonatore.h"
 #include "DatabaseDiProva.h"
 #include "Fotografia.h"
@@ -130,8 +131,8 @@ private slots:
         QVERIFY(abilitato(scheda, NavigatoreDB::Nuovo));
         QVERIFY(abilitato(scheda, NavigatoreDB::Modifica));
         QVERIFY(!abilitato(scheda, NavigatoreDB::Salva));
-        QVERIFY2(s.lbProssima->text().contains(QStringLiteral("Sangue Intero dal 30/05/2024")),
-                 qPrintable(s.lbProssima->text()));
+        QVERIFY2(s.pnStato->lbProssima->text().contains(QStringLiteral("Sangue Intero dal 30/05/2024")),
+                 qPrintable(s.pnStato->lbProssima->text()));
 
         // A new donation starts today; picking a counting type warns of the allowance.
         scheda->Nuova();
@@ -171,7 +172,7 @@ private slots:
         QCOMPARE(s.edTotale->text(), QStringLiteral("2"));
         QCOMPARE(s.tbSysForm->valore(QStringLiteral("IDSTATO")).toString().trimmed(), QStringLiteral("A"));
         QCOMPARE(righe(QStringLiteral("SELECT STIPO || SOPERAZ FROM TB_ESPORTAZIONI")), QStringList{"ZI"});
-        QVERIFY(s.lbProssima->text().contains(QStringLiteral("Sangue Intero dal 28/08/2024")));
+        QVERIFY(s.pnStato->lbProssima->text().contains(QStringLiteral("Sangue Intero dal 28/08/2024")));
         fotografa(&s, QStringLiteral("scheda-donazioni"));
 
         // The same day again: refused and the date emptied.

@@ -230,6 +230,22 @@ private slots:
         opzioni->btAnnulla->click();
     }
 
+    // A section made before the group 0 existed (or by hand) gets it from
+    // "OK" alone, with nothing typed on the page.
+    void okSenzaModificheCreaIlGruppoTutti() {
+        RisponditoreProva risposte;
+        QVERIFY(m_db->esegui(QStringLiteral("DELETE FROM TB_SEZ_GRUPPI WHERE IDGRUPPO = 0")));
+        auto opzioni = apri();
+        QTest::qWait(5);
+        QVERIFY(!opzioni->tbSysForm->inModifica());
+        opzioni->btOK->click();
+        QTest::qWait(5);
+        QCOMPARE(risposte.testi(), QStringList());
+        QVERIFY(!opzioni->isVisible());
+        QCOMPARE(righe("SELECT IDSEZIONE, SGRUPPOSEZIONE FROM TB_SEZ_GRUPPI WHERE IDGRUPPO = 0"),
+                 QStringList{"1|Tutti"});
+    }
+
     // Printers by name, logos, SMS account: all written by "OK" and shown again.
     void valoriDellaPostazione() {
         RisponditoreProva risposte;
@@ -393,8 +409,9 @@ private slots:
         QFETCH(QString, codice);
         QFETCH(bool, sbloccata);
         RisponditoreProva risposte;
-        QVERIFY(m_db->esegui(QStringLiteral("INSERT INTO TB_PASSWORD (SCODOPERATORE, SPASSWORD, SPASSWORDHIDE, "
-                                            "ILIVELLOUTE) VALUES ('capo', 'x', '********', 0)")));
+        QVERIFY(
+            m_db->esegui(QStringLiteral("INSERT INTO TB_PASSWORD (SCODOPERATORE, SPASSWORD, SPASSWORDHIDE, "
+                                        "ILIVELLOUTE) VALUES ('capo', 'x', '********', 0)")));
         QString errore;
         QVERIFY2(Accesso::ScegliCodiceServizio(m_db->db(), QStringLiteral("Codice-Sezione"), &errore),
                  qPrintable(errore));

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPoint>
+#include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTextEdit>
@@ -176,6 +177,41 @@ private slots:
         QVERIFY(!schermata.tbSysForm->inModifica());
     }
 
+    // Escape from a field drops the new supporter or the edit, as "Annulla"
+    // does, not only the text of the field.
+    void escapeDaUnCampoDelSimpatizzante_data() {
+        QTest::addColumn<bool>("nuovo");
+        QTest::newRow("nuovo") << true;
+        QTest::newRow("modifica") << false;
+    }
+    void escapeDaUnCampoDelSimpatizzante() {
+        QFETCH(bool, nuovo);
+        RisponditoreProva risposte;
+        QVERIFY(m_db->esegui(QStringLiteral("DELETE FROM TB_SIMPATIZZANTI")));
+        QVERIFY(m_db->esegui(QStringLiteral(
+            "INSERT INTO TB_SIMPATIZZANTI (ICODICE, SCOGNOME, SNOME) VALUES (1, 'Abate', 'Anna')")));
+        QVERIFY(m_db->esegui(QStringLiteral("SET GENERATOR GEN_TB_SIMPATIZZANTI_ID TO 1")));
+        TfrSimpatizzanti schermata(nullptr, m_db->db());
+        schermata.show();
+        QApplication::setActiveWindow(&schermata);
+        QVERIFY(QTest::qWaitForWindowActive(&schermata));
+        schermata.DBNav->pulsante(nuovo ? NavigatoreDB::Nuovo : NavigatoreDB::Modifica)->trigger();
+        QTest::qWait(5);
+        auto* nome = static_cast<QLineEdit*>(schermata.campi.value(QStringLiteral("SNOME")));
+        nome->setFocus();
+        nome->selectAll();
+        QTest::keyClicks(nome, QStringLiteral("Ida"));
+        QTest::keyClick(nome, Qt::Key_Escape);
+        QTest::qWait(5);
+        QVERIFY(!schermata.tbSysForm->inModifica());
+        QVERIFY(!schermata.modificato());
+        QCOMPARE(
+            m_db->valore(QStringLiteral("SELECT LIST(ICODICE || SNOME) FROM TB_SIMPATIZZANTI")).toString(),
+            QStringLiteral("1Anna"));
+        QCOMPARE(nome->text(), QStringLiteral("Anna"));
+        QVERIFY(risposte.richieste().isEmpty());
+    }
+
     // Tab and Enter go through the supporter's fields in the order they are shown.
     void ordineDeiCampi() {
         TfrSimpatizzanti schermata(nullptr, m_db->db());
@@ -320,6 +356,64 @@ private slots:
         QCOMPARE(voci(schermata.cbCodice), (QStringList{"1", "2", "3"}));
         QCOMPARE(schermata.donatoreScelto(), 3);
         QCOMPARE(schermata.cbCognome->currentText(), QStringLiteral("Beta"));
+        QVERIFY(m_db->esegui(QStringLiteral("DELETE FROM TB_DONATORI")));
+    }
+
+    // The card drop-down takes exactly the number typed: never a longer
+    // one that begins with it; a number nobody has is told; a head of
+    // another family, the head himself or a member of another family can be
+    // typed and are refused by "Aggiungi " with their reason.
+    void tesseraDigitataNeiNuclei() {
+        QVERIFY(m_db->esegui(QStringLiteral("DELETE FROM TB_DONATORI")));
+        for (int tessera : {1, 11, 111, 12, 20, 21})
+            QVERIFY(
+                m_db->esegui(QStringLiteral("INSERT INTO TB_DONATORI (ITESSERA, ICODICE, SCOGNOME, SNOME) "
+                                            "VALUES (%1, %1, 'Cognome%1', 'Nome%1')")
+                                 .arg(tessera)));
+        QVERIFY(m_db->esegui(QStringLiteral("UPDATE TB_DONATORI SET ID_FAMIGLIA = 20 WHERE ITESSERA = 21")));
+        RisponditoreProva risposte;
+        TfrNucleiFamigl schermata(nullptr, m_db->db());
+        schermata.show();
+        QApplication::setActiveWindow(&schermata);
+        QVERIFY(QTest::qWaitForWindowActive(&schermata));
+        QVERIFY(schermata.tbSysForm->Locate(QStringLiteral("ITESSERA"), 12));
+        QVERIFY(schermata.cbTessera->isEditable());
+        const auto digita = [&](const QString& tasti) {
+            schermata.cbTessera->setFocus();
+            schermata.cbTessera->lineEdit()->selectAll();
+            QTest::keyClicks(schermata.cbTessera, tasti);
+            QTest::keyClick(schermata.cbTessera, Qt::Key_Return);
+            QTest::qWait(5);
+            return schermata.donatoreScelto();
+        };
+        QCOMPARE(digita(QStringLiteral("11")), 11);
+        QCOMPARE(schermata.lblNome->text(), QStringLiteral("Nome11"));
+        QCOMPARE(digita(QStringLiteral("111")), 111);
+        QCOMPARE(digita(QStringLiteral("1")), 1);
+        QVERIFY(risposte.testi().isEmpty());
+        QCOMPARE(digita(QStringLiteral("99")), 0);
+        QCOMPARE(risposte.testi(), QStringList{"Nessun donatore con n° Tessera 99."});
+        const QString capofamiglia = QStringLiteral(
+            "ATTENZIONE! Donatore già utilizzato come \nCapofamiglia!\nImpossibile proseguire.");
+        const QString altroNucleo = QStringLiteral(
+            "ATTENZIONE! Donatore già utilizzato in \naltro nucleo Famigliare!\nImpossibile proseguire.");
+        for (const auto& [tessera, messaggio] :
+             {std::pair{QStringLiteral("20"), capofamiglia}, std::pair{QStringLiteral("12"), capofamiglia},
+              std::pair{QStringLiteral("21"), altroNucleo}}) {
+            risposte.azzera();
+            QCOMPARE(digita(tessera), tessera.toInt());
+            schermata.btAggiungi->click();
+            QTest::qWait(5);
+            QCOMPARE(risposte.testi(), QStringList{messaggio});
+        }
+        QCOMPARE(
+            m_db->valore(QStringLiteral("SELECT COUNT(*) FROM TB_DONATORI WHERE ID_FAMIGLIA = 12")).toInt(),
+            0);
+        QCOMPARE(digita(QStringLiteral("11")), 11);
+        schermata.btAggiungi->click();
+        QCOMPARE(m_db->valore(QStringLiteral("SELECT LIST(ITESSERA) FROM TB_DONATORI WHERE ID_FAMIGLIA = 12"))
+                     .toString(),
+                 QStringLiteral("11"));
         QVERIFY(m_db->esegui(QStringLiteral("DELETE FROM TB_DONATORI")));
     }
 

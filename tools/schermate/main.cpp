@@ -33,6 +33,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -40,6 +41,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QSettings>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -73,6 +76,9 @@ void datiDimostrativi(QSqlDatabase db) {
                    "'20100', 'Prova', 'MI', '02 123456', 'Maria Rossi', '333 1234567', 1)"));
     esegui(db, QStringLiteral(
                    "INSERT INTO TB_SEZ_GRUPPI (IDSEZIONE, IDGRUPPO, SGRUPPOSEZIONE) VALUES (1, 0, 'Tutti')"));
+    esegui(db,
+           QStringLiteral(
+               "INSERT INTO TB_SEZ_GRUPPI (IDSEZIONE, IDGRUPPO, SGRUPPOSEZIONE) VALUES (1, 1, 'Centro')"));
     for (const auto& [codice, livello] :
          {std::pair{QStringLiteral("demo"), 0}, std::pair{QStringLiteral("Luca"), 3}})
         esegui(
@@ -106,6 +112,12 @@ void datiDimostrativi(QSqlDatabase db) {
                    "UPDATE TB_DONATORI SET STELEFONO2 = IIF(MOD(ITESSERA, 3) = 0, '0776 3124' || "
                    "ITESSERA, '347 12345' || ITESSERA), SCITTA = 'Cassino', SINDIRIZZO = 'Via Roma ' || "
                    "ITESSERA, SCAP = '03043', SPROVINCIA = 'FR'"));
+    // Two donors of the group "Centro", for its operator's pictures, one
+    // with a long group and surname.
+    esegui(db, QStringLiteral("UPDATE TB_DONATORI SET IDGRUPPOSEZIONE = 1 WHERE ITESSERA IN (1, 2)"));
+    esegui(db, QStringLiteral("UPDATE TB_DONATORI SET SCOGNOME = 'Abbondanzieri Castelnuovo Sant', "
+                              "SSOTTOGR2 = 'CCDDEEKKCWCW', SSOTTOGR3 = 'AGGL. > 1/200', "
+                              "SEMAIL = 'anna.abbondanzieri.castelnuovo@posta.example' WHERE ITESSERA = 1"));
     // A history for the donations tab, and a collection day for batch entry.
     for (const auto& [tessera, giorni, tipo] :
          {std::tuple{1, 400, "D"}, {1, 250, "D"}, {1, 120, "E"}, {1, 100, "D"}, {2, 0, "D"}, {3, 0, "D"}})
@@ -119,13 +131,6 @@ void datiDimostrativi(QSqlDatabase db) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Settings of a demo of its own: nothing saved before changes the pictures.
-    QTemporaryDir lavoro;
-    qputenv("XDG_CONFIG_HOME", lavoro.filePath(QStringLiteral("config")).toUtf8());
-    QApplication app(argc, argv);
-    CaricaTraduzioniQt();
     QTextStream err(stderr);
     if (argc < 2) {
         err << "Uso: luma-schermate CARTELLA [LARGHEZZAxALTEZZA]" << Qt::endl;
@@ -140,6 +145,28 @@ int main(int argc, char* argv[]) {
             return 2;
         }
     }
+    // Settings of a demo of its own: nothing saved before changes the pictures.
+    QTemporaryDir lavoro;
+    qputenv("XDG_CONFIG_HOME", lavoro.filePath(QStringLiteral("config")).toUtf8());
+    // Offscreen, on a display of the size given (QT_SCALE_FACTOR divides it
+    // as on a HiDPI laptop), so the screens meet the limits they would meet.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        QFile schermo(lavoro.filePath(QStringLiteral("schermo.json")));
+        if (!schermo.open(QIODevice::WriteOnly) ||
+            schermo.write(QStringLiteral("{\"screens\": [{\"name\": \"schermo\", \"x\": 0, \"y\": 0, "
+                                         "\"width\": %1, \"height\": %2, \"logicalDpi\": 96, "
+                                         "\"logicalBaseDpi\": 96, \"dpr\": 1}]}")
+                              .arg(dimensione.width())
+                              .arg(dimensione.height())
+                              .toUtf8()) < 0) {
+            err << "Impossibile scrivere " << schermo.fileName() << Qt::endl;
+            return 1;
+        }
+        schermo.close();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + schermo.fileName().toUtf8());
+    }
+    QApplication app(argc, argv);
+    CaricaTraduzioniQt();
     const QDir cartella(QString::fromLocal8Bit(argv[1]));
     QDir().mkpath(cartella.path());
     if (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"))
@@ -184,11 +211,44 @@ int main(int argc, char* argv[]) {
 
     TMainForm mainForm;
     RegistraSchermate(mainForm);
-    mainForm.resize(dimensione);
+    mainForm.resize(mainForm.screen()->availableGeometry().size());
     mainForm.show();
     mainForm.FormShow();
     QApplication::processEvents();
     fotografa(&mainForm, QStringLiteral("finestra-principale"));
+
+    // The donor screen as it first opens and maximised, browsing and in
+    // edit, for the whole section and for a section group's operator.
+    for (const auto& [gruppo, operatore] : {std::pair{0, "tutti"}, {1, "gruppo"}}) {
+        sessione().IdGruppoSezione = gruppo;
+        QSettings salvate(QStringLiteral("Pralo"), sessione().NomeProgramma);
+        for (const QString& chiave : salvate.allKeys()) {
+            if (chiave.contains(QLatin1String("frDonatori")))
+                salvate.remove(chiave);
+        }
+        salvate.sync();
+        mainForm.apriDonatori(QStringLiteral("D"));
+        QApplication::processEvents();
+        auto* donatori = qobject_cast<TfrDonatori*>(mainForm.schermataAperta(QStringLiteral("frDonatori")));
+        if (!donatori)
+            break;
+        for (const char* finestra : {"prima-apertura", "massimizzata"}) {
+            if (QLatin1String(finestra) == QLatin1String("massimizzata"))
+                static_cast<QMdiSubWindow*>(donatori->parentWidget())->showMaximized();
+            donatori->tbSysForm->First();
+            QApplication::processEvents();
+            const QString nome =
+                QStringLiteral("frDonatori-%1-%2").arg(QLatin1String(operatore), QLatin1String(finestra));
+            fotografa(&mainForm, nome);
+            donatori->tbSysForm->Edit();
+            QApplication::processEvents();
+            fotografa(&mainForm, nome + QStringLiteral("-modifica"));
+            donatori->Annulla();
+        }
+        mainForm.areaFinestre()->closeAllSubWindows();
+        QApplication::processEvents();
+    }
+    sessione().IdGruppoSezione = 0;
 
     for (const QString& nome : mainForm.schermateRegistrate()) {
         QWidget* schermata = mainForm.apriSchermata(nome);
@@ -267,7 +327,7 @@ int main(int argc, char* argv[]) {
             fotografa(&dialogo, QStringLiteral("frDonatori-note"));
             return int(QDialog::Rejected);
         });
-        donatori->btModificaNote->click();
+        donatori->findChild<QPushButton*>(QStringLiteral("btModificaNote"))->click();
         ImpostaEsecutoreDialoghi(dialoghi);
     }
     mainForm.areaFinestre()->closeAllSubWindows();

@@ -50,6 +50,9 @@ TfrEditorTesto::TfrEditorTesto(const QString& titolo, QWidget* parent)
     layout->addWidget(reTesto, 1);
     layout->addWidget(pulsanti);
     formatoCambiato(reTesto->currentCharFormat());
+    // The operator opens the editor to type: the keys go to the text, not
+    // to the first box of the tool bar.
+    reTesto->setFocus();
     setMinimumSize(760, 520);
     resize(860, 640);
 }

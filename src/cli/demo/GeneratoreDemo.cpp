@@ -104,6 +104,10 @@ bool GeneratoreDemo::riferimenti(QString* errore) {
         {QStringLiteral("INSERT INTO TB_PASSWORD (SCODOPERATORE, SPASSWORD, ILIVELLOUTE) VALUES (?, ?, 0)"),
          {kOperatore, HashPassword::calcola(kPassword)}},
     };
+    // Group 0, "Tutti", is the whole section: the login that reaches every donor.
+    istruzioni << IstruzioneSql{
+        QStringLiteral("INSERT INTO TB_SEZ_GRUPPI (IDSEZIONE, IDGRUPPO, SGRUPPOSEZIONE) VALUES (?, 0, ?)"),
+        {m_idSezione, QStringLiteral("Tutti")}};
     for (const char* gruppo : {"Cassino Centro", "San Vittore del Lazio", "Cervaro"})
         istruzioni << IstruzioneSql{
             QStringLiteral("INSERT INTO TB_SEZ_GRUPPI (IDSEZIONE, SGRUPPOSEZIONE) VALUES (?, ?)"),

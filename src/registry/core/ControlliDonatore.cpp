@@ -25,25 +25,22 @@ RifiutoDonatore TesseraDuplicata() {
             QStringLiteral("Tessera Duplicata"), CampoDonatore::Tessera};
 }
 
-RifiutoDonatore TesseraGiaUtilizzata() {
-    return {QStringLiteral("ATTENZIONE! N° TESSERA già utilizzato."), kDonatori, CampoDonatore::Tessera};
-}
-
 std::optional<RifiutoDonatore> ControllaSalvataggio(const QVariantMap& valori, Archivio archivio) {
     if (valori.value(QStringLiteral("ITESSERA")).toInt() <= 0)
         return SenzaTessera();
     if (testo(valori, "SCOGNOME").isEmpty())
-        return RifiutoDonatore{QStringLiteral("Impossibile Proseguire senza aver inserito il Cognome"), kDonatori,
-                       CampoDonatore::Cognome};
+        return RifiutoDonatore{QStringLiteral("Impossibile Proseguire senza aver inserito il Cognome"),
+                               kDonatori, CampoDonatore::Cognome};
     const QString sesso = testo(valori, "SSESSO");
     if (sesso != QLatin1String("M") && sesso != QLatin1String("F"))
-        return RifiutoDonatore{QStringLiteral("Specificare Sesso Donatore"), kDonatori, CampoDonatore::Cognome};
+        return RifiutoDonatore{QStringLiteral("Specificare Sesso Donatore"), kDonatori,
+                               CampoDonatore::Cognome};
     if (archivio == Archivio::Donatori && !valori.value(QStringLiteral("DNATO_IL")).toDate().isValid())
         return RifiutoDonatore{QStringLiteral("Specificare Data di nascita del Donatore"), kDonatori,
-                       CampoDonatore::Cognome};
+                               CampoDonatore::Cognome};
     if (!testo(valori, "IDSGRUPPO").isEmpty() && testo(valori, "SRH").isEmpty())
-        return RifiutoDonatore{QStringLiteral("Specificare Il Fattore RH"), QStringLiteral("Gruppo Sanguigno"),
-                       CampoDonatore::Cognome};
+        return RifiutoDonatore{QStringLiteral("Specificare Il Fattore RH"),
+                               QStringLiteral("Gruppo Sanguigno"), CampoDonatore::Cognome};
     return std::nullopt;
 }
 

@@ -30,11 +30,9 @@ namespace ControlliDonatore {
 /// Refusal of a record without card number.
 RifiutoDonatore SenzaTessera();
 
-/// Refusal of a card number another donor holds (field validation).
+/// Refusal of a card number another donor holds, typed into the field or
+/// given to a donor being renumbered.
 RifiutoDonatore TesseraDuplicata();
-
-/// Refusal of a changed card number already in use (leaving the field).
-RifiutoDonatore TesseraGiaUtilizzata();
 
 /// The first save check the record fails, in the order card number,
 /// surname, sex, birth date (donor archive only), Rh of a given group.

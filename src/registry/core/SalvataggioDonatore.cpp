@@ -52,7 +52,7 @@ EsitoSalvataggio SalvataggioDonatore::Salva(const RichiestaSalvataggio& richiest
     TessereDonatori tessere(m_db);
     const bool rinumerato = !richiesta.inserimento && esito.tessera != richiesta.tesseraIniziale;
     if (rinumerato && tessere.Esiste(esito.tessera)) {
-        esito.rifiuto = ControlliDonatore::TesseraGiaUtilizzata();
+        esito.rifiuto = ControlliDonatore::TesseraDuplicata();
         return esito;
     }
     if (richiesta.inserimento && tessere.Esiste(esito.tessera))
@@ -62,9 +62,9 @@ EsitoSalvataggio SalvataggioDonatore::Salva(const RichiestaSalvataggio& richiest
     {
         Transazione transazione(m_db);
         if (!transazione.attiva()) {
-            esito.rifiuto =
-                RifiutoDonatore{QStringLiteral("Salvataggio non riuscito: ") + TestoErroreDonatore(transazione.errore()),
-                        QStringLiteral("Donatori")};
+            esito.rifiuto = RifiutoDonatore{QStringLiteral("Salvataggio non riuscito: ") +
+                                                TestoErroreDonatore(transazione.errore()),
+                                            QStringLiteral("Donatori")};
             return esito;
         }
         if (scrivi(richiesta, &errore) && transazione.conferma()) {
@@ -85,7 +85,7 @@ EsitoSalvataggio SalvataggioDonatore::Salva(const RichiestaSalvataggio& richiest
             return conflitto(esito.tessera);
         esito.rifiuto =
             RifiutoDonatore{QStringLiteral("Salvataggio del donatore non riuscito: nulla è stato scritto."),
-                    QStringLiteral("Donatori")};
+                            QStringLiteral("Donatori")};
         esito.rifiuto->testo += QLatin1Char('\n') + errore;
         return esito;
     }
@@ -97,12 +97,13 @@ EsitoSalvataggio SalvataggioDonatore::conflitto(int tessera) {
     EsitoSalvataggio esito;
     esito.tessera = tessera;
     esito.tesseraProposta = TessereDonatori(m_db).Proponi(m_recupero).tessera;
-    esito.rifiuto = RifiutoDonatore{QStringLiteral("Il n° Tessera %1 è stato appena assegnato ad un altro donatore "
-                                           "(forse da un'altra postazione). Proposto il n° Tessera %2: "
-                                           "salvare di nuovo per confermarlo.")
-                                .arg(tessera)
-                                .arg(esito.tesseraProposta),
-                            QStringLiteral("Tessera Duplicata"), CampoDonatore::Tessera};
+    esito.rifiuto =
+        RifiutoDonatore{QStringLiteral("Il n° Tessera %1 è stato appena assegnato ad un altro donatore "
+                                       "(forse da un'altra postazione). Proposto il n° Tessera %2: "
+                                       "salvare di nuovo per confermarlo.")
+                            .arg(tessera)
+                            .arg(esito.tesseraProposta),
+                        QStringLiteral("Tessera Duplicata"), CampoDonatore::Tessera};
     return esito;
 }
 

@@ -81,7 +81,9 @@ void GrigliaSpunte::titoliAttenuati(bool attenuati) {
 }
 
 // Ticking an award dates it today; clearing it empties the date. A date
-// typed by hand is kept as dd/mm/yyyy; one that is no date is refused.
+// typed by hand is kept as dd/mm/yyyy and ticks the award: a hand-over date
+// means it was handed over, and the save stores what the grid shows. One
+// that is no date is refused.
 void GrigliaSpunte::spuntaCambiata(QTableWidgetItem* cella) {
     if (m_caricando)
         return;
@@ -104,6 +106,8 @@ void GrigliaSpunte::spuntaCambiata(QTableWidgetItem* cella) {
         const QDate giorno = lettura.data().toDate();
         if (giorno.isValid() || cella->text().trimmed().isEmpty()) {
             data(cella, giorno);
+            if (giorno.isValid())
+                item(cella->row(), 1)->setCheckState(Qt::Checked);
         } else {
             cella->setText(cella->data(Qt::UserRole).toString());
             Messaggio(QStringLiteral("Data non valida: scrivere la data come gg/mm/aaaa."),

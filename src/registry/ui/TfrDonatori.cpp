@@ -1,14 +1,19 @@
 #include "TfrDonatori.h"
 
 #include "ArchivioDonatori.h"
+#include "BarraStatoDonatore.h"
 #include "CampoData.h"
+#include "ColoraCampo.h"
 #include "EseguiDialogo.h"
 #include "GrigliaSpunte.h"
 #include "GruppoDonatore.h"
 #include "Installazione.h"
 #include "Messaggio.h"
+#include "PannelloIntervalli.h"
+#include "PannelloNote.h"
 #include "SalvataggioDonatore.h"
 #include "SceltaCodice.h"
+#include "SchedaBenemerenze.h"
 #include "SchedaDonazioni.h"
 #include "Sessione.h"
 #include "StatoDonatore.h"
@@ -17,44 +22,26 @@
 #include "TfrmCambiaGruppoSezione.h"
 
 #include <QApplication>
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTabWidget>
-#include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
-
-struct StatoMostrato {
-    QString lettera;
-    QString didascalia;
-    QColor colore;
-};
-
-// The seven states of the selector, in its order, with the header's colour.
-const QList<StatoMostrato> kStati = {
-    {QStringLiteral("A"), QStringLiteral("Attivo"), QColor(0, 255, 0)},
-    {QStringLiteral("E"), QStringLiteral("Esami"), QColor(255, 128, 64)},
-    {QStringLiteral("S"), QStringLiteral("Sospeso"), QColor(255, 0, 0)},
-    {QStringLiteral("C"), QStringLiteral("Candidato"), QColor(255, 255, 0)},
-    {QStringLiteral("I"), QStringLiteral("Inattivo"), QColor(0, 0, 255)},
-    {QStringLiteral("X"), QStringLiteral("Ex"), QColor(202, 0, 0)},
-    {QStringLiteral("D"), QStringLiteral("Deceduto"), QColor(202, 0, 202)},
-};
-const QColor kNonVerificato(128, 128, 128);
 
 // Changing one of these is news for the provincial office.
 const QStringList kColonneDelGiornale = {QStringLiteral("IDSTATO"), QStringLiteral("SSESSO"),
@@ -116,7 +103,7 @@ TfrDonatori::TfrDonatori(const QString& modoArchivio, QWidget* parent, QSqlDatab
                                              {"SRH", "Rh"},
                                              {"SSESSO", "Sesso"},
                                              {"StaStGruppo1", "SottoGruppo 1"}})
-        filtrabili.append({QLatin1String(colonna), QLatin1String(etichetta)});
+        filtrabili.append({QLatin1String(colonna), QString::fromUtf8(etichetta)});
     impostaCampi(filtrabili);
     impostaCampoCalcolato(QStringLiteral("StaStGruppo1"), GruppoDonatore::EspressioneStaStGruppo1());
 
@@ -131,6 +118,7 @@ TfrDonatori::TfrDonatori(const QString& modoArchivio, QWidget* parent, QSqlDatab
     connect(tbSysForm, &TabellaDati::statoCambiato, this, &TfrDonatori::adattaAlloStato);
     connect(tbSysForm, &QAbstractItemModel::dataChanged, this, &TfrDonatori::valoreCambiato);
     resize(1100, 720);
+    occupaLArea();
 }
 
 QLineEdit* TfrDonatori::campo(const QString& colonna, int lunghezza) {
@@ -175,35 +163,14 @@ QComboBox* TfrDonatori::scelta(const QString& colonna, const QStringList& valori
 }
 
 QWidget* TfrDonatori::creaTestata() {
-    pnStato = new QWidget;
-    pnStato->setObjectName(QStringLiteral("pnStato"));
-    pnStato->setAutoFillBackground(true);
-    auto* riga = new QHBoxLayout(pnStato);
-    riga->setContentsMargins(6, 2, 6, 2);
-    auto* selettore = new QWidget;
-    selettore->setObjectName(QStringLiteral("dbrgStato"));
-    auto* griglia = new QGridLayout(selettore);
-    griglia->setContentsMargins(0, 0, 0, 0);
-    griglia->setVerticalSpacing(0);
-    dbrgStato = new QButtonGroup(this);
-    for (int i = 0; i < kStati.size(); ++i) {
-        auto* voce = new QRadioButton(kStati.at(i).didascalia);
-        dbrgStato->addButton(voce, i);
-        griglia->addWidget(voce, i / 4, i % 4);
-    }
-    connect(dbrgStato, &QButtonGroup::idClicked, this, &TfrDonatori::statoScelto);
-    selettore->setVisible(m_archivio == Archivio::Donatori);
-    riga->addWidget(selettore);
-    cbVerificato = new QCheckBox(QStringLiteral("Verificato"));
-    cbVerificato->installEventFilter(this);
-    connect(cbVerificato, &QCheckBox::clicked, this, &TfrDonatori::verificatoCliccato);
-    riga->addWidget(cbVerificato);
-    riga->addSpacing(30);
-    // Where the screen has room: filled by the donations tab.
-    lbProssima = new QLabel;
-    lbProssima->setObjectName(QStringLiteral("lbProssima"));
-    lbProssima->setWordWrap(true);
-    riga->addWidget(lbProssima, 1);
+    pnStato = new BarraStatoDonatore(m_archivio == Archivio::Donatori);
+    connect(pnStato, &BarraStatoDonatore::statoScelto, this, &TfrDonatori::statoScelto);
+    connect(pnStato, &BarraStatoDonatore::verificatoCliccato, this, &TfrDonatori::verificatoCliccato);
+    // "Verificato" saves the donor as soon as the mouse leaves it.
+    connect(pnStato, &BarraStatoDonatore::verificatoLasciato, this, [this] {
+        if (tbSysForm->inModifica())
+            Salva();
+    });
     return pnStato;
 }
 
@@ -214,9 +181,10 @@ QWidget* TfrDonatori::creaPannelloDonatore() {
         g->addWidget(new QLabel(testo), r, c, Qt::AlignRight);
     };
     etichetta(QStringLiteral("Codice :"), 0, 0);
-    g->addWidget(campo(QStringLiteral("ICODICE"), 0), 0, 1);
+    // Nine digits at most: every such number fits the integer columns.
+    g->addWidget(numero(QStringLiteral("ICODICE"), 9), 0, 1);
     etichetta(QStringLiteral("Tessera :"), 0, 2);
-    QLineEdit* tessera = campo(QStringLiteral("ITESSERA"), 0);
+    QLineEdit* tessera = numero(QStringLiteral("ITESSERA"), 9);
     connect(tessera, &QLineEdit::editingFinished, this, &TfrDonatori::tesseraLasciata);
     g->addWidget(tessera, 0, 3);
     etichetta(QStringLiteral("Cognome :"), 1, 0);
@@ -230,6 +198,7 @@ QWidget* TfrDonatori::creaPannelloDonatore() {
     edStaGruppo->setObjectName(QStringLiteral("StaGruppo"));
     edStaGruppo->setReadOnly(true);
     edStaGruppo->setMinimumWidth(170);
+    ColoraCampo(edStaGruppo);
     g->addWidget(edStaGruppo, 2, 3);
     etichetta(QStringLiteral("Data Iscrizione :"), 3, 0);
     g->addWidget(campoData(QStringLiteral("DISCRIZIONE")), 3, 1);
@@ -240,6 +209,7 @@ QWidget* TfrDonatori::creaPannelloDonatore() {
     edTotale->setObjectName(QStringLiteral("IDONAZIONI_TOT"));
     edTotale->setReadOnly(true);
     edTotale->setMaximumWidth(80);
+    ColoraCampo(edTotale);
     g->addWidget(edTotale, 4, 1);
     // Beside the total they make, rather than above the donations: the
     // tab has no height to spare on a small screen.
@@ -285,7 +255,9 @@ QWidget* TfrDonatori::creaPannelloDonatore() {
     r->addWidget(isCognome, 1, 2);
     g->addWidget(ricerca, 0, 4, 3, 1);
 
-    auto* pulsanti = new QHBoxLayout;
+    // Moves above, forms below: two short rows leave the fields their width,
+    // also with the section-group move shown.
+    auto* pulsanti = new QGridLayout;
     butSposta = new QPushButton(m_archivio == Archivio::Donatori ? QStringLiteral("-> Pensionati")
                                                                  : QStringLiteral("-> Donatori"));
     butSposta->setObjectName(QStringLiteral("butSposta"));
@@ -297,21 +269,48 @@ QWidget* TfrDonatori::creaPannelloDonatore() {
     butPermesso = new QPushButton(QStringLiteral("Permesso"));
     butDonazione = new QPushButton(QStringLiteral("Foglio Donazione"));
     butEsami = new QPushButton(QStringLiteral("Foglio Esami"));
-    pulsanti->addWidget(butSposta);
-    pulsanti->addWidget(butCambiaGruppoSezione);
+    pulsanti->addWidget(butSposta, 0, 0);
+    pulsanti->addWidget(butCambiaGruppoSezione, 0, 1);
     connect(butPermesso, &QPushButton::clicked, this, &TfrDonatori::permessoClick);
     connect(butDonazione, &QPushButton::clicked, this, &TfrDonatori::donazioneClick);
     connect(butEsami, &QPushButton::clicked, this, &TfrDonatori::esamiClick);
+    int colonna = 0;
     for (const auto& [stampa, modello] :
          {std::pair{butPermesso, "Permesso"}, {butDonazione, "Donazione"}, {butEsami, "Esami"}}) {
         stampa->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(stampa, &QPushButton::customContextMenuRequested, this,
                 [this, nome = QString::fromLatin1(modello)] { emit modelloDaModificare(nome); });
         stampa->setVisible(m_archivio == Archivio::Donatori);
-        pulsanti->addWidget(stampa);
+        pulsanti->addWidget(stampa, 1, colonna++);
     }
     g->addLayout(pulsanti, 3, 4, 2, 1);
     return pannello;
+}
+
+// A new donor's number is not his until he is saved: his intervals are
+// personalised only once he is.
+void TfrDonatori::mostraIntervalli() {
+    pnIntervalli->mostra(tessera(), tbSysForm->stato() == TabellaDati::Stato::Modifica,
+                         tbSysForm->riga() >= 0 && tbSysForm->stato() != TabellaDati::Stato::Inserimento &&
+                             !solaConsultazione());
+}
+
+// The notes are saved with the donor, so a donor being browsed is put in
+// edit first; cancelling the editor then drops that edit.
+void TfrDonatori::modificaNoteClick() {
+    if (tbSysForm->riga() < 0 || solaConsultazione())
+        return;
+    const bool perLeNote = !tbSysForm->inModifica();
+    if (perLeNote && !tbSysForm->Edit())
+        return;
+    const std::optional<QVariant> nuove = pnNote->modifica();
+    if (!nuove) {
+        if (perLeNote)
+            Annulla();
+        return;
+    }
+    tbSysForm->impostaValore(QStringLiteral("MNOTE"), *nuove);
+    pnNote->mostra(*nuove);
 }
 
 ContestoGiornale TfrDonatori::contesto() const {
@@ -342,10 +341,15 @@ void TfrDonatori::aggiornaScheda() {
     }
     edStaGruppo->setText(
         GruppoDonatore::StaGruppo(valori, GruppoDonatore::StaStGruppo1(valori, descrizioni)));
+    // The group comes first, the sub-groups after: a long value shows its beginning.
+    edStaGruppo->setCursorPosition(0);
     edTotale->setText(valori.value(QStringLiteral("IDONAZIONI_TOT")).toString());
-    mostraNote(valori.value(QStringLiteral("MNOTE")));
+    pnNote->mostra(valori.value(QStringLiteral("MNOTE")));
 
-    const int numero = tessera();
+    // A new donor's rows are made when he is saved: until then his grids
+    // are empty, whatever a former holder of the number left behind.
+    const bool inserimento = tbSysForm->stato() == TabellaDati::Stato::Inserimento;
+    const int numero = inserimento ? 0 : tessera();
     QList<GrigliaSpunte::Riga> righe;
     q.prepare(QStringLiteral("SELECT A.IDTIPODONAZ, T.SDESCRIZIONE, A.BABILITATO FROM TB_ABILITAZIONI A "
                              "JOIN TB_TIPODONAZIONI T ON T.IDTIPODONAZ = A.IDTIPODONAZ WHERE A.ITESSERA = ? "
@@ -359,51 +363,24 @@ void TfrDonatori::aggiornaScheda() {
                           {}});
     }
     grdAbilitazioni->carica(righe);
-    righe.clear();
-    q.prepare(QStringLiteral("SELECT IDTRAGUARDO, SBENEMERENZA, BCONSEGNATA, DCONSEGNA FROM TB_BENEMERENZE "
-                             "WHERE ITESSERA = ? ORDER BY SBENEMERENZA"));
-    q.addBindValue(numero);
-    if (q.exec()) {
-        while (q.next())
-            righe.append({q.value(0), q.value(1).toString().trimmed(),
-                          q.value(2).toString().trimmed() == QLatin1String("S"), q.value(3).toDate()});
-    }
-    dbgBenemerenze->carica(righe);
+    tsBenemerenze->carica(numero);
     if (m_archivio == Archivio::Donatori) {
-        caricaIntervalli();
-        if (!tbSysForm->inModifica())
-            tsDonazioni->carica(tbSysForm->stato() == TabellaDati::Stato::Inserimento ? 0 : numero);
+        mostraIntervalli();
+        // A donor in edit keeps the donations shown; a new one has none.
+        if (inserimento || !tbSysForm->inModifica())
+            tsDonazioni->carica(numero);
     }
-    const bool vuole =
-        valori.value(QStringLiteral("BBENEMERENZE")).toString().trimmed() != QLatin1String("N");
-    dbckVuoleBenemerenze->setChecked(vuole);
-    dbgBenemerenze->titoliAttenuati(!vuole);
-    cbVerificato->setChecked(valori.value(QStringLiteral("BVERIFICATO")).toString().trimmed() ==
-                             QLatin1String("S"));
-    const QString stato = valori.value(QStringLiteral("IDSTATO")).toString().trimmed();
-    dbrgStato->setExclusive(false);
-    for (int i = 0; i < kStati.size(); ++i)
-        dbrgStato->button(i)->setChecked(kStati.at(i).lettera == stato);
-    dbrgStato->setExclusive(true);
-    coloraTestata();
+    tsBenemerenze->mostraVuole(valori.value(QStringLiteral("BBENEMERENZE")).toString().trimmed() !=
+                               QLatin1String("N"));
+    pnStato->mostra(valori.value(QStringLiteral("IDSTATO")).toString().trimmed(),
+                    valori.value(QStringLiteral("BVERIFICATO")));
     adattaAlloStato();
     m_aggiornando = false;
 }
 
 void TfrDonatori::coloraTestata() {
-    QPalette tavolozza = pnStato->palette();
-    const QString stato = tbSysForm->valore(QStringLiteral("IDSTATO")).toString().trimmed();
-    QColor colore(0, 255, 0);
-    for (const StatoMostrato& s : kStati) {
-        if (s.lettera == stato)
-            colore = s.colore;
-    }
-    if (stato == QLatin1String("P"))
-        colore = palette().color(QPalette::Window);
-    if (!StatoDonatore::Modificabile(tbSysForm->valore(QStringLiteral("BVERIFICATO"))))
-        colore = kNonVerificato;
-    tavolozza.setColor(QPalette::Window, colore);
-    pnStato->setPalette(tavolozza);
+    pnStato->colora(tbSysForm->valore(QStringLiteral("IDSTATO")).toString().trimmed(),
+                    tbSysForm->valore(QStringLiteral("BVERIFICATO")));
 }
 
 // What the operator may do depends on the table's state and, while browsing,
@@ -412,19 +389,20 @@ void TfrDonatori::adattaAlloStato() {
     const bool modifica = tbSysForm->inModifica();
     for (QLineEdit* casella : {ISCodice, ISTessera, isCognome})
         casella->setEnabled(!modifica);
-    for (QAbstractButton* voce : dbrgStato->buttons())
-        voce->setEnabled(modifica);
-    dbckVuoleBenemerenze->setEnabled(modifica);
+    pnStato->impostaModificabile(modifica);
     grdAbilitazioni->impostaModificabile(modifica);
-    dbgBenemerenze->impostaModificabile(modifica);
+    tsBenemerenze->impostaModificabile(modifica);
     butSposta->setEnabled(!modifica && tbSysForm->riga() >= 0);
     butCambiaGruppoSezione->setEnabled(!modifica && tbSysForm->riga() >= 0);
-    btModificaNote->setEnabled(
+    pnNote->btModificaNote->setEnabled(
         tbSysForm->riga() >= 0 && !solaConsultazione() &&
         (modifica || StatoDonatore::Modificabile(tbSysForm->valore(QStringLiteral("BVERIFICATO")))));
     btConsegnati->setEnabled(tbSysForm->riga() >= 0 && tbSysForm->stato() != TabellaDati::Stato::Inserimento);
-    for (const char* colonna : {"IDONAZIONI_INI", "IINDDONAZIONI"})
-        campi.value(QLatin1String(colonna))->setEnabled(modifica);
+    for (const char* colonna : {"IDONAZIONI_INI", "IINDDONAZIONI"}) {
+        QWidget* conteggio = campi.value(QLatin1String(colonna));
+        conteggio->setEnabled(modifica);
+        ColoraCampo(conteggio);
+    }
     tsDonazioni->impostaDonatore({tessera(), tbSysForm->valore(QStringLiteral("IDSTATO")).toString(),
                                   tbSysForm->valore(QStringLiteral("BVERIFICATO")),
                                   tbSysForm->valore(QStringLiteral("DNATO_IL")).toDate()},
@@ -449,11 +427,12 @@ void TfrDonatori::tbSysFormAfterEdit() {
     m_valoriIniziali = valoriDi(tbSysForm->record(tbSysForm->riga()));
     m_tesseraRecuperata = 0;
     if (m_archivio == Archivio::Donatori)
-        caricaIntervalli();
+        mostraIntervalli();
 }
 
 void TfrDonatori::tbSysFormNewRecord() {
     TfrSysDBForm::tbSysFormNewRecord();
+    m_inserimentoAperto = true;
     const PropostaTessera proposta = TessereDonatori(db()).Proponi(sessione().RecuperoTessere);
     m_tesseraRecuperata = proposta.recuperata;
     tbSysForm->impostaValore(QStringLiteral("ITESSERA"), proposta.tessera);
@@ -506,8 +485,7 @@ std::optional<bool> TfrDonatori::tbSysFormScriviRiga() {
     richiesta.statoScelto = m_statoScelto;
     for (const GrigliaSpunte::Riga& riga : grdAbilitazioni->cambiate())
         richiesta.abilitazioni.insert(riga.chiave.toString(), riga.spuntata);
-    for (const GrigliaSpunte::Riga& riga : dbgBenemerenze->cambiate())
-        richiesta.benemerenze.append({riga.chiave.toInt(), riga.spuntata, riga.data});
+    richiesta.benemerenze = tsBenemerenze->cambiate();
     const EsitoSalvataggio esito =
         SalvataggioDonatore(db(), contesto(), sessione().OperatoreCorrente, sessione().RecuperoTessere)
             .Salva(richiesta);
@@ -537,26 +515,28 @@ std::optional<bool> TfrDonatori::tbSysFormScriviRiga() {
 
 void TfrDonatori::tbSysFormAfterPost() {
     TfrSysDBForm::tbSysFormAfterPost();
+    m_inserimentoAperto = false;
     m_donatoreCambiato = false;
     m_statoScelto = false;
     m_perVerifica = false;
     aggiornaScheda();
 }
 
-void TfrDonatori::Annulla() {
-    if (tbSysForm->inModifica() && tessera() <= 0) {
-        mostraRifiuto(ControlliDonatore::SenzaTessera());
-        return;
-    }
-    if (tbSysForm->stato() == TabellaDati::Stato::Inserimento) {
-        QString errore;
-        ArchivioDonatori(db(), contesto()).AnnullaInserimento(tessera(), &errore);
-    }
-    TfrSysDBForm::Annulla();
-}
-
+// However the insert ended without a save ("Annulla", Escape, or "Salva"
+// with nothing typed), the proposed number goes back, so the next proposal
+// does not skip it. A cancel is never refused: a mistyped card number must
+// not trap the operator in the insert.
 void TfrDonatori::tbSysFormAfterCancel() {
     TfrSysDBForm::tbSysFormAfterCancel();
+    if (m_inserimentoAperto) {
+        m_inserimentoAperto = false;
+        QString errore;
+        if (!ArchivioDonatori(db(), contesto()).AnnullaInserimento(m_tesseraIniziale, &errore))
+            MessaggioConDettagli(
+                QStringLiteral("Il n° Tessera proposto non è stato restituito: il prossimo potrebbe saltarne "
+                               "uno."),
+                windowTitle(), errore);
+    }
     m_donatoreCambiato = false;
     m_statoScelto = false;
     m_perVerifica = false;
@@ -589,7 +569,7 @@ void TfrDonatori::tesseraLasciata() {
     if (tessere.Esiste(scritta)) {
         casella->setText(QString::number(m_tesseraIniziale));
         tbSysForm->impostaValore(QStringLiteral("ITESSERA"), m_tesseraIniziale);
-        mostraRifiuto(ControlliDonatore::TesseraGiaUtilizzata());
+        mostraRifiuto(ControlliDonatore::TesseraDuplicata());
         return;
     }
     if (tessere.Recuperabile(scritta))
@@ -597,9 +577,11 @@ void TfrDonatori::tesseraLasciata() {
 }
 
 void TfrDonatori::telefonoLasciato(const QString& colonna) {
-    if (!tbSysForm->inModifica())
-        return;
     const auto* casella = static_cast<QLineEdit*>(campi.value(colonna));
+    // The field lost the keyboard to a window that opened over it, the
+    // other number's warning among them: the operator has not left it.
+    if (std::exchange(m_telefonoCoperto, nullptr) == casella || !tbSysForm->inModifica())
+        return;
     if (const auto avviso = ControlliDonatore::ControllaTelefono(colonna, casella->text().trimmed()))
         Messaggio(avviso->testo, avviso->titolo, Pulsanti::Ok, Icona::Errore);
 }
@@ -610,10 +592,9 @@ void TfrDonatori::cerca(const QString& colonna, const QString& testo) {
     tbSysForm->Locate(colonna, testo.trimmed().toInt());
 }
 
-void TfrDonatori::statoScelto(int indice) {
-    if (m_aggiornando || !tbSysForm->inModifica() || indice < 0 || indice >= kStati.size())
+void TfrDonatori::statoScelto(const QString& stato) {
+    if (m_aggiornando || !tbSysForm->inModifica())
         return;
-    const QString stato = kStati.at(indice).lettera;
     tbSysForm->impostaValore(QStringLiteral("IDSTATO"), stato);
     m_donatoreCambiato = true;
     // The exams or suspension entry and the state date go with the save, so
@@ -624,14 +605,14 @@ void TfrDonatori::statoScelto(int indice) {
 
 void TfrDonatori::verificatoCliccato(bool spuntato) {
     if (tbSysForm->riga() < 0 || solaConsultazione()) {
-        cbVerificato->setChecked(!spuntato);
+        pnStato->cbVerificato->setChecked(!spuntato);
         return;
     }
     if (!tbSysForm->inModifica()) {
         m_perVerifica = true;
         if (!tbSysForm->Edit()) {
             m_perVerifica = false;
-            cbVerificato->setChecked(!spuntato);
+            pnStato->cbVerificato->setChecked(!spuntato);
             return;
         }
     }
@@ -643,10 +624,20 @@ void TfrDonatori::verificatoCliccato(bool spuntato) {
     coloraTestata();
 }
 
-// "Verificato" saves the donor as soon as the mouse leaves it.
+// A telephone field that loses the keyboard to a window opened over it has
+// not been left (see telefonoLasciato).
 bool TfrDonatori::eventFilter(QObject* oggetto, QEvent* evento) {
-    if (oggetto == cbVerificato && evento->type() == QEvent::Leave && tbSysForm->inModifica())
-        Salva();
+    for (const char* colonna : {"STELEFONO", "STELEFONO2"}) {
+        if (oggetto != campi.value(QLatin1String(colonna)))
+            continue;
+        if (evento->type() == QEvent::FocusIn)
+            m_telefonoCoperto = nullptr;
+        if (evento->type() == QEvent::FocusOut) {
+            const Qt::FocusReason motivo = static_cast<QFocusEvent*>(evento)->reason();
+            if (motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason)
+                m_telefonoCoperto = static_cast<QWidget*>(oggetto);
+        }
+    }
     return TfrSysDBForm::eventFilter(oggetto, evento);
 }
 

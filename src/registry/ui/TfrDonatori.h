@@ -6,18 +6,17 @@
 
 #include <QMap>
 
+class BarraStatoDonatore;
 class CampoData;
 class GrigliaSpunte;
-class QButtonGroup;
-class QCheckBox;
+class PannelloIntervalli;
+class PannelloNote;
 class QComboBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
-class QTableWidget;
-class QTextEdit;
 class QTimer;
+class SchedaBenemerenze;
 class SchedaDonazioni;
 
 /// "Scheda Donatore" / "Scheda Pensionato": the donor register, one donor at
@@ -31,23 +30,19 @@ public:
 
     Archivio archivio() const { return m_archivio; }
 
-    QWidget* pnStato;
-    QButtonGroup* dbrgStato;
-    QCheckBox* cbVerificato;
+    /// The coloured bar: state selector, "Verificato", next eligible dates.
+    BarraStatoDonatore* pnStato;
     QLineEdit* ISCodice;
     QLineEdit* ISTessera;
     QLineEdit* isCognome;
     QLineEdit* edStaGruppo;
     QLineEdit* edTotale;
-    /// The next eligible date of each counting type and the year's donations.
-    QLabel* lbProssima;
     QPushButton* butSposta;
     QPushButton* butCambiaGruppoSezione;
     QPushButton* butPermesso;
     QPushButton* butDonazione;
     QPushButton* butEsami;
     QPushButton* btConsegnati;
-    QPushButton* btModificaNote;
     /// "Esp. Web", for the service operator only.
     QPushButton* btEspWeb;
     QTabWidget* pcDettagli;
@@ -55,11 +50,11 @@ public:
     /// The tab "Donazioni"; after a saved donation the tube labels are offered.
     SchedaDonazioni* tsDonazioni;
     GrigliaSpunte* grdAbilitazioni;
-    QTableWidget* grdIntervalli;
-    QPushButton* btPersonalizza;
-    GrigliaSpunte* dbgBenemerenze;
-    QCheckBox* dbckVuoleBenemerenze;
-    QTextEdit* edNote;
+    PannelloIntervalli* pnIntervalli;
+    /// The tab "Benemerenze".
+    SchedaBenemerenze* tsBenemerenze;
+    /// The tab "Note".
+    PannelloNote* pnNote;
     /// The bound fields by column.
     QMap<QString, QWidget*> campi;
 
@@ -79,7 +74,6 @@ signals:
     void modelloDaModificare(const QString& modello);
 
 public:
-    void Annulla() override;
     bool tbSysFormBeforeEdit() override;
     void tbSysFormAfterEdit() override;
     void tbSysFormNewRecord() override;
@@ -107,7 +101,7 @@ private:
     void aggiornaScheda();
     void adattaAlloStato();
     void coloraTestata();
-    void statoScelto(int indice);
+    void statoScelto(const QString& stato);
     void verificatoCliccato(bool spuntato);
     void tesseraLasciata();
     void telefonoLasciato(const QString& colonna);
@@ -117,12 +111,8 @@ private:
     void cambiaGruppo();
     void consegnatiClick();
     void espWebClick();
-    void mostraNote(const QVariant& note);
     void modificaNoteClick();
-    QWidget* creaIntervalli();
-    void caricaIntervalli();
-    void personalizzaClick();
-    void intervalloCambiato(int riga, int colonna);
+    void mostraIntervalli();
     void valoreCambiato(const QModelIndex& primo, const QModelIndex& ultimo);
     void mostraRifiuto(const RifiutoDonatore& rifiuto);
 
@@ -139,6 +129,10 @@ private:
     /// The state selector was used during this edit (see RichiestaSalvataggio).
     bool m_statoScelto = false;
     bool m_perVerifica = false;
+    /// The telephone field that lost the keyboard to a window opened over it.
+    const QWidget* m_telefonoCoperto = nullptr;
+    /// An insert began and has been neither saved nor dropped yet.
+    bool m_inserimentoAperto = false;
     bool m_aggiornando = false;
     Operazione m_operazione = Operazione::Inserimento;
 };

@@ -1,15 +1,18 @@
 // The tabbed panels of the donor screen: "Dettagli" (blood group, donations,
 // enabled types, intervals) and the personal data, notes and awards.
+#include "BarraStatoDonatore.h"
 #include "CampoData.h"
 #include "GrigliaSpunte.h"
 #include "Installazione.h"
+#include "PannelloIntervalli.h"
+#include "PannelloNote.h"
 #include "SceltaCodice.h"
+#include "SchedaBenemerenze.h"
 #include "SchedaDonazioni.h"
 #include "Sessione.h"
 #include "TfrDonatori.h"
 #include "TfrStampaEtichette.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -21,7 +24,6 @@
 #include <QScrollArea>
 #include <QSqlQuery>
 #include <QTabWidget>
-#include <QTextEdit>
 #include <QVBoxLayout>
 
 QWidget* TfrDonatori::creaDettagli() {
@@ -83,7 +85,7 @@ QWidget* TfrDonatori::creaDettagli() {
         tbSysForm->Aggiorna();
         aggiornaScheda();
     });
-    connect(tsDonazioni, &SchedaDonazioni::prossimeLette, lbProssima, &QLabel::setText);
+    connect(tsDonazioni, &SchedaDonazioni::prossimeLette, pnStato, &BarraStatoDonatore::mostraProssime);
     // A donation of today whose type prints labels: the tube labels are offered.
     connect(tsDonazioni, &SchedaDonazioni::donazioneSalvata, this,
             [this](int numero) { OffriEtichetteDonazione(db(), numero, this); });
@@ -95,11 +97,11 @@ QWidget* TfrDonatori::creaDettagli() {
     connect(grdAbilitazioni, &GrigliaSpunte::cambiata, tbSysForm, &TabellaDati::segnaToccata);
     pcDettagli->addTab(grdAbilitazioni, QStringLiteral("Abilitazioni"));
 
-    QWidget* intervalli = creaIntervalli();
-    pcDettagli->addTab(intervalli, QStringLiteral("Intervalli"));
+    pnIntervalli = new PannelloIntervalli(db(), windowTitle());
+    pcDettagli->addTab(pnIntervalli, QStringLiteral("Intervalli"));
     if (m_archivio == Archivio::Pensionati) {
-        for (QWidget* scheda :
-             {static_cast<QWidget*>(tsDonazioni), static_cast<QWidget*>(grdAbilitazioni), intervalli})
+        for (QWidget* scheda : {static_cast<QWidget*>(tsDonazioni), static_cast<QWidget*>(grdAbilitazioni),
+                                static_cast<QWidget*>(pnIntervalli)})
             pcDettagli->removeTab(pcDettagli->indexOf(scheda));
     } else {
         pcDettagli->setCurrentWidget(tsDonazioni);
@@ -141,6 +143,7 @@ QWidget* TfrDonatori::creaPersonali() {
     for (const auto& [colonna, etichetta, col] :
          {std::tuple{"STELEFONO", "Telefono :", 0}, {"STELEFONO2", "Cellulare :", 2}}) {
         QLineEdit* telefono = campo(QLatin1String(colonna), 15);
+        telefono->installEventFilter(this);
         connect(telefono, &QLineEdit::editingFinished, this,
                 [this, c = QString::fromLatin1(colonna)] { telefonoLasciato(c); });
         coppia(QLatin1String(etichetta), telefono, col);
@@ -170,33 +173,17 @@ QWidget* TfrDonatori::creaPersonali() {
     scorrimento->setFrameShape(QFrame::NoFrame);
     pcPersonali->addTab(scorrimento, QStringLiteral("Dati Personali"));
 
-    auto* note = new QWidget;
-    auto* n = new QVBoxLayout(note);
-    edNote = new QTextEdit;
-    edNote->setObjectName(QStringLiteral("MNOTE"));
-    edNote->setReadOnly(true);
-    n->addWidget(edNote);
-    btModificaNote = new QPushButton(QStringLiteral("Modifica Note"));
-    btModificaNote->setObjectName(QStringLiteral("btModificaNote"));
-    connect(btModificaNote, &QPushButton::clicked, this, &TfrDonatori::modificaNoteClick);
-    n->addWidget(btModificaNote, 0, Qt::AlignRight);
-    pcPersonali->addTab(note, QStringLiteral("Note"));
+    pnNote = new PannelloNote;
+    connect(pnNote, &PannelloNote::modificaChiesta, this, &TfrDonatori::modificaNoteClick);
+    pcPersonali->addTab(pnNote, QStringLiteral("Note"));
 
-    auto* benemerenze = new QWidget;
-    auto* b = new QVBoxLayout(benemerenze);
-    dbckVuoleBenemerenze = new QCheckBox(QStringLiteral("Vuole ricevere benemerenze"));
-    dbckVuoleBenemerenze->setObjectName(QStringLiteral("dbckVuoleBenemerenze"));
-    connect(dbckVuoleBenemerenze, &QCheckBox::clicked, this, [this](bool spuntato) {
+    tsBenemerenze = new SchedaBenemerenze(db());
+    connect(tsBenemerenze, &SchedaBenemerenze::vuoleCambiato, this, [this](bool vuole) {
         tbSysForm->impostaValore(QStringLiteral("BBENEMERENZE"),
-                                 spuntato ? QStringLiteral("S") : QStringLiteral("N"));
-        dbgBenemerenze->titoliAttenuati(!spuntato);
+                                 vuole ? QStringLiteral("S") : QStringLiteral("N"));
     });
-    dbgBenemerenze = new GrigliaSpunte(
-        {QStringLiteral("Benemerenza"), QStringLiteral("Consegnata"), QStringLiteral("Data Consegna")});
-    dbgBenemerenze->setObjectName(QStringLiteral("dbgBenemerenze"));
-    connect(dbgBenemerenze, &GrigliaSpunte::cambiata, tbSysForm, &TabellaDati::segnaToccata);
-    b->addWidget(dbgBenemerenze);
-    b->addWidget(dbckVuoleBenemerenze);
-    pcPersonali->addTab(benemerenze, QStringLiteral("Benemerenze"));
+    // Ticks alone are a change the save must write.
+    connect(tsBenemerenze, &SchedaBenemerenze::cambiata, tbSysForm, &TabellaDati::segnaToccata);
+    pcPersonali->addTab(tsBenemerenze, QStringLiteral("Benemerenze"));
     return pcPersonali;
 }

@@ -43,6 +43,11 @@ void DelegatoCampi::setModelData(QWidget* campo, QAbstractItemModel* modello,
             modello->setData(indice, note->toHtml());
         return;
     }
+    // A field that cannot read what was typed (a date that is no date)
+    // keeps the stored value; the field itself tells the operator.
+    const QVariant leggibile = campo->property("testoLeggibile");
+    if (leggibile.isValid() && !leggibile.toBool())
+        return;
     const QMetaProperty proprieta = campo->metaObject()->userProperty();
     if (proprieta.isValid())
         modello->setData(indice, proprieta.read(campo));

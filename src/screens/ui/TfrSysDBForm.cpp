@@ -80,6 +80,26 @@ protected:
     }
 };
 
+// A bound field's own Escape (the mapper's delegate takes the key to put
+// the field's value back) would hide the screen's: while the row is edited
+// or inserted, Escape from any field drops the edit, as "Annulla" does.
+class EscapeAnnulla : public QObject {
+public:
+    EscapeAnnulla(const TabellaDati* tabella, QObject* genitore) : QObject(genitore), m_tabella(tabella) {}
+
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override {
+        // Left unaccepted, the key goes on to the screen's shortcut.
+        return evento->type() == QEvent::ShortcutOverride &&
+                       static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Escape && m_tabella->inModifica()
+                   ? true
+                   : QObject::eventFilter(oggetto, evento);
+    }
+
+private:
+    const TabellaDati* m_tabella;
+};
+
 int primaColonnaVisibile(const QTableView* griglia, const QAbstractItemModel* modello, int riga) {
     int prima = -1;
     for (int v = 0; v < griglia->horizontalHeader()->count(); ++v) {
@@ -188,8 +208,13 @@ QMdiSubWindow* TfrSysDBForm::apri(TfrSysDBForm* maschera, QMdiArea* area) {
     maschera->m_dimensionePreferita = dimensione;
     QMdiSubWindow* finestra = area->addSubWindow(maschera);
     finestra->setAttribute(Qt::WA_DeleteOnClose);
-    // Never larger than the area it opens in.
-    if (dimensione.isValid())
+    if (maschera->m_occupaArea) {
+        // The widgets are never squeezed below what they need, as long as
+        // the area has room for it.
+        finestra->setMinimumSize(finestra->minimumSizeHint().boundedTo(area->viewport()->size()));
+        finestra->resize(area->viewport()->size());
+    } else if (dimensione.isValid())
+        // Never larger than the area it opens in.
         finestra->resize(
             (dimensione.grownBy(finestra->contentsMargins()) +
              QSize(0, finestra->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, finestra)))
@@ -323,7 +348,7 @@ void TfrSysDBForm::FormCreate() {
         cornice->setGeometry(geometria);
     if (salvate.value(chiaveImpostazioni(QStringLiteral("Massimizzata")), false).toBool())
         cornice->setWindowState(cornice->windowState() | Qt::WindowMaximized);
-    else if (cornice->screen())
+    else if (cornice->screen() && !m_occupaArea)
         cornice->resize(
             GeometriaMaschera::ridotta(cornice->size(), cornice->screen()->availableGeometry().size()));
     // A size remembered on a larger screen or main window is cut to the area.
@@ -545,10 +570,12 @@ void TfrSysDBForm::collegaCampo(QWidget* campo, const QString& colonna) {
     if (!m_colori) {
         m_colori = new ColorazioneCampi(this);
         m_invio = new InvioPassaOltre(this);
+        m_escape = new EscapeAnnulla(tbSysForm, this);
     }
     m_colori->segui({campo});
     if (!qobject_cast<QTextEdit*>(campo))
         campo->installEventFilter(m_invio);
+    campo->installEventFilter(m_escape);
     adattaCampi();
 }
 
@@ -593,9 +620,12 @@ void TfrSysDBForm::adattaCampi() {
     // Typing changes nothing while browsing: the fields open only in edit.
     const bool aperti = tbSysForm->inModifica() && !tbSysForm->solaLettura();
     for (QWidget* campo : std::as_const(m_campiCollegati)) {
-        if (auto* riga = qobject_cast<QLineEdit*>(campo))
+        if (auto* riga = qobject_cast<QLineEdit*>(campo)) {
             riga->setReadOnly(!aperti);
-        else if (auto* testo = qobject_cast<QTextEdit*>(campo))
+            // A value longer than its field shows its beginning, not its end.
+            if (!riga->hasFocus())
+                riga->setCursorPosition(0);
+        } else if (auto* testo = qobject_cast<QTextEdit*>(campo))
             testo->setReadOnly(!aperti);
         else if (auto* numero = qobject_cast<QAbstractSpinBox*>(campo))
             numero->setReadOnly(!aperti);

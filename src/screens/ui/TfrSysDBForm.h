@@ -152,6 +152,10 @@ protected:
     /// Sets the screen's limit in place of its TB_FORMS row (call after the
     /// base's FormCreate): a screen meant for consultation only uses -1.
     void impostaLivelloMinimo(int livello) { m_livelloMinimo = livello; }
+    /// A screen meant to be worked in all day: its first opening takes the
+    /// whole of the main window's area, and its window never squeezes the
+    /// widgets below the size they need (within the area).
+    void occupaLArea() { m_occupaArea = true; }
     /// Where a descendant puts its widgets, between the navigator and rgOrdina.
     QVBoxLayout* layoutCorpo() const { return m_corpo; }
     /// Shows tbSysForm in the grid, its current row following the table's;
@@ -222,10 +226,12 @@ private:
     QList<QWidget*> m_campiCollegati;
     ColorazioneCampi* m_colori = nullptr;
     QObject* m_invio = nullptr;
+    QObject* m_escape = nullptr;
     QTableView* m_griglia = nullptr;
     QShortcut* m_esc = nullptr;
     QString m_filtroBase;
     QSize m_dimensionePreferita;
+    bool m_occupaArea = false;
     int m_livelloMinimo = 10;
     int m_ritornoRicordato = 0;
     bool m_modificato = false;

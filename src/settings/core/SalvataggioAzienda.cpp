@@ -50,22 +50,8 @@ bool SalvataggioAzienda::dopoSalvataggio(const QSqlRecord& riga, QString* errore
     const int idSezione = riga.value(QStringLiteral("IDSEZIONE")).toInt();
     if (idSezione == 0)
         return true;
-    QSqlQuery q(m_db);
-    if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM TB_SEZ_GRUPPI WHERE IDGRUPPO = 0")) || !q.next()) {
-        *errore = TestoErrore(q.lastError());
+    if (!assicuraGruppoTutti(idSezione, errore))
         return false;
-    }
-    if (q.value(0).toInt() == 0) {
-        QSqlQuery inserisci(m_db);
-        inserisci.prepare(QStringLiteral(
-            "INSERT INTO TB_SEZ_GRUPPI (IDSEZIONE, IDGRUPPO, SGRUPPOSEZIONE) VALUES (?, 0, ?)"));
-        inserisci.addBindValue(idSezione);
-        inserisci.addBindValue(kNomeGruppoTutti);
-        if (!inserisci.exec()) {
-            *errore = TestoErrore(inserisci.lastError());
-            return false;
-        }
-    }
     if (!presidenteCambiato(riga))
         return true;
     GiornaleEsportazioni giornale(m_db, {idSezione, 0, {}});
@@ -73,4 +59,23 @@ bool SalvataggioAzienda::dopoSalvataggio(const QSqlRecord& riga, QString* errore
         return false;
     ricorda(riga);
     return true;
+}
+
+bool SalvataggioAzienda::assicuraGruppoTutti(int idSezione, QString* errore) {
+    QSqlQuery q(m_db);
+    if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM TB_SEZ_GRUPPI WHERE IDGRUPPO = 0")) || !q.next()) {
+        *errore = TestoErrore(q.lastError());
+        return false;
+    }
+    if (q.value(0).toInt() > 0)
+        return true;
+    QSqlQuery inserisci(m_db);
+    inserisci.prepare(
+        QStringLiteral("INSERT INTO TB_SEZ_GRUPPI (IDSEZIONE, IDGRUPPO, SGRUPPOSEZIONE) VALUES (?, 0, ?)"));
+    inserisci.addBindValue(idSezione);
+    inserisci.addBindValue(kNomeGruppoTutti);
+    if (inserisci.exec())
+        return true;
+    *errore = TestoErrore(inserisci.lastError());
+    return false;
 }

@@ -43,6 +43,10 @@ public:
     /// fails; a failed journal row is tried again at the next save.
     bool dopoSalvataggio(const QSqlRecord& riga, QString* errore);
 
+    /// Creates the group 0 "Tutti" of the section when no group 0 exists:
+    /// without it an operator could reach only the donors of a named group.
+    bool assicuraGruppoTutti(int idSezione, QString* errore);
+
 private:
     QSqlDatabase m_db;
     LunghezzeColonne m_lunghezze;

@@ -366,6 +366,11 @@ void TfrOpzioni::btOKClick() {
                   Pulsanti::Ok, Icona::Errore);
     if (tbSysForm->inModifica() && !Salva())
         return;
+    // Also when nothing on the page was changed: the section has its
+    // whole-section group whatever the way it was made.
+    if (!m_salvataggio.assicuraGruppoTutti(idSezione(), &errore))
+        MessaggioConDettagli(QStringLiteral("Impossibile creare il gruppo \"Tutti\" della sezione."),
+                             SalvataggioAzienda::kTitolo, errore);
     if (tsConfigurazione->caricata() && !tsConfigurazione->salva(&errore))
         Messaggio(errore, windowTitle(), Pulsanti::Ok, Icona::Errore);
     CaricaImpostazioni(db());

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QTableView>
@@ -102,10 +103,17 @@ TfrNucleiFamigl::TfrNucleiFamigl(QWidget* parent, QSqlDatabase db)
         tendina->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         tendina->setMinimumContentsLength(colonna == kCognome ? 20 : 8);
         tendina->installEventFilter(this);
-        connect(tendina, &QComboBox::activated, this, [this, tendina](int riga) {
-            scegliDonatore(m_candidati->index(riga, kTessera).data().toInt());
-        });
+        connect(tendina, &QComboBox::activated, this,
+                [this](int riga) { scegliDonatore(m_candidati->index(riga, kTessera).data().toInt()); });
     }
+    // The card drop-down takes the number typed, exactly: no completion
+    // that would turn "11" into "111", no new entry added to the list.
+    cbTessera->setEditable(true);
+    cbTessera->setInsertPolicy(QComboBox::NoInsert);
+    cbTessera->setCompleter(nullptr);
+    cbTessera->lineEdit()->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), cbTessera));
+    connect(cbTessera->lineEdit(), &QLineEdit::editingFinished, this, &TfrNucleiFamigl::tesseraDigitata);
     scelta->addWidget(new QLabel(QStringLiteral("Tessera :")));
     scelta->addWidget(cbTessera);
     scelta->addWidget(new QLabel(QStringLiteral("Codice :")));
@@ -213,12 +221,40 @@ void TfrNucleiFamigl::aggiornaFamigliari() {
 }
 
 int TfrNucleiFamigl::donatoreScelto() const {
+    if (m_tesseraFuoriElenco != 0)
+        return m_tesseraFuoriElenco;
     return cbTessera->currentIndex() >= 0
                ? m_candidati->index(cbTessera->currentIndex(), kTessera).data().toInt()
                : 0;
 }
 
+// The number typed chooses that donor and no other. One who is not offered
+// (already in a family) is chosen all the same, for "Aggiungi " to say why
+// he cannot join; a number no donor has is told at once.
+void TfrNucleiFamigl::tesseraDigitata() {
+    const QString testo = cbTessera->currentText().trimmed();
+    const int tessera = testo.toInt();
+    if (tessera == donatoreScelto() && !testo.isEmpty())
+        return;
+    scegliDonatore(tessera);
+    if (tessera == 0 || donatoreScelto() == tessera)
+        return;
+    QSqlQuery q(db());
+    q.prepare(QStringLiteral("SELECT SNOME FROM TB_DONATORI WHERE ITESSERA = ?") + condizioneGruppo());
+    q.addBindValue(tessera);
+    if (q.exec() && q.next()) {
+        m_tesseraFuoriElenco = tessera;
+        cbTessera->setEditText(QString::number(tessera));
+        lblNome->setText(q.value(0).toString());
+        return;
+    }
+    Messaggio(QStringLiteral("Nessun donatore con n° Tessera %1.").arg(tessera), windowTitle(), Pulsanti::Ok,
+              Icona::Avviso);
+    cbTessera->setFocus();
+}
+
 void TfrNucleiFamigl::scegliDonatore(int tessera) {
+    m_tesseraFuoriElenco = 0;
     int riga = -1;
     for (int i = 0; i < m_candidati->rowCount() && tessera != 0; ++i) {
         if (m_candidati->index(i, kTessera).data().toInt() == tessera)

@@ -31,6 +31,7 @@ public:
 
     /// The donor chosen in the drop-downs (card number), 0 when none.
     int donatoreScelto() const;
+    /// Chooses a donor offered for adding; any other card clears the choice.
     void scegliDonatore(int tessera);
     /// "Aggiungi ": the chosen donor joins the current head's family.
     void Aggiungi();
@@ -52,8 +53,12 @@ private:
     void leggiCandidati();
     void aggiornaFamigliari();
     void rileggi();
+    void tesseraDigitata();
 
     QSqlQueryModel* m_famigliari;
     QSqlQueryModel* m_candidati;
     int m_ordineCandidati = 2; // by surname until a drop-down is entered
+    /// A card typed that is not among the donors offered (a member of
+    /// another family): chosen, so that "Aggiungi " tells why he cannot join.
+    int m_tesseraFuoriElenco = 0;
 };

@@ -1,8 +1,7 @@
-// The tab "Intervalli" of the donor screen: the donor's personalised
-// minimum intervals, or the general ones when he has none.
+#include "PannelloIntervalli.h"
+
 #include "IntervalliDonatore.h"
 #include "Messaggio.h"
-#include "TfrDonatori.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -12,9 +11,10 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-QWidget* TfrDonatori::creaIntervalli() {
-    auto* scheda = new QWidget;
-    auto* layout = new QVBoxLayout(scheda);
+PannelloIntervalli::PannelloIntervalli(QSqlDatabase db, const QString& titolo, QWidget* parent)
+    : QWidget(parent), m_db(db), m_titolo(titolo) {
+    setObjectName(QStringLiteral("pnIntervalli"));
+    auto* layout = new QVBoxLayout(this);
     grdIntervalli = new QTableWidget(0, 4);
     grdIntervalli->setObjectName(QStringLiteral("grdIntervalli"));
     grdIntervalli->setHorizontalHeaderLabels(
@@ -22,7 +22,7 @@ QWidget* TfrDonatori::creaIntervalli() {
          QStringLiteral("Giorni\nIntervallo"), QStringLiteral("Diff.\nDonne")});
     grdIntervalli->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     grdIntervalli->verticalHeader()->hide();
-    connect(grdIntervalli, &QTableWidget::cellChanged, this, &TfrDonatori::intervalloCambiato);
+    connect(grdIntervalli, &QTableWidget::cellChanged, this, &PannelloIntervalli::intervalloCambiato);
     layout->addWidget(grdIntervalli);
     auto* riga = new QHBoxLayout;
     auto* nota = new QLabel(
@@ -31,19 +31,25 @@ QWidget* TfrDonatori::creaIntervalli() {
     riga->addWidget(nota, 1);
     btPersonalizza = new QPushButton(QStringLiteral("Personalizza"));
     btPersonalizza->setObjectName(QStringLiteral("btPersonalizza"));
-    connect(btPersonalizza, &QPushButton::clicked, this, &TfrDonatori::personalizzaClick);
+    connect(btPersonalizza, &QPushButton::clicked, this, &PannelloIntervalli::personalizzaClick);
     riga->addWidget(btPersonalizza);
     layout->addLayout(riga);
-    return scheda;
+}
+
+void PannelloIntervalli::mostra(int tessera, bool inModifica, bool personalizzabile) {
+    m_tessera = tessera;
+    m_inModifica = inModifica;
+    m_personalizzabile = personalizzabile;
+    ricarica();
 }
 
 // The donor's own rows in white, editable while he is edited; the general
 // ones in light yellow, never editable here.
-void TfrDonatori::caricaIntervalli() {
+void PannelloIntervalli::ricarica() {
     const QSignalBlocker blocco(grdIntervalli);
-    const QList<IntervalloDonatore> elenco = IntervalliDonatore::Elenco(db(), tessera());
+    const QList<IntervalloDonatore> elenco = IntervalliDonatore::Elenco(m_db, m_tessera);
     const bool propri = !elenco.isEmpty() && elenco.first().personale;
-    const bool modificabili = propri && tbSysForm->stato() == TabellaDati::Stato::Modifica;
+    const bool modificabili = propri && m_inModifica;
     grdIntervalli->setRowCount(int(elenco.size()));
     for (int r = 0; r < elenco.size(); ++r) {
         const IntervalloDonatore& i = elenco.at(r);
@@ -62,29 +68,27 @@ void TfrDonatori::caricaIntervalli() {
         }
     }
     btPersonalizza->setText(propri ? QStringLiteral("Default") : QStringLiteral("Personalizza"));
-    // A new donor's number is not his until he is saved.
-    btPersonalizza->setEnabled(tbSysForm->riga() >= 0 &&
-                               tbSysForm->stato() != TabellaDati::Stato::Inserimento && !solaConsultazione());
+    btPersonalizza->setEnabled(m_personalizzabile);
 }
 
-void TfrDonatori::personalizzaClick() {
+void PannelloIntervalli::personalizzaClick() {
     QString errore;
     bool fatto = true;
     if (btPersonalizza->text() == QLatin1String("Personalizza")) {
-        fatto = IntervalliDonatore::Personalizza(db(), tessera(), &errore);
+        fatto = IntervalliDonatore::Personalizza(m_db, m_tessera, &errore);
     } else {
         if (Messaggio(QStringLiteral("Confermi ripristino Intervalli di Default?"),
                       QStringLiteral("Ripristino Intervalli Donatore"), Pulsanti::YesNo,
                       Icona::Domanda) != Risposta::Yes)
             return;
-        fatto = IntervalliDonatore::RipristinaDefault(db(), tessera(), &errore);
+        fatto = IntervalliDonatore::RipristinaDefault(m_db, m_tessera, &errore);
     }
     if (!fatto)
-        MessaggioConDettagli(QStringLiteral("Intervalli del donatore non cambiati."), windowTitle(), errore);
-    caricaIntervalli();
+        MessaggioConDettagli(QStringLiteral("Intervalli del donatore non cambiati."), m_titolo, errore);
+    ricarica();
 }
 
-void TfrDonatori::intervalloCambiato(int riga, int colonna) {
+void PannelloIntervalli::intervalloCambiato(int riga, int colonna) {
     if (colonna < 2)
         return;
     const QStringList tipi = grdIntervalli->item(riga, 0)->data(Qt::UserRole).toStringList();
@@ -94,7 +98,7 @@ void TfrDonatori::intervalloCambiato(int riga, int colonna) {
     intervallo.giorni = grdIntervalli->item(riga, 2)->text().trimmed().toInt();
     intervallo.diffDonne = grdIntervalli->item(riga, 3)->text().trimmed().toInt();
     QString errore;
-    if (!IntervalliDonatore::Modifica(db(), tessera(), intervallo, &errore))
-        MessaggioConDettagli(QStringLiteral("Intervallo non salvato."), windowTitle(), errore);
-    caricaIntervalli();
+    if (!IntervalliDonatore::Modifica(m_db, m_tessera, intervallo, &errore))
+        MessaggioConDettagli(QStringLiteral("Intervallo non salvato."), m_titolo, errore);
+    ricarica();
 }
