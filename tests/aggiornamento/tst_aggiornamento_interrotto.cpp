@@ -2,11 +2,11 @@
 // whatever the killed one left in the database.
 #include "CreazioneDatabase.h"
 #include "DatabaseDiProva.h"
-#include "ProcessoLuma.h"
 #include "StatoSchema.h"
 #include "TDataMod.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -29,30 +29,6 @@ StatoSchema statoDi(const QString& percorso) {
     if (!dataMod.Connetti(incorporato(percorso), false))
         qFatal("%s", qPrintable(dataMod.errore()));
     return LeggiStatoSchema(dataMod.DB());
-}
-
-// `luma db upgrade` killed with SIGKILL as soon as it reports the given step.
-bool uccidiDopoIlPasso(const QString& percorso, int passo) {
-    QProcess luma;
-    luma.start(eseguibileLuma(), {QStringLiteral("db"), QStringLiteral("upgrade"), QStringLiteral("--database"),
-                                  percorso});
-    luma.closeWriteChannel();
-    const QString segno = QStringLiteral("Agg. n° %1 ").arg(passo);
-    QByteArray uscita;
-    QDeadlineTimer limite(120000);
-    while (!limite.hasExpired() && luma.state() != QProcess::NotRunning) {
-        luma.waitForReadyRead(100);
-        uscita += luma.readAllStandardOutput();
-        if (QString::fromUtf8(uscita).contains(segno)) {
-            luma.kill();
-            luma.waitForFinished();
-            return true;
-        }
-    }
-    luma.kill();
-    luma.waitForFinished();
-    qWarning("il passo %d non è comparso: %s", passo, uscita.constData());
-    return false;
 }
 
 } // namespace
@@ -93,26 +69,47 @@ private slots:
         QVERIFY(stato.pendenti.isEmpty());
     }
 
-    // Killed after each of these steps, the next run finishes the upgrade.
-    void uccisoDopoUnPasso_data() {
-        QTest::addColumn<int>("passo");
-        for (int passo : {1, 13, 14, 18, 30, 36, 37, 45, 50, 57, 62, 67, 68})
-            QTest::newRow(qPrintable(QStringLiteral("passo %1").arg(passo))) << passo;
-    }
-    void uccisoDopoUnPasso() {
-        QFETCH(int, passo);
-        const QString percorso = m_cartella.filePath(QStringLiteral("ucciso-%1.fdb").arg(passo));
+    // Killed with SIGKILL after every step in turn: each run is killed as
+    // soon as it reports its first step, and the next one goes on from what
+    // the killed one left, until a run ends by itself with the upgrade done.
+    void uccisoAOgniPasso() {
+        const QString percorso = m_cartella.filePath(QStringLiteral("ucciso-a-ogni-passo.fdb"));
         QString errore;
         QVERIFY2(CreazioneDatabase::creaVersione20(incorporato(percorso), &errore), qPrintable(errore));
-        QVERIFY(uccidiDopoIlPasso(percorso, passo));
-
-        const EsitoLuma esito = EseguiLuma({QStringLiteral("db"), QStringLiteral("upgrade"),
-                                            QStringLiteral("--database"), percorso});
-        QVERIFY2(esito.codice == 0, qPrintable(esito.out + esito.err));
+        QList<int> uccisi;
+        QString ultimaUscita;
+        bool finito = false;
+        for (int giro = 0; giro < 2 * PassiAggiornamento::kUltimo && !finito; ++giro) {
+            QProcess luma;
+            luma.start(eseguibileLuma(), {QStringLiteral("db"), QStringLiteral("upgrade"),
+                                          QStringLiteral("--database"), percorso});
+            luma.closeWriteChannel();
+            QByteArray uscita;
+            static const QRegularExpression passo(QStringLiteral("Agg\\. n° (\\d+) "));
+            QRegularExpressionMatch trovato;
+            QDeadlineTimer limite(60000);
+            while (!limite.hasExpired() && luma.state() != QProcess::NotRunning &&
+                   !(trovato = passo.match(QString::fromUtf8(uscita))).hasMatch()) {
+                luma.waitForReadyRead(50);
+                uscita += luma.readAllStandardOutput();
+            }
+            if (trovato.hasMatch() && luma.state() != QProcess::NotRunning) {
+                luma.kill();
+                luma.waitForFinished();
+                uccisi << trovato.captured(1).toInt();
+                continue;
+            }
+            luma.waitForFinished(60000);
+            ultimaUscita = QString::fromUtf8(uscita + luma.readAll());
+            QVERIFY2(luma.exitStatus() == QProcess::NormalExit && luma.exitCode() == 0, qPrintable(ultimaUscita));
+            finito = true;
+        }
+        QVERIFY2(finito, "nessun giro ha finito l'aggiornamento");
+        // Most runs die after their first step: the kills cover the steps.
+        QVERIFY2(uccisi.size() >= PassiAggiornamento::kUltimo / 2, qPrintable(QString::number(uccisi.size())));
         const StatoSchema stato = statoDi(percorso);
         QCOMPARE(stato.livello, int(PassiAggiornamento::kUltimo));
         QVERIFY(stato.pendenti.isEmpty());
-        QFile::remove(percorso);
     }
 };
 

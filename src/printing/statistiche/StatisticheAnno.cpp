@@ -96,23 +96,33 @@ void nuovi(Lettura& l, int primo, int ultimo, QMap<int, Andamento>& anni) {
             [&anni](const QSqlQuery& q) { anni[q.value(0).toInt()].nuovi = q.value(1).toInt(); });
 }
 
-// Lapsed: active the year before, not in this one, and still one of the
-// section's donors (not retired, deceased or "Ex").
-int persi(Lettura& l, int anno) {
-    return l.numero(QStringLiteral("SELECT COUNT(*) FROM TB_DONATORI R WHERE R.IDSTATO NOT IN ('P', 'D', 'X') "
-                                   "AND %1 AND NOT %1 %G")
-                        .arg(kDonaNelPeriodo),
-                    {inizio(anno - 1), fine(anno - 1), inizio(anno), fine(anno)});
-}
-
-// Returning: active this year, not the year before, and not new.
-int rientrati(Lettura& l, int anno) {
-    return l.numero(
-        QStringLiteral("SELECT COUNT(*) FROM TB_DONATORI R WHERE %1 AND NOT %1 "
-                       "AND (COALESCE(R.IDONAZIONI_INI, 0) > 0 OR EXISTS (SELECT 1 FROM TB_DONAZIONI D "
-                       "WHERE D.ITESSERA = R.ITESSERA AND D.BINCREMENTA = 'S' AND D.SDATA < ?)) %G")
-            .arg(kDonaNelPeriodo),
-        {inizio(anno), fine(anno), inizio(anno - 1), fine(anno - 1), inizio(anno)});
+// Lapsed and returning donors of every year of the span in one statement.
+// Each donor's counting donations become a mask with a bit per year (from
+// the year before the span on) and the date of his first one ever; each
+// year is then a test of bits. Lapsed: active the year before, not in this
+// one, and still one of the section's donors (not retired, deceased or
+// "Ex"). Returning: active this year, not the year before, and not new.
+void persiERientrati(Lettura& l, int primo, int ultimo, QMap<int, Andamento>& anni) {
+    const int base = primo - 1;
+    l.righe(QStringLiteral(
+                "WITH RECURSIVE ANNI (N) AS (SELECT CAST(? AS INTEGER) FROM RDB$DATABASE "
+                "UNION ALL SELECT N + 1 FROM ANNI WHERE N < CAST(? AS INTEGER)), "
+                "MASCHERE AS (SELECT D.ITESSERA, MIN(D.SDATA) PRIMA, "
+                "SUM(DISTINCT IIF(D.SDATA >= CAST(? AS DATE), BIN_SHL(1, EXTRACT(YEAR FROM D.SDATA) - CAST(? AS INTEGER)), 0)) "
+                "BIT "
+                "FROM TB_DONAZIONI D WHERE D.BINCREMENTA = 'S' AND D.SDATA <= CAST(? AS DATE) GROUP BY D.ITESSERA) "
+                "SELECT A.N, "
+                "SUM(IIF(BIN_AND(M.BIT, BIN_SHL(1, A.N - 1 - CAST(? AS INTEGER))) <> 0 AND BIN_AND(M.BIT, BIN_SHL(1, A.N - CAST(? AS INTEGER))) = 0 "
+                "AND R.IDSTATO NOT IN ('P', 'D', 'X'), 1, 0)), "
+                "SUM(IIF(BIN_AND(M.BIT, BIN_SHL(1, A.N - CAST(? AS INTEGER))) <> 0 AND BIN_AND(M.BIT, BIN_SHL(1, A.N - 1 - CAST(? AS INTEGER))) = 0 "
+                "AND (COALESCE(R.IDONAZIONI_INI, 0) > 0 OR EXTRACT(YEAR FROM M.PRIMA) < A.N), 1, 0)) "
+                "FROM MASCHERE M JOIN TB_DONATORI R ON R.ITESSERA = M.ITESSERA CROSS JOIN ANNI A "
+                "WHERE 1 = 1 %G GROUP BY A.N"),
+            {primo, ultimo, inizio(base), base, fine(ultimo), base, base, base, base}, [&anni](const QSqlQuery& q) {
+                Andamento& a = anni[q.value(0).toInt()];
+                a.persi = q.value(1).toInt();
+                a.rientrati = q.value(2).toInt();
+            });
 }
 
 QMap<QString, QList<int>> perMese(Lettura& l, int anno) {
@@ -245,11 +255,10 @@ bool Calcola(QSqlDatabase db, const Criteri& criteri, Riepilogo* r, QString* err
     QMap<int, Andamento> anni;
     attiviEDonazioni(l, primo, ultimo, anni);
     nuovi(l, primo, ultimo, anni);
+    persiERientrati(l, primo, ultimo, anni);
     for (int anno = primo; anno <= ultimo; ++anno) {
         Andamento& a = anni[anno];
         a.anno = anno;
-        a.persi = persi(l, anno);
-        a.rientrati = rientrati(l, anno);
         r->storico << a;
     }
     r->anno = anni.value(ultimo);
