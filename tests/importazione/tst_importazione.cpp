@@ -416,9 +416,17 @@ private slots:
         QCOMPARE(m_db->righe(kFotografia), prima);
     }
 
-    // Killed while its donations go in: the donors written just before go
-    // with them, since nothing is committed until the end.
+    // Stopped while its donations go in: killed, or asked to end by SIGTERM
+    // (shutdown, `systemctl stop`). The donors written just before go with
+    // them, since nothing is committed until the end; asked, luma ends within
+    // two seconds and says so.
+    void importazioneCombinataInterrotta_data() {
+        QTest::addColumn<bool>("sigterm");
+        QTest::newRow("kill -9") << false;
+        QTest::newRow("SIGTERM") << true;
+    }
     void importazioneCombinataInterrotta() {
+        QFETCH(bool, sigterm);
         QTemporaryDir cartella;
         const QDir dir(cartella.path());
         QVERIFY(QDir().mkpath(dir.filePath("DONAZIONI")));
@@ -448,60 +456,27 @@ private slots:
         while (avviata && !QFileInfo::exists(log) && luma.state() == QProcess::Running)
             QThread::msleep(2);
         const bool interrotta = luma.state() == QProcess::Running;
-        luma.kill();
-        luma.waitForFinished();
+        QElapsedTimer tempo;
+        tempo.start();
+        if (sigterm)
+            luma.terminate();
+        else
+            luma.kill();
+        const bool finita = luma.waitForFinished(5000);
+        const qint64 millisecondi = tempo.elapsed();
+        if (!finita) {
+            luma.kill();
+            luma.waitForFinished();
+        }
         QVERIFY(m_db->dataMod().Connetti(m_db->parametri()));
         QVERIFY(avviata);
         QVERIFY2(interrotta, "the import ended before its donations began");
         QCOMPARE(m_db->righe(kFotografia), prima);
-    }
-
-    // SIGTERM while its donations go in (shutdown, `systemctl stop`): luma
-    // ends within two seconds saying so, and the database is as it was.
-    void importazioneFermataDaSigterm() {
-        QTemporaryDir cartella;
-        const QDir dir(cartella.path());
-        QVERIFY(QDir().mkpath(dir.filePath("DONAZIONI")));
-        QList<RigaDbf> anagrafiche;
-        QList<RigaDbf> dati;
-        for (int i = 1; i <= 1500; ++i) {
-            const QByteArray n = QByteArray::number(i);
-            anagrafiche << RigaDbf{n, "Cognome " + n, "Nome"};
-            dati << RigaDbf{n, QByteArray::number(5000 + i), "M", "19800101"};
-            QVERIFY(ScriviDbf(dir.filePath(QStringLiteral("DONAZIONI/%1.DBF").arg(i)), kDonazioni,
-                              {{"20200110", "D"}, {"20210110", "D"}}));
-        }
-        QVERIFY(ScriviDbf(dir.filePath("DONATORI.DBF"), kDonatori, anagrafiche));
-        QVERIFY(ScriviDbf(dir.filePath("DATIDON.DBF"), kDatiDon, dati));
-        QVERIFY(ScriviDbf(dir.filePath("SIMPATIZ.DBF"), kSimpatiz, {}));
-        const QStringList prima = m_db->righe(kFotografia);
-
-        m_db->dataMod().Disconnetti();
-        QProcess luma;
-        luma.setWorkingDirectory(cartella.path());
-        luma.start(qEnvironmentVariable("LUMA_BIN_DIR") + "/luma",
-                   {"importa", "--cartella", cartella.path(), "--sostituisci", "--database",
-                    m_db->parametri().percorsoDB, "--server=" + m_db->parametri().nomeServer});
-        const bool avviata = luma.waitForStarted();
-        const QString log = dir.filePath("ExportDonaz.log");
-        while (avviata && !QFileInfo::exists(log) && luma.state() == QProcess::Running)
-            QThread::msleep(2);
-        const bool interrotta = luma.state() == QProcess::Running;
-        QElapsedTimer tempo;
-        tempo.start();
-        luma.terminate();
-        const bool finita = luma.waitForFinished(5000);
-        const qint64 millisecondi = tempo.elapsed();
-        if (!finita)
-            luma.kill();
-        luma.waitForFinished();
-        QVERIFY(m_db->dataMod().Connetti(m_db->parametri()));
-        QVERIFY(avviata);
-        QVERIFY2(interrotta, "the import ended before its donations began");
+        if (!sigterm)
+            return;
         QVERIFY2(finita && millisecondi < 2000, qPrintable(QString::number(millisecondi)));
         QCOMPARE(luma.exitCode(), 128 + 15);
         QVERIFY(QString::fromUtf8(luma.readAllStandardError()).contains("Interrotto da un segnale"));
-        QCOMPARE(m_db->righe(kFotografia), prima);
     }
 
     // Mended: a donation file that could not be read was skipped while the

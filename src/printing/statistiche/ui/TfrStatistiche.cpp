@@ -182,26 +182,30 @@ bool TfrStatistiche::stampaPdf(const QString& percorso, QString* errore) const {
                                           percorso, &pagine, errore);
 }
 
-void TfrStatistiche::salvaConDialogo() {
-    QFileDialog dialogo(this, QStringLiteral("Salva grafico"), QString(),
-                        QStringLiteral("Immagine PNG (*.png);;Disegno SVG (*.svg)"));
+// The file chosen in a save dialog; empty when the operator gave up.
+QString TfrStatistiche::fileDaSalvare(const QString& titolo, const QString& proposto, const QString& filtro,
+                                      const QString& estensione) {
+    QFileDialog dialogo(this, titolo, proposto, filtro);
     dialogo.setAcceptMode(QFileDialog::AcceptSave);
-    dialogo.setDefaultSuffix(QStringLiteral("png"));
+    dialogo.setDefaultSuffix(estensione);
     if (EseguiDialogo(dialogo) != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
-        return;
+        return {};
+    return dialogo.selectedFiles().constFirst();
+}
+
+void TfrStatistiche::salvaConDialogo() {
+    const QString file = fileDaSalvare(QStringLiteral("Salva grafico"), QString(),
+                                       QStringLiteral("Immagine PNG (*.png);;Disegno SVG (*.svg)"), QStringLiteral("png"));
     QString errore;
-    if (!salvaGrafico(dialogo.selectedFiles().constFirst(), &errore))
+    if (!file.isEmpty() && !salvaGrafico(file, &errore))
         Messaggio(errore, kTitolo, Pulsanti::Ok, Icona::Errore);
 }
 
 void TfrStatistiche::stampaConDialogo() {
-    QFileDialog dialogo(this, QStringLiteral("Rapporto statistico in PDF"),
-                        QStringLiteral("Statistiche_%1.pdf").arg(seAnno->value()), QStringLiteral("PDF (*.pdf)"));
-    dialogo.setAcceptMode(QFileDialog::AcceptSave);
-    dialogo.setDefaultSuffix(QStringLiteral("pdf"));
-    if (EseguiDialogo(dialogo) != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
-        return;
+    const QString file = fileDaSalvare(QStringLiteral("Rapporto statistico in PDF"),
+                                       QStringLiteral("Statistiche_%1.pdf").arg(seAnno->value()),
+                                       QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"));
     QString errore;
-    if (!stampaPdf(dialogo.selectedFiles().constFirst(), &errore))
+    if (!file.isEmpty() && !stampaPdf(file, &errore))
         Messaggio(errore, kTitolo, Pulsanti::Ok, Icona::Errore);
 }

@@ -40,6 +40,8 @@ public:
 private:
     QChartView* vistaCorrente() const;
     void copia();
+    QString fileDaSalvare(const QString& titolo, const QString& proposto, const QString& filtro,
+                          const QString& estensione);
     void salvaConDialogo();
     void stampaConDialogo();
 
