@@ -4,11 +4,14 @@
 #include "DatabaseDiProva.h"
 #include "EseguiDialogo.h"
 #include "RisponditoreProva.h"
+#include "TfrAnteprima.h"
 #include "TfrFoglioEtichette.h"
 #include "TfrInserireModulo.h"
 #include "TfrStampaEtichette.h"
 
+#include <QAction>
 #include <QDoubleSpinBox>
+#include <QFileDialog>
 #include <QFontComboBox>
 #include <QSpinBox>
 #include <QToolButton>
@@ -90,16 +93,56 @@ private slots:
                  10.0);
     }
 
-    void stampaSuFoglioAvanza() {
-        rispondiModulo(true);
-        TfrStampaEtichette schermata(m_db->db(), m_donazione, false, {});
-        QCOMPARE(schermata.edColonneVuote->value(), 2);
-        QCOMPARE(schermata.edEtichetteVuote->value(), 14);
-        schermata.stampa();
-        QVERIFY(ChiudiAnteprime());
+    void stampaSuFoglioAvanzaDopoLaStampa_data() {
+        QTest::addColumn<QString>("azione");
+        QTest::addColumn<bool>("esce");
+        QTest::addColumn<QString>("dopo");
+        QTest::newRow("PDF salvato") << QStringLiteral("actPdf") << true << QStringLiteral("0|2");
+        QTest::newRow("PDF annullato") << QStringLiteral("actPdf") << false << QStringLiteral("2|14");
+        QTest::newRow("stampa annullata") << QStringLiteral("actStampa") << false << QStringLiteral("2|14");
+    }
+    void stampaSuFoglioAvanzaDopoLaStampa() {
+        QFETCH(QString, azione);
+        QFETCH(bool, esce);
+        QFETCH(QString, dopo);
+        QTemporaryDir cartella;
+        const QString pdf = cartella.filePath(QStringLiteral("etichette.pdf"));
+        ImpostaEsecutoreDialoghi([&](QDialog& d) {
+            if (auto* file = qobject_cast<QFileDialog*>(&d); file && esce) {
+                file->selectFile(pdf);
+                return int(QDialog::Accepted);
+            }
+            if (qobject_cast<TfrInserireModulo*>(&d))
+                d.accept();
+            else
+                d.reject();
+            return d.result();
+        });
+        // As after a donation: the label screen over the donor screen, gone once it printed.
+        QWidget schermataDonatore;
+        schermataDonatore.show();
+        {
+            TfrStampaEtichette schermata(m_db->db(), m_donazione, false, {}, &schermataDonatore);
+            QCOMPARE(schermata.edColonneVuote->value(), 2);
+            QCOMPARE(schermata.edEtichetteVuote->value(), 14);
+            schermata.stampa();
+            QCOMPARE(schermata.result(), int(QDialog::Accepted));
+        }
+        QTest::qWait(20);
         QCOMPARE(m_db->valore("SELECT COUNT(*) FROM TB_ETICHETTE").toInt(), 47);
-        QCOMPARE(posizione(), QStringLiteral("0|2"));
-        QCOMPARE(schermata.result(), int(QDialog::Accepted));
+        auto* anteprima = schermataDonatore.findChild<TfrAnteprima*>();
+        QVERIFY(anteprima && anteprima->isVisible());
+        // Nothing printed yet: the sheet has not moved.
+        QCOMPARE(posizione(), QStringLiteral("2|14"));
+        anteprima->findChild<QAction*>(azione)->trigger();
+        QTest::qWait(20);
+        QCOMPARE(QFile::exists(pdf), esce);
+        QCOMPARE(posizione(), dopo);
+        // Saved again from the same preview: the same labels, the sheet moves once.
+        anteprima->findChild<QAction*>(azione)->trigger();
+        QCOMPARE(posizione(), dopo);
+        QVERIFY(ChiudiAnteprime());
+        QVERIFY(m_risposte.richieste().isEmpty());
     }
 
     void posizioneDentroIlFoglio() {

@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTableView>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QtTest>
@@ -274,8 +275,9 @@ private slots:
                  QStringList{"Memorizzare la data effettuazione sollecito per i Donatori selezionati"});
     }
 
-    // Prepara counts the mobiles; the loop sends to them; the donors the
-    // gateway accepted get the reminder date when the operator says yes.
+    // Prepara lists the available donors and counts their mobiles; the loop
+    // sends to them only; the donors the gateway accepted get the reminder
+    // date when the operator says yes.
     void smsSollecito() {
         GatewayDiProva::Gateway gateway({"--codice", "393470000003=HTTP_18"});
         QVERIFY(gateway.pronto());
@@ -284,7 +286,9 @@ private slots:
         auto s = schermata(true, TfrStampaGiornalini::SmsSollecito);
         s->gateway = [&gateway] { return GatewaySms(gateway.indirizzo(), "prova", "segreta"); };
         s->conferma();
-        QCOMPARE(s->lblInviabili->text(), QString("SMS inviabili con la selezione corrente = 5"));
+        // Donors 1 to 4 are available; 1 and 3 have a mobile.
+        QCOMPARE(s->grSelezione->model()->rowCount(), 4);
+        QCOMPARE(s->lblInviabili->text(), QString("SMS inviabili con la selezione corrente = 2"));
         QCOMPARE(s->lblIstruzioni->text(), QString("Impostare il messaggio SMS e premere [INVIO SMS]"));
         QVERIFY(!s->btnInviaSms->isEnabled());
         QCOMPARE(s->lblCaratteri->text(), QString("160 disponili"));
@@ -294,14 +298,70 @@ private slots:
         QVERIFY(s->btnInviaSms->isEnabled());
         s->inviaSms();
         const QString log = s->reLogInvio->toPlainText();
-        QVERIFY2(log.contains("4 SMS inviati") && log.contains("1 SMS fallito"), qPrintable(log));
-        QCOMPARE(s->lblIstruzioni->text(), QString("Operazione Terminata. Sollecitati 4 donatori"));
-        // Donors 1 and 3 were available, but 3's message was refused: only 1 is stored.
+        QVERIFY2(log.contains("1 SMS inviato") && log.contains("1 SMS fallito"), qPrintable(log));
+        QCOMPARE(s->lblIstruzioni->text(), QString("Operazione Terminata. Sollecitati 1 donatori"));
+        // Nothing went to the donors not yet available (5, 7 and 9 have mobiles too).
+        const QString inviati = gateway.registro();
+        QVERIFY2(inviati.contains("3470000001") && inviati.contains("3470000003"), qPrintable(inviati));
+        for (const char* altro : {"3470000005", "3470000007", "3470000009"})
+            QVERIFY2(!inviati.contains(altro), qPrintable(inviati));
+        // 3's message was refused: only 1 is stored.
         QCOMPARE(risposte.testi().last(),
                  QString("Memorizzare la data effettuazione sollecito per i Donatori selezionati"));
         QCOMPARE(valore("SELECT LIST(ITESSERA) FROM TB_DONATORI WHERE DSOLLECITO = CURRENT_DATE").toString(),
                  QString("1"));
         QVERIFY(!gateway.registro().isEmpty() && !s->reLogInvio->toPlainText().contains("segreta"));
+    }
+
+    // Every filter of the selection, changed after "Prepara", withdraws the
+    // prepared list: nothing can be sent until "Prepara" runs again.
+    void smsDopoUnFiltroCambiato_data() {
+        QTest::addColumn<QString>("filtro");
+        QTest::newRow("città") << "edCitta";
+        QTest::newRow("solo città") << "rbSoloCitta";
+        QTest::newRow("data") << "dtDisponibilita";
+        QTest::newRow("gruppo") << "cbGruppo";
+        QTest::newRow("stato") << "chkSospesi";
+        QTest::newRow("giorni") << "edGiorni";
+        QTest::newRow("modo") << "rbSelezione";
+    }
+    void smsDopoUnFiltroCambiato() {
+        QFETCH(QString, filtro);
+        GatewayDiProva::Gateway gateway;
+        QVERIFY(gateway.pronto());
+        RisponditoreProva risposte;
+        auto s = schermata(true, TfrStampaGiornalini::SmsSollecito);
+        s->gateway = [&gateway] { return GatewaySms(gateway.indirizzo(), "prova", "segreta"); };
+        s->reSMSMessage->setPlainText("Ti aspettiamo");
+        s->conferma();
+        QTest::qWait(10);
+        QVERIFY(s->btnInviaSms->isEnabled());
+        QWidget* w = s->findChild<QWidget*>(filtro);
+        QVERIFY(w);
+        if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            s->rbSoloCitta->setChecked(true);
+            QTest::keyClicks(e, "9");
+        } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            b->setChecked(!b->isChecked());
+        } else if (auto* d = qobject_cast<QDateEdit*>(w)) {
+            d->setDate(d->date().addDays(-100));
+        } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+            c->setCurrentIndex(c->count() - 1);
+        }
+        QTest::qWait(10);
+        QVERIFY(!s->btnInviaSms->isEnabled());
+        QCOMPARE(s->grSelezione->model()->rowCount(), 0);
+        s->btnInviaSms->click();
+        s->inviaSms();
+        QVERIFY2(!gateway.registro().contains("347"), qPrintable(gateway.registro()));
+        // Prepared again, the list and the button follow the new filters.
+        if (filtro != "rbSelezione") {
+            s->conferma();
+            QTest::qWait(10);
+            const QString inviabili = s->lblInviabili->text();
+            QCOMPARE(s->btnInviaSms->isEnabled(),
+                     inviabili.startsWith("SMS inviabili") && !inviabili.endsWith(" = 0"));
+        }
     }
 };
 

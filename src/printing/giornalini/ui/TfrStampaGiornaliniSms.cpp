@@ -136,7 +136,21 @@ void TfrStampaGiornalini::mostraCredito() {
     edCredito->setText(QLocale(QLocale::Italian).toCurrencyString(*credito, QStringLiteral("€")));
 }
 
-void TfrStampaGiornalini::preparaSms(const RigheDati& righe) {
+void TfrStampaGiornalini::scartaSelezioneSms() {
+    if (m_perSms.righe.isEmpty() && m_modelloSms->rowCount() == 0)
+        return;
+    m_perSms = {};
+    m_smsInviabili = 0;
+    m_modelloSms->clear();
+    grSelezione->hide();
+    lblInviabili->setText(QStringLiteral("Filtri cambiati: premere [Prepara]"));
+    abilitaInvio();
+}
+
+// In "Disponibilità" the reminder goes to the donors available at the date
+// only; the grid shows exactly those who will get it.
+void TfrStampaGiornalini::preparaSms(const RigheDati& selezione) {
+    const RigheDati righe = SelezioneDonatori::SoloDisponibili(selezione);
     m_perSms = righe;
     const bool disponibilita = criteri().modo == SelezioneDonatori::Modo::Disponibilita;
     QStringList campi{QStringLiteral("ITESSERA"), QStringLiteral("SCOGNOME"), QStringLiteral("SNOME"),

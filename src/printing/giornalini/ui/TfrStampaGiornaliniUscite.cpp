@@ -144,14 +144,22 @@ void TfrStampaGiornalini::uscita(const RigheDati& righe) {
             return;
         break;
     }
-    case LetteraSollecito:
-        if (QString errore; !LetteraSollecito::Prepara(report, righe, LetteraScelta(), intestazione, &errore)) {
+    case LetteraSollecito: {
+        // A reminder letter is for the donors who can come now, not for the whole list.
+        const RigheDati disponibili = S::SoloDisponibili(righe);
+        if (disponibili.righe.isEmpty()) {
+            istruzione(QStringLiteral("Nessun Donatore disponibile alla data!"));
+            return;
+        }
+        if (QString errore;
+            !LetteraSollecito::Prepara(report, disponibili, LetteraScelta(), intestazione, &errore)) {
             Messaggio(errore, QStringLiteral("Lettera Sollecito"), Pulsanti::Ok, Icona::Errore);
             return;
         }
         if (!EseguiReport(report, QStringLiteral("Preview"), this))
             return;
         break;
+    }
     }
     chiediMemorizzaSollecito(righe);
 }
