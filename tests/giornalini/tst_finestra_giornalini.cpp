@@ -19,6 +19,7 @@
 #include <QDateEdit>
 #include <QDialog>
 #include <QDoubleSpinBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -238,6 +239,41 @@ private slots:
         const QByteArray sylk = f.readAll();
         QVERIFY(sylk.startsWith("ID;"));
         QCOMPARE(sylk.count("K\"Donatore "), 10);
+        QCOMPARE(s->lblIstruzioni->text(), QString("Operazione Terminata. Sollecitati 10 donatori"));
+    }
+
+    // Without a documents folder the export proposes the home folder, and
+    // the name the dialog proposes is where the file goes.
+    void esportaExcelSenzaDocumenti() {
+        RisponditoreProva risposte;
+        QTemporaryDir casa;
+        const QByteArray vecchiaCasa = qgetenv("HOME");
+        const QByteArray vecchiXdg = qgetenv("XDG_CONFIG_HOME");
+        qputenv("HOME", QFile::encodeName(casa.path()));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(casa.filePath(".config")));
+        const auto ripristina = qScopeGuard([&] {
+            qputenv("HOME", vecchiaCasa);
+            qputenv("XDG_CONFIG_HOME", vecchiXdg);
+            ImpostaEsecutoreDialoghi({});
+        });
+        QString cartella;
+        QString proposto;
+        ImpostaEsecutoreDialoghi([&](QDialog& d) {
+            auto* f = qobject_cast<QFileDialog*>(&d);
+            if (!f)
+                return int(QDialog::Rejected);
+            cartella = f->directory().absolutePath();
+            proposto = f->selectedFiles().value(0);
+            return int(QDialog::Accepted);
+        });
+        auto s = schermata(false, TfrStampaGiornalini::SuEtichette);
+        s->chkExcel->setChecked(true);
+        s->conferma();
+        const QString atteso =
+            QDir(casa.path()).filePath(QDate::currentDate().toString("yyyyMMdd") + "_Etichette.xls");
+        QCOMPARE(cartella, QFileInfo(casa.path()).absoluteFilePath());
+        QCOMPARE(proposto, atteso);
+        QVERIFY(QFile::exists(atteso));
         QCOMPARE(s->lblIstruzioni->text(), QString("Operazione Terminata. Sollecitati 10 donatori"));
     }
 

@@ -46,8 +46,11 @@ void avviso(const QString& testo, const QString& titolo = kTitoloDisponibilita) 
     Messaggio(testo, titolo, Pulsanti::Ok, Icona::Avviso);
 }
 
+// Where files are proposed: the documents folder, or the home folder on a
+// system that has none.
 QString cartellaDocumenti() {
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString documenti = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QDir(documenti).exists() ? documenti : QDir::homePath();
 }
 
 QString fileScelto(QFileDialog& dialogo) {
@@ -311,11 +314,14 @@ void TfrStampaGiornalini::apriDesigner() {
 
 void TfrStampaGiornalini::impostaDialoghiFile() {
     chiediFileExcel = [this](const QString& proposto) {
-        QFileDialog dialogo(this, QStringLiteral("Esport dati in Excel"), proposto,
+        // The folder and the name apart: a whole path given as the name is
+        // put after the dialog's folder.
+        const QFileInfo file(proposto);
+        QFileDialog dialogo(this, QStringLiteral("Esport dati in Excel"), file.absolutePath(),
                             QStringLiteral("Excel (*.xls)"));
         dialogo.setAcceptMode(QFileDialog::AcceptSave);
         dialogo.setDefaultSuffix(QStringLiteral("xls"));
-        dialogo.selectFile(proposto);
+        dialogo.selectFile(file.fileName());
         return fileScelto(dialogo);
     };
     chiediLettera = [this] {
