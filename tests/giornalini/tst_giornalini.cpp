@@ -117,6 +117,26 @@ private slots:
         QCOMPARE(titolo.first(), QString("ELENCO DONATORI - Gruppo Cassino [Nord]"));
     }
 
+    // The "Selezione" query has no reminder date (it reads a fixed one): its
+    // list shows no such column.
+    void elencoSelezioneSenzaSollecito() {
+        S::Criteri c;
+        c.modo = S::Modo::Selezione;
+        RigheDati r = righe({{"Rossi", "Mario", QVariant(), "Via Roma 1", "03043", "Cassino", "FR", 0}});
+        r.righe.first()[r.indice("DSOLLECITO")] = QDate(2000, 1, 1);
+        Report report;
+        ElencoGiornalini::Prepara(report, c, r, {}, {}, false);
+        QVERIFY2(report.ok(), qPrintable(report.errore()));
+        const std::optional<DocumentoReport> d = report.prepara();
+        QVERIFY2(d, qPrintable(report.errore()));
+        QStringList stampati;
+        for (const ElementoPagina& e : d->pagine.first().elementi)
+            stampati << e.oggetto.testo;
+        QVERIFY(stampati.contains("Rossi") && stampati.contains("Cassino"));
+        QVERIFY2(!stampati.contains("Sollecito"), qPrintable(stampati.join(" | ")));
+        QVERIFY2(!stampati.contains("01/01/2000"), qPrintable(stampati.join(" | ")));
+    }
+
     // Both buttons down: bold and italic; only italic: the template's style.
     void foglioIndirizzo() {
         for (const bool grassetto : {true, false}) {
