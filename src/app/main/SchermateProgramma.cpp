@@ -5,6 +5,7 @@
 #include "Sessione.h"
 #include "TDataMod.h"
 #include "TMainForm.h"
+#include "TabellaDati.h"
 #include "TfrCaricaDonazioni.h"
 #include "TfrConsegne.h"
 #include "TfrDesigner.h"
@@ -43,7 +44,7 @@ int DonatoreMostrato() {
     for (QWidget* w : QApplication::allWidgets())
         if (auto* donatori = qobject_cast<TfrDonatori*>(w); donatori && donatori->isVisible()) {
             if (donatori->isActiveWindow() || tessera == 0)
-                tessera = donatori->tessera();
+                tessera = donatori->tbSysForm->valore(QStringLiteral("ITESSERA")).toInt();
         }
     return tessera;
 }
