@@ -77,6 +77,9 @@ private slots:
             << QStringList{"stampa", "donatori", "--cognome", "B*", "--ordine", "codice"}
             << QStringList{"ELENCO DONATORI", "SCOGNOME inizia con \"B\" - Ordinati per Codice", "BIANCHI"}
             << QStringList{"ROSSI", "VERDI"};
+        QTest::newRow("cognome scritto in minuscolo")
+            << QStringList{"stampa", "donatori", "--cognome", "ros*"}
+            << QStringList{"ELENCO DONATORI", "ROSSI"} << QStringList{"BIANCHI", "VERDI"};
         QTest::newRow("donatori di un gruppo, per gruppo sanguigno")
             << QStringList{"stampa", "donatori",     "--gruppo", "1",           "--ordine",
                            "gruppo", "--tessera-da", "1",        "--tessera-a", "3"}
