@@ -19,7 +19,9 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPrinterInfo>
 #include <QRadioButton>
 #include <QTimeEdit>
 #include <QtTest>
@@ -285,6 +287,26 @@ private slots:
                 QVERIFY2(!area.intersects(testi[b].oggetto.area),
                          qPrintable(testi[a].oggetto.testo + " / " + testi[b].oggetto.testo));
         }
+    }
+
+    // The prompt names the printer the form goes to, the system's default
+    // when none was chosen, and says so when the system has none.
+    void inserireModuloNominaLaStampante_data() {
+        QTest::addColumn<QString>("scelta");
+        QTest::addColumn<QString>("mostrata");
+        const QString predefinita = QPrinterInfo::defaultPrinterName();
+        QTest::newRow("scelta") << "Laser"
+                                << "Laser";
+        QTest::newRow("predefinita") << QString()
+                                     << (predefinita.isEmpty() ? QString("(nessuna stampante installata)")
+                                                               : predefinita);
+    }
+    void inserireModuloNominaLaStampante() {
+        QFETCH(QString, scelta);
+        QFETCH(QString, mostrata);
+        TfrInserireModulo modulo(QStringLiteral("Foglio Donazione"), scelta, false);
+        QCOMPARE(modulo.lbStampante->text(), mostrata);
+        QVERIFY(!modulo.lbStampante->text().isEmpty());
     }
 
     void inserireModuloTieneLaData() {
