@@ -7,6 +7,7 @@
 #include "EseguiDialogo.h"
 #include "GatewayDiProva.h"
 #include "RisponditoreProva.h"
+#include "Sessione.h"
 #include "TDataMod.h"
 #include "TfrAnteprima.h"
 #include "TfrStampaGiornalini.h"
@@ -347,6 +348,22 @@ private slots:
         QCOMPARE(valore("SELECT LIST(ITESSERA) FROM TB_DONATORI WHERE DSOLLECITO = CURRENT_DATE").toString(),
                  QString("1"));
         QVERIFY(!gateway.registro().isEmpty() && !s->reLogInvio->toPlainText().contains("segreta"));
+    }
+
+    // With SMS enabled but no gateway address, choosing "SMS Sollecito" says
+    // what is missing instead of blaming the Internet connection.
+    void smsSenzaIndirizzo() {
+        RisponditoreProva risposte;
+        sessione().SMSAttivo = true;
+        const auto ripristina = qScopeGuard([] { sessione().SMSAttivo = false; });
+        auto s = std::make_unique<TfrStampaGiornalini>();
+        s->gateway = [] { return GatewaySms(QString(), "prova", "segreta"); };
+        s->show();
+        s->rbDisponibilita->setChecked(true);
+        s->rbSupporto[TfrStampaGiornalini::SmsSollecito]->setChecked(true);
+        QTest::qWait(10);
+        QCOMPARE(risposte.testi(), QStringList{GatewaySms::kNonConfigurato});
+        QVERIFY(!sessione().SMSAttivo);
     }
 
     // Every filter of the selection, changed after "Prepara", withdraws the

@@ -122,13 +122,15 @@ void TfrStampaGiornalini::mostraCredito() {
     if (!sessione().SMSAttivo || m_creditoLetto)
         return;
     m_creditoLetto = true;
+    const GatewaySms sms = gateway();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QString errore;
-    const std::optional<double> credito = gateway().credito(&errore);
+    const std::optional<double> credito = sms.credito(&errore);
     QApplication::restoreOverrideCursor();
     if (!credito) {
-        Messaggio(TfrVerificaSMS::AvvisoIrraggiungibile(), QStringLiteral("Invio SMS"), Pulsanti::Ok,
-                  Icona::Errore);
+        // Without an address the connection is not to blame.
+        Messaggio(sms.configurato() ? TfrVerificaSMS::AvvisoIrraggiungibile() : GatewaySms::kNonConfigurato,
+                  QStringLiteral("Invio SMS"), Pulsanti::Ok, Icona::Errore);
         sessione().SMSAttivo = false;
         edCredito->setEnabled(false);
         return;
