@@ -14,6 +14,7 @@
 #include <QFileDialog>
 #include <QFontComboBox>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QToolButton>
 #include <QtTest>
 
@@ -143,6 +144,21 @@ private slots:
         QCOMPARE(posizione(), dopo);
         QVERIFY(ChiudiAnteprime());
         QVERIFY(m_risposte.richieste().isEmpty());
+    }
+
+    // Opened for a new donation, the screen does not show the labels the
+    // previous print left in the table.
+    void nessunaEtichettaPrecedente() {
+        QVERIFY(m_db->esegui("INSERT INTO TB_ETICHETTE (ICODICE, SDATA, SDONATORE, SGRUPPO, IORDINE) VALUES "
+                             "('999', '2020-01-01', 'PRECEDENTE PIERO', '0 Rh +', 1)"));
+        rispondiModulo(false);
+        TfrStampaEtichette schermata(m_db->db(), m_donazione, false, {});
+        QCOMPARE(schermata.grdEtichette->rowCount(), 0);
+        schermata.stampa();
+        QVERIFY(schermata.grdEtichette->rowCount() > 0);
+        for (int r = 0; r < schermata.grdEtichette->rowCount(); ++r)
+            QVERIFY(schermata.grdEtichette->item(r, 2)->text() != QLatin1String("PRECEDENTE PIERO"));
+        schermata.reject();
     }
 
     void posizioneDentroIlFoglio() {

@@ -72,8 +72,9 @@ TfrStampaEtichette::TfrStampaEtichette(QSqlDatabase db, int numeroDonazione, boo
                        campi->labelForField(edEtichetteVuote)})
         if (w)
             w->setVisible(!m_singola);
+    // The grid shows this donation's labels once they are filled; what the
+    // table holds now is the previous print's.
     carica();
-    mostraTabella();
     setMinimumSize(560, 420);
 }
 
