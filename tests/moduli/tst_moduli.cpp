@@ -203,6 +203,13 @@ private slots:
         ModuliPrestampati::RegistraDonatore(r, m_db->db(), 5);
         const auto d = r.prepara();
         QVERIFY2(d, qPrintable(r.errore()));
+        // The permit goes to the employer: the donor's name, not the blood group or phenotype.
+        QString stampato;
+        for (const ElementoPagina& e : d->pagine.first().elementi)
+            stampato += e.oggetto.testo + QLatin1Char('\n');
+        QVERIFY2(stampato.contains(QStringLiteral("D'ANGELO RITA")), qPrintable(stampato));
+        QVERIFY2(!stampato.contains(QStringLiteral("Rh")) && !stampato.contains(QStringLiteral("AB")),
+                 qPrintable(stampato));
         const QString cartella = qEnvironmentVariable("LUMA_SCREENSHOT_DIR");
         QString errore;
         if (!cartella.isEmpty() && QDir().mkpath(cartella))
