@@ -294,6 +294,12 @@ private slots:
                 QVERIFY2(!area.intersects(testi[b].oggetto.area),
                          qPrintable(testi[a].oggetto.testo + " / " + testi[b].oggetto.testo));
         }
+        const QString cartella = qEnvironmentVariable("LUMA_SCREENSHOT_DIR");
+        QString errore;
+        if (!cartella.isEmpty() && QDir().mkpath(cartella))
+            QVERIFY(UscitaReport::esportaPdf(
+                *d, QDir(cartella).filePath("foglio-donazione-" + QString::number(sinistro) + ".pdf"),
+                errore));
     }
 
     // The prompt names the printer the form goes to, the system's default
