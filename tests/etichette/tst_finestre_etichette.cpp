@@ -133,6 +133,7 @@ private slots:
         QCOMPARE(m_db->valore("SELECT COUNT(*) FROM TB_ETICHETTE").toInt(), 47);
         auto* anteprima = schermataDonatore.findChild<TfrAnteprima*>();
         QVERIFY(anteprima && anteprima->isVisible());
+        fotografa(anteprima, "anteprima-etichette-provetta");
         // Nothing printed yet: the sheet has not moved.
         QCOMPARE(posizione(), QStringLiteral("2|14"));
         anteprima->findChild<QAction*>(azione)->trigger();
@@ -154,8 +155,12 @@ private slots:
         rispondiModulo(false);
         TfrStampaEtichette schermata(m_db->db(), m_donazione, false, {});
         QCOMPARE(schermata.grdEtichette->rowCount(), 0);
+        schermata.show();
+        QTest::qWait(20);
+        fotografa(&schermata, "frStampaEtichette-aperta");
         schermata.stampa();
         QVERIFY(schermata.grdEtichette->rowCount() > 0);
+        fotografa(&schermata, "frStampaEtichette-riempita");
         for (int r = 0; r < schermata.grdEtichette->rowCount(); ++r)
             QVERIFY(schermata.grdEtichette->item(r, 2)->text() != QLatin1String("PRECEDENTE PIERO"));
         schermata.reject();

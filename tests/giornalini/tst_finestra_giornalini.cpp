@@ -5,6 +5,7 @@
 #include "CatalogoDati.h"
 #include "DatabaseDiProva.h"
 #include "EseguiDialogo.h"
+#include "Fotografia.h"
 #include "GatewayDiProva.h"
 #include "RisponditoreProva.h"
 #include "Sessione.h"
@@ -333,6 +334,9 @@ private slots:
         QCOMPARE(s->reSMSMessage->toPlainText(), QString("Ti aspettiamoin sezione"));
         QCOMPARE(s->lblCaratteri->text(), QString("137 disponibili."));
         QVERIFY(s->btnInviaSms->isEnabled());
+        s->resize(1100, 820);
+        QTest::qWait(20);
+        fotografa(s.get(), "frStampaGiornalini-sms-preparato");
         s->inviaSms();
         const QString log = s->reLogInvio->toPlainText();
         QVERIFY2(log.contains("1 SMS inviato") && log.contains("1 SMS fallito"), qPrintable(log));
@@ -404,6 +408,12 @@ private slots:
         QTest::qWait(10);
         QVERIFY(!s->btnInviaSms->isEnabled());
         QCOMPARE(s->grSelezione->model()->rowCount(), 0);
+        QVERIFY(s->lblIstruzioni->text().contains("[Prepara]"));
+        if (filtro == "edCitta") {
+            s->resize(1100, 820);
+            QTest::qWait(20);
+            fotografa(s.get(), "frStampaGiornalini-sms-filtro-cambiato");
+        }
         s->btnInviaSms->click();
         s->inviaSms();
         QVERIFY2(!gateway.registro().contains("347"), qPrintable(gateway.registro()));

@@ -146,6 +146,7 @@ void TfrStampaGiornalini::scartaSelezioneSms() {
     m_modelloSms->clear();
     grSelezione->hide();
     lblInviabili->setText(QStringLiteral("Filtri cambiati: premere [Prepara]"));
+    istruzione(QStringLiteral("Filtri cambiati: premere [Prepara] per preparare di nuovo la selezione"));
     abilitaInvio();
 }
 
