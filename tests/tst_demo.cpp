@@ -129,6 +129,12 @@ private slots:
         QTest::newRow("capofamiglia membro di un'altra famiglia")
             << "SELECT COUNT(*) FROM TB_DONATORI M JOIN TB_DONATORI C ON C.ITESSERA = M.ID_FAMIGLIA "
                "WHERE C.ID_FAMIGLIA > 0 OR M.ID_FAMIGLIA = M.ITESSERA";
+        QTest::newRow("cellulare fra i telefoni fissi")
+            << "SELECT COUNT(*) FROM TB_DONATORI WHERE STELEFONO STARTING WITH '3'";
+        QTest::newRow("fisso nella colonna del cellulare")
+            << "SELECT COUNT(*) FROM TB_DONATORI WHERE STELEFONO2 NOT STARTING WITH '3'";
+        QTest::newRow("nessun cellulare per gli SMS")
+            << "SELECT IIF(COUNT(*) > 0, 0, 1) FROM TB_DONATORI WHERE STELEFONO2 STARTING WITH '3'";
         QTest::newRow("benemerenze mancanti")
             << "SELECT (SELECT COUNT(*) FROM TB_DONATORI) * (SELECT COUNT(*) FROM TB_TRAGUARDI) - "
                "(SELECT COUNT(*) FROM TB_BENEMERENZE) FROM RDB$DATABASE";

@@ -278,6 +278,10 @@ private slots:
                               << "\"C\" = '2024-7-3'";
         QTest::newRow("data impossibile") << int(QMetaType::QDate) << "31/02/2024"
                                           << "";
+        QTest::newRow("testo in qualunque maiuscolo") << int(QMetaType::QString) << "Rossi"
+                                                      << "UPPER(\"C\") = UPPER('Rossi')";
+        QTest::newRow("testo che inizia con") << int(QMetaType::QString) << "ros*"
+                                              << "UPPER(\"C\") LIKE UPPER('ros%') ESCAPE '\\'";
         QTest::newRow("giorno di un timestamp") << int(QMetaType::QDateTime) << "03/07/2024"
                                                 << "CAST(\"C\" AS DATE) = '2024-7-3'";
     }

@@ -30,6 +30,10 @@ int provetta(Contesto& c) {
     }
     ImpostazioniEtichette impostazioni =
         letta ? *letta : ImpostazioniEtichette::nuove(ImpostazioniEtichette::kProvetta);
+    // A position past the sheet (stored for a larger one) starts on its last free place.
+    const ImpostazioniEtichette effettive = impostazioni.effettive();
+    impostazioni.colonneVuote = effettive.colonneVuote;
+    impostazioni.righeVuote = effettive.righeVuote;
     EtichetteDonazione::Esito esito;
     if (!EtichetteDonazione::Riempi(db, numero, impostazioni, false, &esito, &errore)) {
         c.err << errore << Qt::endl;

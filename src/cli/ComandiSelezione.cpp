@@ -69,9 +69,11 @@ QString stati(const QString& valore) {
     for (const QString& parte : valore.split(QLatin1Char(','))) {
         const QString lettera = parte.trimmed().toUpper();
         if (lettera.size() != 1 || !kLettere.contains(lettera))
-            throw UsoErrato{QStringLiteral("--stati vuole lettere tra %1 separate da virgole (non \"%2\")")
-                                .arg(QStringList(kLettere.split(QString(), Qt::SkipEmptyParts)).join(QStringLiteral(", ")),
-                                     parte.trimmed())};
+            throw UsoErrato{
+                QStringLiteral("--stati vuole lettere tra %1 separate da virgole (non \"%2\")")
+                    .arg(
+                        QStringList(kLettere.split(QString(), Qt::SkipEmptyParts)).join(QStringLiteral(", ")),
+                        parte.trimmed())};
         scelti += lettera;
     }
     return scelti;
@@ -186,7 +188,8 @@ bool stampe(Contesto& c, QSqlDatabase db, const S::Criteri& k, const RigheDati& 
     Report report;
     if (c.ha(QStringLiteral("lettera"))) {
         QString errore;
-        if (!LetteraSollecito::Prepara(report, righe, c.valore(QStringLiteral("lettera")), intestazione, &errore)) {
+        if (!LetteraSollecito::Prepara(report, S::SoloDisponibili(righe), c.valore(QStringLiteral("lettera")),
+                                       intestazione, &errore)) {
             c.err << errore << Qt::endl;
             return false;
         }
@@ -197,7 +200,8 @@ bool stampe(Contesto& c, QSqlDatabase db, const S::Criteri& k, const RigheDati& 
     return pdf(c, report, file, "Elenco");
 }
 
-bool sms(Contesto& c, QSqlDatabase db, const RigheDati& righe, bool memorizza) {
+bool sms(Contesto& c, QSqlDatabase db, const RigheDati& selezione, bool memorizza) {
+    const RigheDati righe = S::SoloDisponibili(selezione);
     const QString testo = c.valore(QStringLiteral("sms")).simplified();
     InvioSms invio(GatewaySms::DellaPostazione());
     invio.suRiga = [&c](const QString& riga, InvioSms::Colore) { c.out << riga << Qt::endl; };

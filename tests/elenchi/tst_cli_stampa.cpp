@@ -77,6 +77,9 @@ private slots:
             << QStringList{"stampa", "donatori", "--cognome", "B*", "--ordine", "codice"}
             << QStringList{"ELENCO DONATORI", "SCOGNOME inizia con \"B\" - Ordinati per Codice", "BIANCHI"}
             << QStringList{"ROSSI", "VERDI"};
+        QTest::newRow("cognome scritto in minuscolo")
+            << QStringList{"stampa", "donatori", "--cognome", "ros*"}
+            << QStringList{"ELENCO DONATORI", "ROSSI"} << QStringList{"BIANCHI", "VERDI"};
         QTest::newRow("donatori di un gruppo, per gruppo sanguigno")
             << QStringList{"stampa", "donatori",     "--gruppo", "1",           "--ordine",
                            "gruppo", "--tessera-da", "1",        "--tessera-a", "3"}
@@ -148,11 +151,23 @@ private slots:
         QVERIFY(!QFile::exists(m_cartella.filePath("rifiuto.pdf")));
     }
 
+    // A stored position past the 3×15 sheet (from a larger one) is brought
+    // onto its last place, as the label screen does: no blank pages.
+    void etichetteProvetta_data() {
+        QTest::addColumn<int>("colonneUsate");
+        QTest::addColumn<int>("etichetteUsate");
+        QTest::newRow("sul foglio") << 2 << 14;
+        QTest::newRow("oltre il foglio") << 5 << 40;
+    }
     void etichetteProvetta() {
+        QFETCH(int, colonneUsate);
+        QFETCH(int, etichetteUsate);
         QVERIFY(m_db->esegui("DELETE FROM TB_IMPOSTAETICHETTE"));
-        QVERIFY(
-            m_db->esegui("INSERT INTO TB_IMPOSTAETICHETTE (STIPO, NCOLONNE, NRIGHE, NCOLVUOTE, NRIGHEVUOTE, "
-                         "NETICHETTE) VALUES ('PROVETTA', 3, 15, 2, 14, 3)"));
+        QVERIFY(m_db->esegui("DELETE FROM TB_ETICHETTE"));
+        QVERIFY(m_db->esegui(QString("INSERT INTO TB_IMPOSTAETICHETTE (STIPO, NCOLONNE, NRIGHE, NCOLVUOTE, "
+                                     "NRIGHEVUOTE, NETICHETTE) VALUES ('PROVETTA', 3, 15, %1, %2, 3)")
+                                 .arg(colonneUsate)
+                                 .arg(etichetteUsate)));
         const int numero =
             m_db->valore("SELECT INUMDONAZIONE FROM TB_DONAZIONI WHERE ITESSERA = 1 AND SDATA = '2024-06-20'")
                 .toInt();
@@ -162,11 +177,13 @@ private slots:
         QVERIFY2(esito.codice == 0, qPrintable(esito.err));
         QCOMPARE(m_db->righe("SELECT IORDINE, COUNT(*) FROM TB_ETICHETTE GROUP BY IORDINE"),
                  (QStringList{"0|44", "1|3"}));
-        QCOMPARE(m_db->righe("SELECT NCOLVUOTE, NRIGHEVUOTE FROM TB_IMPOSTAETICHETTE"), QStringList{"2|14"});
+        QCOMPARE(m_db->righe("SELECT NCOLVUOTE, NRIGHEVUOTE FROM TB_IMPOSTAETICHETTE"),
+                 QStringList{QString("%1|%2").arg(colonneUsate).arg(etichetteUsate)});
         const QString pdf = m_cartella.filePath("etichette.pdf");
         esito = luma({"etichette", "provetta", "--numero-donazione", n, "--pdf", pdf});
         QVERIFY2(esito.codice == 0, qPrintable(esito.err));
         QCOMPARE(m_db->righe("SELECT NCOLVUOTE, NRIGHEVUOTE FROM TB_IMPOSTAETICHETTE"), QStringList{"0|2"});
+        QVERIFY2(esito.out.contains("(2 pagine)"), qPrintable(esito.out));
         const QString testo = testoPdf(pdf);
         QCOMPARE(testo.count(QStringLiteral("ROSSI MARIO")), 3);
         QCOMPARE(testo.count(QStringLiteral("20/06/2024")), 3);

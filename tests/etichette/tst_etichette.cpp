@@ -144,6 +144,50 @@ private slots:
         QCOMPARE(f.altezzaEtichetta(), 47.5);
     }
 
+    // The donor's name keeps at least a line of its size on every sheet the
+    // labels fit on, the default one included, under the date and the code
+    // and above the group.
+    void nomeLeggibile_data() {
+        QTest::addColumn<int>("colonne");
+        QTest::addColumn<int>("righe");
+        QTest::addColumn<double>("punti");
+        QTest::newRow("foglio predefinito 2×15") << 2 << 15 << 8.0;
+        QTest::newRow("3×15") << 3 << 15 << 8.0;
+        QTest::newRow("2×15, 9 punti") << 2 << 15 << 9.0;
+        QTest::newRow("2×10") << 2 << 10 << 8.0;
+    }
+    void nomeLeggibile() {
+        QFETCH(int, colonne);
+        QFETCH(int, righe);
+        QFETCH(double, punti);
+        ImpostazioniEtichette i = ImpostazioniEtichette::nuove(ImpostazioniEtichette::kProvetta);
+        i.colonne = colonne;
+        i.righe = righe;
+        i.dimensioneFont = punti;
+        const FoglioEtichette f(i);
+        RigheDati dati;
+        dati.campi = QStringList{"SDATASTAMPA", "SRIGACODICE", "SDONATORE", "SGRUPPO", "STESSERA"};
+        dati.righe << QVariantList{"07/03/2026", "345", "ROSSI ANNA ()", "A Rh +", "12"};
+        Report report;
+        EtichetteDonazione::PreparaFoglio(report, f, dati, QStringLiteral("ROSSI ANNA ()"));
+        const auto documento = report.prepara();
+        QVERIFY2(documento, qPrintable(report.errore()));
+        QMap<QString, QRectF> aree;
+        for (const ElementoPagina& e : documento->pagine.first().elementi)
+            aree.insert(e.oggetto.nome, e.oggetto.area);
+        const QRectF nome = aree.value("Donatore");
+        const double riga = punti * 0.3528;
+        QVERIFY2(nome.height() >= riga, qPrintable(QString::number(nome.height())));
+        QVERIFY(aree.value("Codice").bottom() <= nome.top() + 0.01);
+        QVERIFY(nome.bottom() <= aree.value("Gruppo").top() + 0.01);
+        const double fondo = aree.value("DataDonazione").top() - 0.5 + f.altezzaEtichetta();
+        QVERIFY(aree.value("Gruppo").bottom() <= fondo + 0.01);
+        if (aree.contains("CodiceBarre")) {
+            QVERIFY(aree.value("Gruppo").bottom() <= aree.value("CodiceBarre").top() + 0.01);
+            QVERIFY(aree.value("CodiceBarre").bottom() <= fondo + 0.01);
+        }
+    }
+
     void impostazioniNuoveERipieghi() {
         QString errore;
         QVERIFY(!ImpostazioniEtichette::leggi(m_db->db(), ImpostazioniEtichette::kProvetta, &errore));

@@ -4,13 +4,17 @@
 #include "DatabaseDiProva.h"
 #include "EseguiDialogo.h"
 #include "RisponditoreProva.h"
+#include "TfrAnteprima.h"
 #include "TfrFoglioEtichette.h"
 #include "TfrInserireModulo.h"
 #include "TfrStampaEtichette.h"
 
+#include <QAction>
 #include <QDoubleSpinBox>
+#include <QFileDialog>
 #include <QFontComboBox>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QToolButton>
 #include <QtTest>
 
@@ -90,16 +94,76 @@ private slots:
                  10.0);
     }
 
-    void stampaSuFoglioAvanza() {
-        rispondiModulo(true);
-        TfrStampaEtichette schermata(m_db->db(), m_donazione, false, {});
-        QCOMPARE(schermata.edColonneVuote->value(), 2);
-        QCOMPARE(schermata.edEtichetteVuote->value(), 14);
-        schermata.stampa();
-        QVERIFY(ChiudiAnteprime());
+    void stampaSuFoglioAvanzaDopoLaStampa_data() {
+        QTest::addColumn<QString>("azione");
+        QTest::addColumn<bool>("esce");
+        QTest::addColumn<QString>("dopo");
+        QTest::newRow("PDF salvato") << QStringLiteral("actPdf") << true << QStringLiteral("0|2");
+        QTest::newRow("PDF annullato") << QStringLiteral("actPdf") << false << QStringLiteral("2|14");
+        QTest::newRow("stampa annullata") << QStringLiteral("actStampa") << false << QStringLiteral("2|14");
+    }
+    void stampaSuFoglioAvanzaDopoLaStampa() {
+        QFETCH(QString, azione);
+        QFETCH(bool, esce);
+        QFETCH(QString, dopo);
+        QTemporaryDir cartella;
+        const QString pdf = cartella.filePath(QStringLiteral("etichette.pdf"));
+        ImpostaEsecutoreDialoghi([&](QDialog& d) {
+            if (auto* file = qobject_cast<QFileDialog*>(&d); file && esce) {
+                file->selectFile(pdf);
+                return int(QDialog::Accepted);
+            }
+            if (qobject_cast<TfrInserireModulo*>(&d))
+                d.accept();
+            else
+                d.reject();
+            return d.result();
+        });
+        // As after a donation: the label screen over the donor screen, gone once it printed.
+        QWidget schermataDonatore;
+        schermataDonatore.show();
+        {
+            TfrStampaEtichette schermata(m_db->db(), m_donazione, false, {}, &schermataDonatore);
+            QCOMPARE(schermata.edColonneVuote->value(), 2);
+            QCOMPARE(schermata.edEtichetteVuote->value(), 14);
+            schermata.stampa();
+            QCOMPARE(schermata.result(), int(QDialog::Accepted));
+        }
+        QTest::qWait(20);
         QCOMPARE(m_db->valore("SELECT COUNT(*) FROM TB_ETICHETTE").toInt(), 47);
-        QCOMPARE(posizione(), QStringLiteral("0|2"));
-        QCOMPARE(schermata.result(), int(QDialog::Accepted));
+        auto* anteprima = schermataDonatore.findChild<TfrAnteprima*>();
+        QVERIFY(anteprima && anteprima->isVisible());
+        fotografa(anteprima, "anteprima-etichette-provetta");
+        // Nothing printed yet: the sheet has not moved.
+        QCOMPARE(posizione(), QStringLiteral("2|14"));
+        anteprima->findChild<QAction*>(azione)->trigger();
+        QTest::qWait(20);
+        QCOMPARE(QFile::exists(pdf), esce);
+        QCOMPARE(posizione(), dopo);
+        // Saved again from the same preview: the same labels, the sheet moves once.
+        anteprima->findChild<QAction*>(azione)->trigger();
+        QCOMPARE(posizione(), dopo);
+        QVERIFY(ChiudiAnteprime());
+        QVERIFY(m_risposte.richieste().isEmpty());
+    }
+
+    // Opened for a new donation, the screen does not show the labels the
+    // previous print left in the table.
+    void nessunaEtichettaPrecedente() {
+        QVERIFY(m_db->esegui("INSERT INTO TB_ETICHETTE (ICODICE, SDATA, SDONATORE, SGRUPPO, IORDINE) VALUES "
+                             "('999', '2020-01-01', 'PRECEDENTE PIERO', '0 Rh +', 1)"));
+        rispondiModulo(false);
+        TfrStampaEtichette schermata(m_db->db(), m_donazione, false, {});
+        QCOMPARE(schermata.grdEtichette->rowCount(), 0);
+        schermata.show();
+        QTest::qWait(20);
+        fotografa(&schermata, "frStampaEtichette-aperta");
+        schermata.stampa();
+        QVERIFY(schermata.grdEtichette->rowCount() > 0);
+        fotografa(&schermata, "frStampaEtichette-riempita");
+        for (int r = 0; r < schermata.grdEtichette->rowCount(); ++r)
+            QVERIFY(schermata.grdEtichette->item(r, 2)->text() != QLatin1String("PRECEDENTE PIERO"));
+        schermata.reject();
     }
 
     void posizioneDentroIlFoglio() {

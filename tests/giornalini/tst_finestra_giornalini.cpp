@@ -5,8 +5,10 @@
 #include "CatalogoDati.h"
 #include "DatabaseDiProva.h"
 #include "EseguiDialogo.h"
+#include "Fotografia.h"
 #include "GatewayDiProva.h"
 #include "RisponditoreProva.h"
+#include "Sessione.h"
 #include "TDataMod.h"
 #include "TfrAnteprima.h"
 #include "TfrStampaGiornalini.h"
@@ -19,6 +21,7 @@
 #include <QDateEdit>
 #include <QDialog>
 #include <QDoubleSpinBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +29,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTableView>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QtTest>
@@ -240,6 +244,41 @@ private slots:
         QCOMPARE(s->lblIstruzioni->text(), QString("Operazione Terminata. Sollecitati 10 donatori"));
     }
 
+    // Without a documents folder the export proposes the home folder, and
+    // the name the dialog proposes is where the file goes.
+    void esportaExcelSenzaDocumenti() {
+        RisponditoreProva risposte;
+        QTemporaryDir casa;
+        const QByteArray vecchiaCasa = qgetenv("HOME");
+        const QByteArray vecchiXdg = qgetenv("XDG_CONFIG_HOME");
+        qputenv("HOME", QFile::encodeName(casa.path()));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(casa.filePath(".config")));
+        const auto ripristina = qScopeGuard([&] {
+            qputenv("HOME", vecchiaCasa);
+            qputenv("XDG_CONFIG_HOME", vecchiXdg);
+            ImpostaEsecutoreDialoghi({});
+        });
+        QString cartella;
+        QString proposto;
+        ImpostaEsecutoreDialoghi([&](QDialog& d) {
+            auto* f = qobject_cast<QFileDialog*>(&d);
+            if (!f)
+                return int(QDialog::Rejected);
+            cartella = f->directory().absolutePath();
+            proposto = f->selectedFiles().value(0);
+            return int(QDialog::Accepted);
+        });
+        auto s = schermata(false, TfrStampaGiornalini::SuEtichette);
+        s->chkExcel->setChecked(true);
+        s->conferma();
+        const QString atteso =
+            QDir(casa.path()).filePath(QDate::currentDate().toString("yyyyMMdd") + "_Etichette.xls");
+        QCOMPARE(cartella, QFileInfo(casa.path()).absoluteFilePath());
+        QCOMPARE(proposto, atteso);
+        QVERIFY(QFile::exists(atteso));
+        QCOMPARE(s->lblIstruzioni->text(), QString("Operazione Terminata. Sollecitati 10 donatori"));
+    }
+
     // On a sheet: the prompt, the sheet dialog first when the address labels
     // have no sheet yet, then the labels of the available donors only.
     void etichetteSulFoglio() {
@@ -274,8 +313,9 @@ private slots:
                  QStringList{"Memorizzare la data effettuazione sollecito per i Donatori selezionati"});
     }
 
-    // Prepara counts the mobiles; the loop sends to them; the donors the
-    // gateway accepted get the reminder date when the operator says yes.
+    // Prepara lists the available donors and counts their mobiles; the loop
+    // sends to them only; the donors the gateway accepted get the reminder
+    // date when the operator says yes.
     void smsSollecito() {
         GatewayDiProva::Gateway gateway({"--codice", "393470000003=HTTP_18"});
         QVERIFY(gateway.pronto());
@@ -284,7 +324,9 @@ private slots:
         auto s = schermata(true, TfrStampaGiornalini::SmsSollecito);
         s->gateway = [&gateway] { return GatewaySms(gateway.indirizzo(), "prova", "segreta"); };
         s->conferma();
-        QCOMPARE(s->lblInviabili->text(), QString("SMS inviabili con la selezione corrente = 5"));
+        // Donors 1 to 4 are available; 1 and 3 have a mobile.
+        QCOMPARE(s->grSelezione->model()->rowCount(), 4);
+        QCOMPARE(s->lblInviabili->text(), QString("SMS inviabili con la selezione corrente = 2"));
         QCOMPARE(s->lblIstruzioni->text(), QString("Impostare il messaggio SMS e premere [INVIO SMS]"));
         QVERIFY(!s->btnInviaSms->isEnabled());
         QCOMPARE(s->lblCaratteri->text(), QString("160 disponili"));
@@ -292,16 +334,97 @@ private slots:
         QCOMPARE(s->reSMSMessage->toPlainText(), QString("Ti aspettiamoin sezione"));
         QCOMPARE(s->lblCaratteri->text(), QString("137 disponibili."));
         QVERIFY(s->btnInviaSms->isEnabled());
+        s->resize(1100, 820);
+        QTest::qWait(20);
+        fotografa(s.get(), "frStampaGiornalini-sms-preparato");
         s->inviaSms();
         const QString log = s->reLogInvio->toPlainText();
-        QVERIFY2(log.contains("4 SMS inviati") && log.contains("1 SMS fallito"), qPrintable(log));
-        QCOMPARE(s->lblIstruzioni->text(), QString("Operazione Terminata. Sollecitati 4 donatori"));
-        // Donors 1 and 3 were available, but 3's message was refused: only 1 is stored.
+        QVERIFY2(log.contains("1 SMS inviato") && log.contains("1 SMS fallito"), qPrintable(log));
+        QCOMPARE(s->lblIstruzioni->text(), QString("Operazione Terminata. Sollecitati 1 donatori"));
+        // Nothing went to the donors not yet available (5, 7 and 9 have mobiles too).
+        const QString inviati = gateway.registro();
+        QVERIFY2(inviati.contains("3470000001") && inviati.contains("3470000003"), qPrintable(inviati));
+        for (const char* altro : {"3470000005", "3470000007", "3470000009"})
+            QVERIFY2(!inviati.contains(altro), qPrintable(inviati));
+        // 3's message was refused: only 1 is stored.
         QCOMPARE(risposte.testi().last(),
                  QString("Memorizzare la data effettuazione sollecito per i Donatori selezionati"));
         QCOMPARE(valore("SELECT LIST(ITESSERA) FROM TB_DONATORI WHERE DSOLLECITO = CURRENT_DATE").toString(),
                  QString("1"));
         QVERIFY(!gateway.registro().isEmpty() && !s->reLogInvio->toPlainText().contains("segreta"));
+    }
+
+    // With SMS enabled but no gateway address, choosing "SMS Sollecito" says
+    // what is missing instead of blaming the Internet connection.
+    void smsSenzaIndirizzo() {
+        RisponditoreProva risposte;
+        sessione().SMSAttivo = true;
+        const auto ripristina = qScopeGuard([] { sessione().SMSAttivo = false; });
+        auto s = std::make_unique<TfrStampaGiornalini>();
+        s->gateway = [] { return GatewaySms(QString(), "prova", "segreta"); };
+        s->show();
+        s->rbDisponibilita->setChecked(true);
+        s->rbSupporto[TfrStampaGiornalini::SmsSollecito]->setChecked(true);
+        QTest::qWait(10);
+        QCOMPARE(risposte.testi(), QStringList{GatewaySms::kNonConfigurato});
+        QVERIFY(!sessione().SMSAttivo);
+    }
+
+    // Every filter of the selection, changed after "Prepara", withdraws the
+    // prepared list: nothing can be sent until "Prepara" runs again.
+    void smsDopoUnFiltroCambiato_data() {
+        QTest::addColumn<QString>("filtro");
+        QTest::newRow("città") << "edCitta";
+        QTest::newRow("solo città") << "rbSoloCitta";
+        QTest::newRow("data") << "dtDisponibilita";
+        QTest::newRow("gruppo") << "cbGruppo";
+        QTest::newRow("stato") << "chkSospesi";
+        QTest::newRow("giorni") << "edGiorni";
+        QTest::newRow("modo") << "rbSelezione";
+    }
+    void smsDopoUnFiltroCambiato() {
+        QFETCH(QString, filtro);
+        GatewayDiProva::Gateway gateway;
+        QVERIFY(gateway.pronto());
+        RisponditoreProva risposte;
+        auto s = schermata(true, TfrStampaGiornalini::SmsSollecito);
+        s->gateway = [&gateway] { return GatewaySms(gateway.indirizzo(), "prova", "segreta"); };
+        s->reSMSMessage->setPlainText("Ti aspettiamo");
+        s->conferma();
+        QTest::qWait(10);
+        QVERIFY(s->btnInviaSms->isEnabled());
+        QWidget* w = s->findChild<QWidget*>(filtro);
+        QVERIFY(w);
+        if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            s->rbSoloCitta->setChecked(true);
+            QTest::keyClicks(e, "9");
+        } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            b->setChecked(!b->isChecked());
+        } else if (auto* d = qobject_cast<QDateEdit*>(w)) {
+            d->setDate(d->date().addDays(-100));
+        } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+            c->setCurrentIndex(c->count() - 1);
+        }
+        QTest::qWait(10);
+        QVERIFY(!s->btnInviaSms->isEnabled());
+        QCOMPARE(s->grSelezione->model()->rowCount(), 0);
+        QVERIFY(s->lblIstruzioni->text().contains("[Prepara]"));
+        if (filtro == "edCitta") {
+            s->resize(1100, 820);
+            QTest::qWait(20);
+            fotografa(s.get(), "frStampaGiornalini-sms-filtro-cambiato");
+        }
+        s->btnInviaSms->click();
+        s->inviaSms();
+        QVERIFY2(!gateway.registro().contains("347"), qPrintable(gateway.registro()));
+        // Prepared again, the list and the button follow the new filters.
+        if (filtro != "rbSelezione") {
+            s->conferma();
+            QTest::qWait(10);
+            const QString inviabili = s->lblInviabili->text();
+            QCOMPARE(s->btnInviaSms->isEnabled(),
+                     inviabili.startsWith("SMS inviabili") && !inviabili.endsWith(" = 0"));
+        }
     }
 };
 

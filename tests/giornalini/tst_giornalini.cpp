@@ -12,6 +12,7 @@
 #include "UscitaReport.h"
 #include "VariabiliSessione.h"
 
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QtTest>
 
@@ -116,6 +117,26 @@ private slots:
         QCOMPARE(titolo.first(), QString("ELENCO DONATORI - Gruppo Cassino [Nord]"));
     }
 
+    // The "Selezione" query has no reminder date (it reads a fixed one): its
+    // list shows no such column.
+    void elencoSelezioneSenzaSollecito() {
+        S::Criteri c;
+        c.modo = S::Modo::Selezione;
+        RigheDati r = righe({{"Rossi", "Mario", QVariant(), "Via Roma 1", "03043", "Cassino", "FR", 0}});
+        r.righe.first()[r.indice("DSOLLECITO")] = QDate(2000, 1, 1);
+        Report report;
+        ElencoGiornalini::Prepara(report, c, r, {}, {}, false);
+        QVERIFY2(report.ok(), qPrintable(report.errore()));
+        const std::optional<DocumentoReport> d = report.prepara();
+        QVERIFY2(d, qPrintable(report.errore()));
+        QStringList stampati;
+        for (const ElementoPagina& e : d->pagine.first().elementi)
+            stampati << e.oggetto.testo;
+        QVERIFY(stampati.contains("Rossi") && stampati.contains("Cassino"));
+        QVERIFY2(!stampati.contains("Sollecito"), qPrintable(stampati.join(" | ")));
+        QVERIFY2(!stampati.contains("01/01/2000"), qPrintable(stampati.join(" | ")));
+    }
+
     // Both buttons down: bold and italic; only italic: the template's style.
     void foglioIndirizzo() {
         for (const bool grassetto : {true, false}) {
@@ -203,6 +224,37 @@ private slots:
         const QString stampato = ModelliProva::testoPdf(pdf).simplified();
         for (const QString& parola : atteso.split(QRegularExpression("\\s+")))
             QVERIFY2(stampato.contains(parola), qPrintable(parola + " / " + stampato.left(300)));
+    }
+
+    // A letter with a right-aligned date line and a centred, indented body
+    // merges into letters laid out the same way.
+    void letteraAllineata() {
+        const QString file = m_cartella.filePath("allineata.rtf");
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("{\\rtf1\\ansi{\\fonttbl{\\f0 Liberation Sans;}}\\margl1134\\margr1134"
+                "\\pard\\qr\\sa240 Cassino, [DATASTAMPA]\\par"
+                "\\pard\\qc\\li567 Gentile [DONATORE]\\par"
+                "\\pard Ti aspettiamo.\\par}");
+        f.close();
+        Report r;
+        QString motivo;
+        QVERIFY2(LetteraSollecito::Prepara(
+                     r, righe({{"Rossi", "Maria", QVariant(), "Via Roma 1", "03043", "Cassino", "FR"}}), file,
+                     false, &motivo),
+                 qPrintable(motivo));
+        const QStringList t = testi(r, "Testo");
+        QCOMPARE(t.size(), 1);
+        QTextDocument d;
+        d.setHtml(t.first());
+        QCOMPARE(d.blockCount(), 3);
+        QVERIFY(d.findBlockByNumber(0).text().startsWith("Cassino, "));
+        QVERIFY(d.findBlockByNumber(0).blockFormat().alignment() & Qt::AlignRight);
+        QCOMPARE(qRound(d.findBlockByNumber(0).blockFormat().bottomMargin()), 16);
+        QCOMPARE(d.findBlockByNumber(1).text(), QString("Gentile Rossi Maria"));
+        QVERIFY(d.findBlockByNumber(1).blockFormat().alignment() & Qt::AlignHCenter);
+        QCOMPARE(qRound(d.findBlockByNumber(1).blockFormat().leftMargin()), 38);
+        QVERIFY(d.findBlockByNumber(2).blockFormat().alignment() & Qt::AlignLeft);
     }
 
     // No letter named: the template's own text. A letter named but missing:

@@ -13,12 +13,15 @@
 #include "TfrInserireModulo.h"
 #include "TfrStampaPermesso.h"
 #include "UscitaReport.h"
+#include "ValoriPostazione.h"
 #include "VariabiliSessione.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPrinterInfo>
 #include <QRadioButton>
 #include <QTimeEdit>
 #include <QtTest>
@@ -200,6 +203,13 @@ private slots:
         ModuliPrestampati::RegistraDonatore(r, m_db->db(), 5);
         const auto d = r.prepara();
         QVERIFY2(d, qPrintable(r.errore()));
+        // The permit goes to the employer: the donor's name, not the blood group or phenotype.
+        QString stampato;
+        for (const ElementoPagina& e : d->pagine.first().elementi)
+            stampato += e.oggetto.testo + QLatin1Char('\n');
+        QVERIFY2(stampato.contains(QStringLiteral("D'ANGELO RITA")), qPrintable(stampato));
+        QVERIFY2(!stampato.contains(QStringLiteral("Rh")) && !stampato.contains(QStringLiteral("AB")),
+                 qPrintable(stampato));
         const QString cartella = qEnvironmentVariable("LUMA_SCREENSHOT_DIR");
         QString errore;
         if (!cartella.isEmpty() && QDir().mkpath(cartella))
@@ -245,6 +255,71 @@ private slots:
         QCOMPARE(x(r, "Memo4"), x(prima, "Memo4"));
         const auto d = r.prepara();
         QVERIFY2(d, qPrintable(r.errore()));
+    }
+
+    // The shipped sheet at the workstation's default margins (and a wider
+    // left one): on the laid-out page no text stands on another, and every
+    // text stays on the paper.
+    void foglioDonazioneSenzaSovrapposizioni_data() {
+        QTest::addColumn<int>("sinistro");
+        QTest::addColumn<int>("superiore");
+        const ValoriPostazione predefiniti;
+        QTest::newRow("margini predefiniti")
+            << predefiniti.margineSxDonazioni << predefiniti.margineTopDonazioni;
+        QTest::newRow("25 mm a sinistra") << 25 << 15;
+    }
+    void foglioDonazioneSenzaSovrapposizioni() {
+        QFETCH(int, sinistro);
+        QFETCH(int, superiore);
+        Report r;
+        ModuliPrestampati::PreparaDonazione(r, QStringLiteral("D'ANGELO"), QStringLiteral("RITA"), sinistro,
+                                            superiore);
+        ModuliPrestampati::RegistraDonatore(r, m_db->db(), 5);
+        QVERIFY2(r.ok(), qPrintable(r.errore()));
+        const auto d = r.prepara();
+        QVERIFY2(d && !d->pagine.isEmpty(), qPrintable(r.errore()));
+        QList<ElementoPagina> testi;
+        for (const ElementoPagina& e : d->pagine.first().elementi)
+            if (!e.oggetto.testo.trimmed().isEmpty())
+                testi << e;
+        QStringList scritti;
+        for (const ElementoPagina& e : testi)
+            scritti << e.oggetto.testo.trimmed();
+        for (const char* atteso : {"D'ANGELO RITA", "Tessera n. 5", "Via Casilina 12", "03030 Aquino"})
+            QVERIFY2(scritti.contains(atteso), qPrintable(scritti.join(" | ")));
+        for (int a = 0; a < testi.size(); ++a) {
+            const QRectF area = testi[a].oggetto.area;
+            QVERIFY2(QRectF(QPointF(0, 0), d->pagina).contains(area), qPrintable(testi[a].oggetto.nome));
+            for (int b = a + 1; b < testi.size(); ++b)
+                QVERIFY2(!area.intersects(testi[b].oggetto.area),
+                         qPrintable(testi[a].oggetto.testo + " / " + testi[b].oggetto.testo));
+        }
+        const QString cartella = qEnvironmentVariable("LUMA_SCREENSHOT_DIR");
+        QString errore;
+        if (!cartella.isEmpty() && QDir().mkpath(cartella))
+            QVERIFY(UscitaReport::esportaPdf(
+                *d, QDir(cartella).filePath("foglio-donazione-" + QString::number(sinistro) + ".pdf"),
+                errore));
+    }
+
+    // The prompt names the printer the form goes to, the system's default
+    // when none was chosen, and says so when the system has none.
+    void inserireModuloNominaLaStampante_data() {
+        QTest::addColumn<QString>("scelta");
+        QTest::addColumn<QString>("mostrata");
+        const QString predefinita = QPrinterInfo::defaultPrinterName();
+        QTest::newRow("scelta") << "Laser"
+                                << "Laser";
+        QTest::newRow("predefinita") << QString()
+                                     << (predefinita.isEmpty() ? QString("(nessuna stampante installata)")
+                                                               : predefinita);
+    }
+    void inserireModuloNominaLaStampante() {
+        QFETCH(QString, scelta);
+        QFETCH(QString, mostrata);
+        TfrInserireModulo modulo(QStringLiteral("Foglio Donazione"), scelta, false);
+        QCOMPARE(modulo.lbStampante->text(), mostrata);
+        QVERIFY(!modulo.lbStampante->text().isEmpty());
     }
 
     void inserireModuloTieneLaData() {

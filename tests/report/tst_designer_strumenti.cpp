@@ -4,6 +4,7 @@
 #include "AllineamentoOggetti.h"
 #include "AreaModello.h"
 #include "DatabaseDiProva.h"
+#include "DatiAnteprima.h"
 #include "DisegnatorePagina.h"
 #include "EseguiDialogo.h"
 #include "FormatoModello.h"
@@ -281,6 +282,47 @@ private slots:
         chiudiAnteprime();
         d.anteprima();
         QCOMPARE(testiDi(anteprimaAperta()->documento(), campo).size(), 250);
+    }
+
+    // The donor screen's forms and card: the donor the screen shows, the
+    // first donor when it is not open; never "data not available".
+    void anteprimaDelDonatore_data() {
+        QTest::addColumn<QString>("modello");
+        QTest::addColumn<int>("mostrato");
+        QTest::addColumn<QString>("cognome");
+        QTest::newRow("Permesso, schermata chiusa") << "Permesso" << 0 << QString();
+        QTest::newRow("Permesso, donatore mostrato") << "Permesso" << 9007 << "MOSTRATO";
+        QTest::newRow("Scheda, donatore mostrato") << "SchedaDonatore" << 9007 << "MOSTRATO";
+        QTest::newRow("Scheda, schermata chiusa") << "SchedaDonatore" << 0 << QString();
+    }
+    void anteprimaDelDonatore() {
+        QFETCH(QString, modello);
+        QFETCH(int, mostrato);
+        QFETCH(QString, cognome);
+        QVERIFY(m_db->esegui("UPDATE OR INSERT INTO TB_DONATORI (ITESSERA, SCOGNOME, SNOME, IDSTATO) VALUES "
+                             "(9007, 'MOSTRATO', 'ANNA', 'A') MATCHING (ITESSERA)"));
+        QVERIFY(m_db->esegui("UPDATE OR INSERT INTO TB_DONATORI (ITESSERA, SCOGNOME, SNOME, IDSTATO) VALUES "
+                             "(9001, 'PRIMODONATORE', 'LUCA', 'A') MATCHING (ITESSERA)"));
+        // Without a screen: the donor with the lowest card, not the one shown elsewhere.
+        if (cognome.isEmpty()) {
+            cognome = m_db->valore("SELECT FIRST 1 SCOGNOME FROM TB_DONATORI ORDER BY ITESSERA").toString();
+            QVERIFY(!cognome.isEmpty() && cognome != "MOSTRATO");
+        }
+        DatiAnteprima::ImpostaDonatoreMostrato([mostrato] { return mostrato; });
+        const auto ripristina = qScopeGuard([] { DatiAnteprima::ImpostaDonatoreMostrato({}); });
+        RisponditoreProva risposte;
+        TfrDesigner d;
+        QVERIFY(d.apri(Report::percorsoModello(modello)));
+        d.anteprima();
+        TfrAnteprima* a = anteprimaAperta();
+        QVERIFY2(a, qPrintable(risposte.testi().join('\n')));
+        QString stampato;
+        for (const PaginaReport& p : a->documento().pagine)
+            for (const ElementoPagina& e : p.elementi)
+                stampato += e.oggetto.testo + '\n';
+        QVERIFY2(stampato.contains(cognome), qPrintable(stampato));
+        QVERIFY(risposte.richieste().isEmpty());
+        chiudiAnteprime();
     }
 };
 

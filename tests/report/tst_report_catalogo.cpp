@@ -208,6 +208,30 @@ private slots:
                     QStringLiteral("ElencoDonazioniPeriodo-dettaglio-%1.png").arg(p + 1)));
     }
 
+    // In every shipped template, a column aligned right (a number) never
+    // ends where the next one, aligned left, starts: "Codice" and "Cognome"
+    // would read as one word.
+    void colonneNonAttaccate() {
+        const QDir cartella(qEnvironmentVariable("LUMA_BIN_DIR") + QStringLiteral("/Reports"));
+        const QStringList modelli = cartella.entryList({QStringLiteral("*.lrx")}, QDir::Files);
+        QVERIFY(modelli.size() > 20);
+        QStringList attaccate;
+        for (const QString& file : modelli) {
+            Report r;
+            QVERIFY2(r.carica(cartella.filePath(QFileInfo(file).completeBaseName())), qPrintable(r.errore()));
+            for (const BandaModello& b : r.modello().bande)
+                for (const OggettoModello& destra : b.oggetti)
+                    for (const OggettoModello& sinistra : b.oggetti)
+                        if ((destra.allineamento & Qt::AlignRight) &&
+                            (sinistra.allineamento & Qt::AlignLeft) &&
+                            qAbs(destra.area.top() - sinistra.area.top()) < 0.01 &&
+                            qAbs(sinistra.area.left() - destra.area.right()) < 1.5)
+                            attaccate
+                                << file + QLatin1Char(':') + destra.nome + QLatin1Char('/') + sinistra.nome;
+        }
+        QVERIFY2(attaccate.isEmpty(), qPrintable(attaccate.join(QStringLiteral(", "))));
+    }
+
     void colonneSenzaTagli_data() {
         QTest::addColumn<QString>("nome");
         QTest::addColumn<QStringList>("oggetti");

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QNetworkReply>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -131,6 +132,35 @@ private slots:
         QVERIFY(!sms.credito(&errore));
         QVERIFY(!errore.isEmpty());
         QVERIFY2(!errore.contains("segreta-123"), qPrintable(errore));
+        // The reason in words, not one of Qt's error numbers.
+        QVERIFY2(errore.endsWith(": connessione rifiutata"), qPrintable(errore));
+    }
+
+    void motiviInParole_data() {
+        QTest::addColumn<int>("errore");
+        QTest::addColumn<int>("stato");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("pagina mancante")
+            << int(QNetworkReply::ContentNotFoundError) << 404 << "pagina non trovata sul server (HTTP 404)";
+        QTest::newRow("tempo scaduto")
+            << int(QNetworkReply::OperationCanceledError) << 0 << "nessuna risposta entro 20 secondi";
+        QTest::newRow("server non trovato")
+            << int(QNetworkReply::HostNotFoundError) << 0 << "server non trovato";
+        QTest::newRow("errore del server")
+            << int(QNetworkReply::InternalServerError) << 500 << "il server ha risposto HTTP 500";
+    }
+    void motiviInParole() {
+        QFETCH(int, errore);
+        QFETCH(int, stato);
+        QTEST(GatewaySms::MotivoErrore(errore, stato, 20), "motivo");
+    }
+
+    void senzaIndirizzo() {
+        QVERIFY(!GatewaySms(QString(), "prova", "segreta").configurato());
+        QVERIFY(GatewaySms("https://gateway.example", "prova", "segreta").configurato());
+        QString errore;
+        QVERIFY(!GatewaySms(QString(), "prova", "segreta").credito(&errore));
+        QCOMPARE(errore, GatewaySms::kNonConfigurato);
     }
 
     void conHttps() {

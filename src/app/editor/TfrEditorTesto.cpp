@@ -205,6 +205,7 @@ bool TfrEditorTesto::apriFile(const QString& percorso, QString* errore) {
         return false;
     }
     caricaTesto(file.readAll());
+    reTesto->document()->setModified(false);
     m_file = percorso;
     return true;
 }
@@ -228,6 +229,10 @@ bool TfrEditorTesto::modificaFile(const QString& percorso) {
     }
     if (EseguiDialogo(*this) != QDialog::Accepted)
         return false;
+    // Written back only when edited: our RTF keeps the text and its look,
+    // not everything another word processor put in the file.
+    if (!reTesto->document()->isModified())
+        return true;
     if (salvaFile(percorso, &errore))
         return true;
     MessaggioConDettagli(QStringLiteral("Impossibile salvare %1.").arg(percorso), windowTitle(), errore);

@@ -46,7 +46,8 @@ public:
 
     bool apriFile(const QString& percorso, QString* errore);
     bool salvaFile(const QString& percorso, QString* errore);
-    /// Edits a file in place: loaded, shown, written back on OK. False when
+    /// Edits a file in place: loaded, shown, written back on OK when the text
+    /// was changed (left byte for byte as it was otherwise). False when
     /// the operator cancelled or the file could not be read or written.
     bool modificaFile(const QString& percorso);
 

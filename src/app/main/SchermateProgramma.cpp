@@ -1,9 +1,11 @@
 #include "SchermateProgramma.h"
 
+#include "DatiAnteprima.h"
 #include "Report.h"
 #include "Sessione.h"
 #include "TDataMod.h"
 #include "TMainForm.h"
+#include "TabellaDati.h"
 #include "TfrCaricaDonazioni.h"
 #include "TfrConsegne.h"
 #include "TfrDesigner.h"
@@ -31,9 +33,27 @@
 #include "TfrmImportaDati.h"
 #include "TfrmInvioDati.h"
 
+#include <QApplication>
 #include <QTimer>
 
+namespace {
+
+// The donor the donor screen shows, for the designer's preview of its forms:
+// the screen in front when several archives are open.
+int DonatoreMostrato() {
+    int tessera = 0;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* donatori = qobject_cast<TfrDonatori*>(w); donatori && donatori->isVisible()) {
+            if (donatori->isActiveWindow() || tessera == 0)
+                tessera = donatori->tbSysForm->valore(QStringLiteral("ITESSERA")).toInt();
+        }
+    return tessera;
+}
+
+} // namespace
+
 void RegistraSchermate(TMainForm& mainForm) {
+    DatiAnteprima::ImpostaDonatoreMostrato(DonatoreMostrato);
     mainForm.registraSchermata(QStringLiteral("frPassWord"), [] { return new TfrPassWord; });
     mainForm.registraSchermata(QStringLiteral("frTipoDonazioni"), [] { return new TfrTipoDonazioni; });
     mainForm.registraSchermata(QStringLiteral("frIntervalli"), [] { return new TfrIntervalli; });

@@ -288,6 +288,10 @@ bool GeneratoreDemo::donatori(QString* errore) {
             if (caso(1) && stato != QLatin1String("C"))
                 stato = QStringLiteral("D");
             const bool cellulare = caso(85);
+            const QVariant mobile =
+                cellulare ? QVariant(QStringLiteral("3%1").arg(tra(100000000, 499999999))) : nullo();
+            const QVariant fisso =
+                caso(35) ? QVariant(QStringLiteral("0776 %1").arg(tra(200000, 999999))) : nullo();
             const QVariantList valori{
                 tessera,
                 tessera,
@@ -299,8 +303,8 @@ bool GeneratoreDemo::donatori(QString* errore) {
                 d.donna ? "F" : "M",
                 d.nascita,
                 QString::fromUtf8(scegli(NomiDemo::kComuni).nome),
-                cellulare ? QVariant(QStringLiteral("3%1").arg(tra(100000000, 499999999))) : nullo(),
-                caso(35) ? QVariant(QStringLiteral("0776 %1").arg(tra(200000, 999999))) : nullo(),
+                fisso,  // STELEFONO: the landline
+                mobile, // STELEFONO2: the mobile, where the SMS go
                 caso(60)
                     ? QVariant(
                           QStringLiteral("%1.%2@example.it").arg(senzaSegni(nome), senzaSegni(d.cognome)))

@@ -23,6 +23,41 @@ GatewaySms GatewaySms::DellaPostazione() {
                       depositoSegreti().leggi(kSegretoPasswordSMS).value_or(QString()));
 }
 
+const QString GatewaySms::kNonConfigurato = QStringLiteral(
+    "Indirizzo del servizio SMS non configurato (chiave \"IndirizzoSMS\" di LUMA-riservato.ini).");
+
+bool GatewaySms::configurato() const {
+    const QUrl url(m_indirizzo.trimmed());
+    return url.isValid() && !url.host().isEmpty();
+}
+
+QString GatewaySms::MotivoErrore(int erroreRete, int statoHttp, int limiteSecondi) {
+    switch (QNetworkReply::NetworkError(erroreRete)) {
+    case QNetworkReply::ConnectionRefusedError:
+        return QStringLiteral("connessione rifiutata");
+    case QNetworkReply::RemoteHostClosedError:
+        return QStringLiteral("connessione chiusa dal server");
+    case QNetworkReply::HostNotFoundError:
+        return QStringLiteral("server non trovato");
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::OperationCanceledError:
+        return QStringLiteral("nessuna risposta entro %1 secondi").arg(limiteSecondi);
+    case QNetworkReply::SslHandshakeFailedError:
+        return QStringLiteral("certificato del server non accettato");
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+        return QStringLiteral("rete non disponibile");
+    case QNetworkReply::AuthenticationRequiredError:
+        return QStringLiteral("accesso negato dal server");
+    case QNetworkReply::ContentNotFoundError:
+        return QStringLiteral("pagina non trovata sul server (HTTP 404)");
+    default:
+        break;
+    }
+    return statoHttp > 0 ? QStringLiteral("il server ha risposto HTTP %1").arg(statoHttp)
+                         : QStringLiteral("errore di rete");
+}
+
 QUrl GatewaySms::indirizzo(const QString& percorso, const QList<QPair<QString, QString>>& valori) const {
     QUrl url(m_indirizzo.trimmed());
     QString base = url.path();
@@ -38,8 +73,7 @@ QUrl GatewaySms::indirizzo(const QString& percorso, const QList<QPair<QString, Q
 
 std::optional<QStringList> GatewaySms::chiedi(const QUrl& url, QString* errore) const {
     if (!url.isValid() || url.host().isEmpty()) {
-        *errore = QStringLiteral("Indirizzo del servizio SMS non configurato (chiave \"IndirizzoSMS\" di "
-                                 "LUMA-riservato.ini).");
+        *errore = kNonConfigurato;
         return std::nullopt;
     }
     QNetworkAccessManager rete;
@@ -58,9 +92,11 @@ std::optional<QStringList> GatewaySms::chiedi(const QUrl& url, QString* errore) 
     attesa.exec(QEventLoop::ExcludeUserInputEvents);
     risposta->deleteLater();
     if (risposta->error() != QNetworkReply::NoError) {
-        // The error text may quote the address: only its path is told.
+        // Qt's error text may quote the address, password and all: only
+        // the host, the path and the kind of failure are told.
+        const int stato = risposta->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         *errore = QStringLiteral("Servizio SMS non raggiungibile (%1%2): %3")
-                      .arg(url.host(), url.path(), QString::number(int(risposta->error())));
+                      .arg(url.host(), url.path(), MotivoErrore(risposta->error(), stato, limiteSecondi));
         return std::nullopt;
     }
     return QString::fromUtf8(risposta->readAll()).split(QRegularExpression(QStringLiteral("\r?\n")));

@@ -19,6 +19,14 @@ public:
     /// keeps (the options screen's user, the password in its secret store).
     static GatewaySms DellaPostazione();
 
+    /// Whether an address is configured at all; without one nothing can be
+    /// asked, whatever the Internet connection.
+    bool configurato() const;
+    static const QString kNonConfigurato;
+
+    /// Why a request failed, in words, for a network error of Qt's.
+    static QString MotivoErrore(int erroreRete, int statoHttp, int limiteSecondi);
+
     /// Seconds allowed for each request.
     int limiteSecondi = 20;
 

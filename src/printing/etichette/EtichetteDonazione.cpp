@@ -193,7 +193,9 @@ void EtichetteDonazione::PreparaFoglio(Report& report, const FoglioEtichette& fo
         o.aCapo = nome == QLatin1String("Donatore");
         banda.oggetti << o;
     };
-    const double yGruppo = qMax(2 * riga, altezza - 3 * riga);
+    // Date, code, name and group always get their line each, the name any
+    // room a taller label leaves; the barcode takes what is left below.
+    const double yGruppo = qMax(0.5 + 3 * riga, altezza - 3 * riga);
     memo(QStringLiteral("DataDonazione"), 0.5, riga, QStringLiteral("[\"SDATASTAMPA\"]"));
     memo(QStringLiteral("Codice"), 0.5 + riga, riga, QStringLiteral("[\"SRIGACODICE\"]"));
     memo(QStringLiteral("Donatore"), 0.5 + 2 * riga, yGruppo - 0.5 - 2 * riga,

@@ -65,8 +65,9 @@ ImpostazioniEtichette ImpostazioniEtichette::effettive() const {
     e.dimensioneFont = positivo(dimensioneFont, 8);
     if (e.font.trimmed().isEmpty())
         e.font = QStringLiteral("Arial");
-    e.colonneVuote = qMax(0, colonneVuote);
-    e.righeVuote = qMax(0, righeVuote);
+    // A position stored for a larger sheet is brought onto this one.
+    e.colonneVuote = qBound(0, colonneVuote, e.colonne - 1);
+    e.righeVuote = qBound(0, righeVuote, e.righe - 1);
     e.etichette = qMax(0, etichette);
     return e;
 }

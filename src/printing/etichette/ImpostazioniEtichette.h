@@ -38,7 +38,8 @@ struct ImpostazioniEtichette {
 
     /// The stored row with every value that is not greater than 0 replaced
     /// by its fall-back, as the sheet is laid out with; a row with no rows or
-    /// no columns can never be printed on, so those fall back too.
+    /// no columns can never be printed on, so those fall back too. The
+    /// position is brought onto the sheet.
     ImpostazioniEtichette effettive() const;
 
     /// Writes the row, creating it when the kind has none.

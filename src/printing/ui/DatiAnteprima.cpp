@@ -3,6 +3,7 @@
 #include "CatalogoDati.h"
 #include "Report.h"
 #include "ReportElenco.h"
+#include "StampaDonatori.h"
 #include "TDataMod.h"
 #include "TfrTipoStampaBenemerenze.h"
 #include "TfrTipoStampaDonazioni.h"
@@ -11,6 +12,7 @@
 #include "TfrTipoStampaTraguardi.h"
 
 #include <QHash>
+#include <QSqlQuery>
 
 #include <functional>
 #include <memory>
@@ -30,7 +32,30 @@ const QHash<QString, Fabbrica>& dialoghi() {
     return elenco;
 }
 
+std::function<int()>& donatoreMostrato() {
+    static std::function<int()> donatore;
+    return donatore;
+}
+
+// The donor screen's data sets, as its card printout reads them, for the
+// donor it shows or else the first donor.
+StampaElenco datiDonatore(QSqlDatabase db) {
+    StampaDonatori::Opzioni o;
+    o.scelta = StampaDonatori::kScheda;
+    o.tessera = donatoreMostrato() ? donatoreMostrato()() : 0;
+    if (o.tessera <= 0) {
+        QSqlQuery primo(db);
+        if (primo.exec(QStringLiteral("SELECT MIN(ITESSERA) FROM TB_DONATORI")) && primo.next())
+            o.tessera = primo.value(0).toInt();
+    }
+    return StampaDonatori::Componi(o);
+}
+
 } // namespace
+
+void DatiAnteprima::ImpostaDonatoreMostrato(std::function<int()> donatore) {
+    donatoreMostrato() = std::move(donatore);
+}
 
 void DatiAnteprima::Completa(Report& report) {
     if (!TDataMod::corrente())
@@ -42,11 +67,16 @@ void DatiAnteprima::Completa(Report& report) {
             continue;
         const QString finestra = banda.dati.section(QLatin1Char('.'), 0, 0).toLower();
         const auto fabbrica = dialoghi().constFind(finestra);
-        if (fabbrica == dialoghi().cend())
+        const bool donatori = finestra == QLatin1String("frdonatori");
+        if (fabbrica == dialoghi().cend() && !donatori)
             continue;
         if (!composti.contains(finestra)) {
-            const std::unique_ptr<TfrTipoStampaElenco> dialogo((*fabbrica)());
-            composti.insert(finestra, dialogo->elenco());
+            if (donatori) {
+                composti.insert(finestra, datiDonatore(db));
+            } else {
+                const std::unique_ptr<TfrTipoStampaElenco> dialogo((*fabbrica)());
+                composti.insert(finestra, dialogo->elenco());
+            }
         }
         const StampaElenco& elenco = composti[finestra];
         for (const StampaElenco::Dati& d : elenco.dati)

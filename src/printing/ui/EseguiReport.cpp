@@ -27,15 +27,19 @@ std::optional<DocumentoReport> prepara(Report& report) {
 } // namespace
 
 bool EseguiReport(Report& report, const QString& modo, QWidget* parent) {
+    if (modo == QLatin1String("Preview"))
+        return MostraAnteprima(report, parent) != nullptr;
+    const std::optional<DocumentoReport> documento = prepara(report);
+    return documento && StampaConDialogo(*documento, parent);
+}
+
+TfrAnteprima* MostraAnteprima(Report& report, QWidget* parent) {
     const std::optional<DocumentoReport> documento = prepara(report);
     if (!documento)
-        return false;
-    if (modo == QLatin1String("Preview")) {
-        auto* anteprima = new TfrAnteprima(*documento, parent);
-        anteprima->show();
-        return true;
-    }
-    return StampaConDialogo(*documento, parent);
+        return nullptr;
+    auto* anteprima = new TfrAnteprima(*documento, parent);
+    anteprima->show();
+    return anteprima;
 }
 
 bool StampaSenzaDialogo(Report& report, const QString& nomeStampante, const QString& lavoro) {

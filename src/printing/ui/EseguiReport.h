@@ -4,6 +4,7 @@
 
 class QWidget;
 class Report;
+class TfrAnteprima;
 struct DocumentoReport;
 
 /// Runs a loaded report in a mode: "Preview" prepares it and opens the
@@ -12,6 +13,11 @@ struct DocumentoReport;
 /// shown with the caption "Errore" and nothing else happens. False when
 /// nothing was shown or printed.
 bool EseguiReport(Report& report, const QString& modo, QWidget* parent = nullptr);
+
+/// Prepares the report and opens its preview window; a fault is shown as in
+/// EseguiReport and gives nullptr. The window lives until it is closed or its
+/// parent goes.
+TfrAnteprima* MostraAnteprima(Report& report, QWidget* parent = nullptr);
 
 /// Prints without a dialog, every page once, on the printer with that name
 /// (empty: the system's default), as pre-printed forms do; lavoro names the

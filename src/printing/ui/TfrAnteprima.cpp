@@ -30,10 +30,14 @@ TfrAnteprima::TfrAnteprima(DocumentoReport documento, QWidget* parent)
         connect(a, &QAction::triggered, this, fare);
         return a;
     };
-    azione(QStyle::SP_DialogSaveButton, QStringLiteral("Stampa"), "actStampa",
-           [this] { StampaConDialogo(m_documento, this); });
-    azione(QStyle::SP_DriveFDIcon, QStringLiteral("Salva PDF"), "actPdf",
-           [this] { SalvaPdfConDialogo(m_documento, this); });
+    azione(QStyle::SP_DialogSaveButton, QStringLiteral("Stampa"), "actStampa", [this] {
+        if (StampaConDialogo(m_documento, this))
+            emit uscito();
+    });
+    azione(QStyle::SP_DriveFDIcon, QStringLiteral("Salva PDF"), "actPdf", [this] {
+        if (SalvaPdfConDialogo(m_documento, this))
+            emit uscito();
+    });
     barra->addSeparator();
     azione(QStyle::SP_MediaSkipBackward, QStringLiteral("Prima"), "actPrima", [this] { vaiAPagina(0); });
     azione(QStyle::SP_MediaSeekBackward, QStringLiteral("Precedente"), "actPrecedente",

@@ -10,7 +10,8 @@ class QSpinBox;
 
 /// The preview window of a prepared report: pages one at a time, zoom,
 /// print through the print dialog, save as PDF. Shown without blocking and
-/// freed when closed.
+/// freed when closed. Says when its pages really went out (printed or saved),
+/// so whoever counts printed forms counts only those.
 class TfrAnteprima : public QWidget {
     Q_OBJECT
 public:
@@ -23,6 +24,10 @@ public:
     double zoom() const { return m_zoom; }
     /// Zooms so the page's width, or the whole page, fits the window.
     void adatta(bool paginaIntera);
+
+signals:
+    /// The pages were printed or saved as PDF, completely.
+    void uscito();
 
 private:
     void aggiorna();

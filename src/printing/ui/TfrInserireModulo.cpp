@@ -7,17 +7,26 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
+#include <QPrinterInfo>
 #include <QVBoxLayout>
 
 namespace {
 
 const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
 
+// The printer the form goes to: the one named, else the system's default;
+// said plainly when the system has none.
+QString nomeStampante(const QString& stampante) {
+    const QString nome = stampante.isEmpty() ? QPrinterInfo::defaultPrinterName() : stampante;
+    return nome.isEmpty() ? QStringLiteral("(nessuna stampante installata)") : nome;
+}
+
 } // namespace
 
 TfrInserireModulo::TfrInserireModulo(const QString& modulo, const QString& stampante, bool conData,
                                      QWidget* parent)
-    : QDialog(parent), lbModulo(new QLabel(modulo)), lbStampante(new QLabel(stampante)), edData(nullptr) {
+    : QDialog(parent), lbModulo(new QLabel(modulo)), lbStampante(new QLabel(nomeStampante(stampante))),
+      edData(nullptr) {
     setObjectName(QStringLiteral("frInserireModulo"));
     setWindowTitle(QStringLiteral("Inserire Modulo"));
     auto* colonna = new QVBoxLayout(this);

@@ -6,6 +6,7 @@
 #include "FoglioEtichette.h"
 #include "Messaggio.h"
 #include "Report.h"
+#include "TfrAnteprima.h"
 #include "TfrFoglioEtichette.h"
 #include "TfrInserireModulo.h"
 #include "ValoriPostazione.h"
@@ -71,8 +72,9 @@ TfrStampaEtichette::TfrStampaEtichette(QSqlDatabase db, int numeroDonazione, boo
                        campi->labelForField(edEtichetteVuote)})
         if (w)
             w->setVisible(!m_singola);
+    // The grid shows this donation's labels once they are filled; what the
+    // table holds now is the previous print's.
     carica();
-    mostraTabella();
     setMinimumSize(560, 420);
 }
 
@@ -164,13 +166,29 @@ void TfrStampaEtichette::stampa() {
             if (!modulo.esegui())
                 return;
             EtichetteDonazione::PreparaFoglio(report, foglio, righe, esito.ultimoDonatore);
-            EseguiReport(report, QStringLiteral("Preview"), this);
-            FoglioEtichette::avanza(m_impostazioni, m_impostazioni.effettive().etichette);
-            edColonneVuote->setValue(m_impostazioni.colonneVuote);
-            edEtichetteVuote->setValue(m_impostazioni.righeVuote);
+            // This screen closes now: the preview belongs to the screen below it.
+            TfrAnteprima* anteprima = MostraAnteprima(report, parentWidget());
+            if (!anteprima)
+                return;
+            avanzaDopoLaStampa(anteprima);
         }
     }
     accept();
+}
+
+void TfrStampaEtichette::avanzaDopoLaStampa(TfrAnteprima* anteprima) const {
+    // The sheet moves on only once these labels are on paper (or in a PDF),
+    // and only once however often the preview prints them.
+    ImpostazioniEtichette dopo = m_impostazioni;
+    FoglioEtichette::avanza(dopo, dopo.effettive().etichette);
+    connect(anteprima, &TfrAnteprima::uscito, anteprima, [db = m_db, dopo, fatto = false]() mutable {
+        if (fatto)
+            return;
+        fatto = true;
+        QString errore;
+        if (!dopo.salva(db, &errore))
+            Messaggio(errore, kTitolo, Pulsanti::Ok, Icona::Errore);
+    });
 }
 
 void TfrStampaEtichette::done(int risultato) {

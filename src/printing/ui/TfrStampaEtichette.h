@@ -9,11 +9,13 @@ class QPushButton;
 class QSpinBox;
 class QTableWidget;
 class QToolButton;
+class TfrAnteprima;
 
 /// "Stampa Etichette": the tube labels of one donation, on the label sheet
 /// (continuing where the last print stopped) or on a single-label printer.
 /// The sheet position can be corrected here when a new sheet is loaded; it
-/// is saved when the screen closes.
+/// is saved when the screen closes, and moves past the labels once their
+/// preview printed or saved them.
 class TfrStampaEtichette : public QDialog {
     Q_OBJECT
 public:
@@ -27,7 +29,8 @@ public:
     QPushButton* btnStampa;
     QToolButton* btnFoglio; ///< the sheet dialog of the kind
 
-    /// Fills the labels and prints them; the screen then closes.
+    /// Fills the labels and prints them (on a sheet: opens their preview,
+    /// which outlives this screen); the screen then closes.
     void stampa();
     /// Opens the sheet dialog and reloads the settings after OK.
     void impostaFoglio();
@@ -39,6 +42,7 @@ public slots:
 
 private:
     void carica();
+    void avanzaDopoLaStampa(TfrAnteprima* anteprima) const;
     void limitaPosizione();
     void mostraTabella();
     void prendiCampi();

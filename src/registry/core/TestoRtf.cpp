@@ -21,7 +21,52 @@ QChar daCp1252(unsigned char byte) {
 
 enum class Destinazione { Testo, TabellaFont, Ignora };
 
+// The paragraph's own properties (alignment, indents and spacing in twips),
+// which RTF gives anywhere in the paragraph and applies at its end.
+struct Paragrafo {
+    char allineamento = 'l';
+    int sinistra = 0;
+    int destra = 0;
+    int primaRiga = 0;
+    int prima = 0;
+    int dopo = 0;
+
+    // The opening tag; the alignment as an attribute, which Qt's rich text
+    // reads for "justify" too.
+    QString apertura() const {
+        QString p = QStringLiteral("<p");
+        if (allineamento == 'r')
+            p += QStringLiteral(" align=\"right\"");
+        else if (allineamento == 'c')
+            p += QStringLiteral(" align=\"center\"");
+        else if (allineamento == 'j')
+            p += QStringLiteral(" align=\"justify\"");
+        const QString s = stile();
+        if (!s.isEmpty())
+            p += QStringLiteral(" style=\"%1\"").arg(s);
+        return p + QLatin1Char('>');
+    }
+
+    QString stile() const {
+        // Twips to the rich-text field's pixels (96 per inch).
+        const auto px = [](int twip) { return QString::number(twip / 15.0); };
+        QString s;
+        if (sinistra)
+            s += QStringLiteral("margin-left:%1px;").arg(px(sinistra));
+        if (destra)
+            s += QStringLiteral("margin-right:%1px;").arg(px(destra));
+        if (primaRiga)
+            s += QStringLiteral("text-indent:%1px;").arg(px(primaRiga));
+        if (prima)
+            s += QStringLiteral("margin-top:%1px;").arg(px(prima));
+        if (dopo)
+            s += QStringLiteral("margin-bottom:%1px;").arg(px(dopo));
+        return s;
+    }
+};
+
 struct Formato {
+    Paragrafo paragrafo;
     bool grassetto = false;
     bool corsivo = false;
     bool sottolineato = false;
@@ -55,11 +100,10 @@ public:
                 carattere(daCp1252(static_cast<unsigned char>(c)));
             }
         }
-        chiudiSpan();
         // The \par that ends the last paragraph opens no new one.
-        if (m_html.endsWith(QStringLiteral("</p><p>")))
-            m_html.chop(7);
-        return QStringLiteral("<p>") + m_html + QStringLiteral("</p>");
+        if (!m_corrente.isEmpty() || m_html.isEmpty())
+            paragrafo(true);
+        return m_html;
     }
 
 private:
@@ -161,6 +205,20 @@ private:
         } else if (parola == "plain") {
             m_f.grassetto = m_f.corsivo = m_f.sottolineato = false;
             m_f.mezziPunti = 0;
+        } else if (parola == "pard") {
+            m_f.paragrafo = Paragrafo{};
+        } else if (parola == "ql" || parola == "qr" || parola == "qc" || parola == "qj") {
+            m_f.paragrafo.allineamento = parola.at(1);
+        } else if (parola == "li") {
+            m_f.paragrafo.sinistra = valore;
+        } else if (parola == "ri") {
+            m_f.paragrafo.destra = valore;
+        } else if (parola == "fi") {
+            m_f.paragrafo.primaRiga = valore;
+        } else if (parola == "sb") {
+            m_f.paragrafo.prima = valore;
+        } else if (parola == "sa") {
+            m_f.paragrafo.dopo = valore;
         } else if (parola == "par") {
             paragrafo();
         } else if (parola == "line") {
@@ -182,11 +240,12 @@ private:
         }
     }
 
-    void paragrafo() {
-        if (m_f.destinazione != Destinazione::Testo)
+    void paragrafo(bool ultimo = false) {
+        if (m_f.destinazione != Destinazione::Testo && !ultimo)
             return;
         chiudiSpan();
-        m_html += QStringLiteral("</p><p>");
+        m_html += m_f.paragrafo.apertura() + m_corrente + QStringLiteral("</p>");
+        m_corrente.clear();
     }
 
     void carattere(QChar c) {
@@ -240,17 +299,17 @@ private:
         if (!m_spanAperto || s != m_stileAperto) {
             chiudiSpan();
             if (!s.isEmpty()) {
-                m_html += QStringLiteral("<span style=\"%1\">").arg(s);
+                m_corrente += QStringLiteral("<span style=\"%1\">").arg(s);
                 m_spanAperto = true;
                 m_stileAperto = s;
             }
         }
-        m_html += pezzo;
+        m_corrente += pezzo;
     }
 
     void chiudiSpan() {
         if (m_spanAperto)
-            m_html += QStringLiteral("</span>");
+            m_corrente += QStringLiteral("</span>");
         m_spanAperto = false;
         m_stileAperto.clear();
     }
@@ -263,7 +322,8 @@ private:
     int m_fontInCorso = -1;
     QString m_nomeFont;
     int m_daSaltare = 0;
-    QString m_html;
+    QString m_html;     ///< the finished paragraphs
+    QString m_corrente; ///< the paragraph being read
     bool m_spanAperto = false;
     QString m_stileAperto;
 };

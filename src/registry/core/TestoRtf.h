@@ -4,7 +4,8 @@
 #include <QString>
 
 /// Our own reader of the RTF the old program stored in notes (and wrote its
-/// letters in): plain text, paragraphs and line breaks, bold, italic,
+/// letters in): plain text, paragraphs with their alignment, indents and
+/// spacing before and after, line breaks, bold, italic,
 /// underline, fonts and sizes, "\'xx" code-page escapes (Windows-1252) and
 /// "\uN" Unicode characters. What it cannot read it leaves out; malformed
 /// input gives whatever text could be read, never a failure.

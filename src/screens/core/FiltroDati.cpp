@@ -80,7 +80,12 @@ bool FiltroDati::condizione(const QSqlRecord& campi, const QList<CriterioFiltro>
                     .replace(QLatin1Char('*'), QLatin1Char('%'));
                 if (!letterale(modello, &scritto))
                     return false;
-                parti << QStringLiteral("%1 LIKE %2 ESCAPE '\\'").arg(colonna, scritto);
+                // Names are typed in any case: "ros*" finds "ROSSI" and "Rossi".
+                parti << QStringLiteral("UPPER(%1) LIKE UPPER(%2) ESCAPE '\\'").arg(colonna, scritto);
+            } else if (tipo.id() == QMetaType::QString) {
+                if (!letterale(valore, &scritto))
+                    return false;
+                parti << QStringLiteral("UPPER(%1) = UPPER(%2)").arg(colonna, scritto);
             } else {
                 if (!letterale(valore, &scritto))
                     return false;

@@ -127,6 +127,7 @@ TfrStampaGiornalini::TfrStampaGiornalini(QWidget* parent) : QWidget(parent) {
 
     CatalogoDati::registra(ElencoGiornalini::kDati, std::make_shared<DatiDellaSchermata>(db(), this));
     caricaScelte();
+    seguiFiltri(destra);
     leggiImpostazioniFoglio();
     aggiornaVisibilita();
     istruzione(QStringLiteral("Selezionare il tipo di stampa desiderata"));
@@ -394,6 +395,22 @@ void TfrStampaGiornalini::costruisciDisponibilita(QWidget* colonna) {
     nota->setStyleSheet(QStringLiteral("color: #a00000"));
     l->addRow(nota);
     colonna->layout()->addWidget(pnlDisponibilita);
+}
+
+void TfrStampaGiornalini::seguiFiltri(QWidget* filtri) {
+    // Messages go to the people the grid shows: once a filter changes, the
+    // grid no longer says who they are, so "Prepara" must run again.
+    const auto cambiata = [this] { scartaSelezioneSms(); };
+    for (QRadioButton* modo : {rbSelezione, rbDisponibilita})
+        connect(modo, &QRadioButton::toggled, this, cambiata);
+    for (QAbstractButton* b : filtri->findChildren<QAbstractButton*>())
+        connect(b, &QAbstractButton::toggled, this, cambiata);
+    for (QLineEdit* e : filtri->findChildren<QLineEdit*>())
+        connect(e, &QLineEdit::textChanged, this, cambiata);
+    for (QComboBox* c : filtri->findChildren<QComboBox*>())
+        connect(c, &QComboBox::currentIndexChanged, this, cambiata);
+    for (QDateEdit* d : filtri->findChildren<QDateEdit*>())
+        connect(d, &QDateEdit::dateChanged, this, cambiata);
 }
 
 void TfrStampaGiornalini::caricaScelte() {

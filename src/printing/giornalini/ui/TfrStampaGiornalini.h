@@ -139,6 +139,8 @@ private:
     void costruisciUscite(QWidget* colonna);
     void costruisciSms();
     void caricaScelte();
+    void seguiFiltri(QWidget* filtri);
+    void scartaSelezioneSms();
     void aggiornaVisibilita();
     void cambiaTipoDonatori();
     void cercaDonatore();

@@ -122,13 +122,15 @@ void TfrStampaGiornalini::mostraCredito() {
     if (!sessione().SMSAttivo || m_creditoLetto)
         return;
     m_creditoLetto = true;
+    const GatewaySms sms = gateway();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QString errore;
-    const std::optional<double> credito = gateway().credito(&errore);
+    const std::optional<double> credito = sms.credito(&errore);
     QApplication::restoreOverrideCursor();
     if (!credito) {
-        Messaggio(TfrVerificaSMS::AvvisoIrraggiungibile(), QStringLiteral("Invio SMS"), Pulsanti::Ok,
-                  Icona::Errore);
+        // Without an address the connection is not to blame.
+        Messaggio(sms.configurato() ? TfrVerificaSMS::AvvisoIrraggiungibile() : GatewaySms::kNonConfigurato,
+                  QStringLiteral("Invio SMS"), Pulsanti::Ok, Icona::Errore);
         sessione().SMSAttivo = false;
         edCredito->setEnabled(false);
         return;
@@ -136,7 +138,22 @@ void TfrStampaGiornalini::mostraCredito() {
     edCredito->setText(QLocale(QLocale::Italian).toCurrencyString(*credito, QStringLiteral("€")));
 }
 
-void TfrStampaGiornalini::preparaSms(const RigheDati& righe) {
+void TfrStampaGiornalini::scartaSelezioneSms() {
+    if (m_perSms.righe.isEmpty() && m_modelloSms->rowCount() == 0)
+        return;
+    m_perSms = {};
+    m_smsInviabili = 0;
+    m_modelloSms->clear();
+    grSelezione->hide();
+    lblInviabili->setText(QStringLiteral("Filtri cambiati: premere [Prepara]"));
+    istruzione(QStringLiteral("Filtri cambiati: premere [Prepara] per preparare di nuovo la selezione"));
+    abilitaInvio();
+}
+
+// In "Disponibilità" the reminder goes to the donors available at the date
+// only; the grid shows exactly those who will get it.
+void TfrStampaGiornalini::preparaSms(const RigheDati& selezione) {
+    const RigheDati righe = SelezioneDonatori::SoloDisponibili(selezione);
     m_perSms = righe;
     const bool disponibilita = criteri().modo == SelezioneDonatori::Modo::Disponibilita;
     QStringList campi{QStringLiteral("ITESSERA"), QStringLiteral("SCOGNOME"), QStringLiteral("SNOME"),

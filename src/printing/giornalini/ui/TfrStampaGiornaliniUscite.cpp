@@ -46,8 +46,11 @@ void avviso(const QString& testo, const QString& titolo = kTitoloDisponibilita) 
     Messaggio(testo, titolo, Pulsanti::Ok, Icona::Avviso);
 }
 
+// Where files are proposed: the documents folder, or the home folder on a
+// system that has none.
 QString cartellaDocumenti() {
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString documenti = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QDir(documenti).exists() ? documenti : QDir::homePath();
 }
 
 QString fileScelto(QFileDialog& dialogo) {
@@ -144,14 +147,22 @@ void TfrStampaGiornalini::uscita(const RigheDati& righe) {
             return;
         break;
     }
-    case LetteraSollecito:
-        if (QString errore; !LetteraSollecito::Prepara(report, righe, LetteraScelta(), intestazione, &errore)) {
+    case LetteraSollecito: {
+        // A reminder letter is for the donors who can come now, not for the whole list.
+        const RigheDati disponibili = S::SoloDisponibili(righe);
+        if (disponibili.righe.isEmpty()) {
+            istruzione(QStringLiteral("Nessun Donatore disponibile alla data!"));
+            return;
+        }
+        if (QString errore;
+            !LetteraSollecito::Prepara(report, disponibili, LetteraScelta(), intestazione, &errore)) {
             Messaggio(errore, QStringLiteral("Lettera Sollecito"), Pulsanti::Ok, Icona::Errore);
             return;
         }
         if (!EseguiReport(report, QStringLiteral("Preview"), this))
             return;
         break;
+    }
     }
     chiediMemorizzaSollecito(righe);
 }
@@ -303,11 +314,14 @@ void TfrStampaGiornalini::apriDesigner() {
 
 void TfrStampaGiornalini::impostaDialoghiFile() {
     chiediFileExcel = [this](const QString& proposto) {
-        QFileDialog dialogo(this, QStringLiteral("Esport dati in Excel"), proposto,
+        // The folder and the name apart: a whole path given as the name is
+        // put after the dialog's folder.
+        const QFileInfo file(proposto);
+        QFileDialog dialogo(this, QStringLiteral("Esport dati in Excel"), file.absolutePath(),
                             QStringLiteral("Excel (*.xls)"));
         dialogo.setAcceptMode(QFileDialog::AcceptSave);
         dialogo.setDefaultSuffix(QStringLiteral("xls"));
-        dialogo.selectFile(proposto);
+        dialogo.selectFile(file.fileName());
         return fileScelto(dialogo);
     };
     chiediLettera = [this] {
