@@ -287,10 +287,6 @@ void TfrSysDBForm::posiziona(QMdiArea* area) {
 
 void TfrSysDBForm::Stampa(const QString&) {}
 
-void TfrSysDBForm::Modifica() {
-    m_modificato = true;
-}
-
 bool TfrSysDBForm::Salva() {
     registraCampi();
     if (!tbSysForm->Post())
@@ -310,8 +306,6 @@ void TfrSysDBForm::Annulla() {
     tbSysForm->Cancel();
     m_modificato = false;
 }
-
-void TfrSysDBForm::Riservata() {}
 
 void TfrSysDBForm::Filtra() {
     if (!Salva())

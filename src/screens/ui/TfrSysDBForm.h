@@ -111,11 +111,9 @@ public:
     virtual void Stampa(const QString& modo);
 
     // The operations a descendant may replace.
-    virtual void Modifica();
     virtual bool Salva();
     virtual int Cancella();
     virtual void Annulla();
-    virtual void Riservata();
     virtual void Filtra();
 
     /// Shows the navigator's buttons that fit the table's state.
@@ -171,8 +169,6 @@ protected:
     /// pass to the next field with Enter. Binding turns the table's
     /// automatic edit off: only the navigator's edit or insert starts a change.
     void collegaCampo(QWidget* campo, const QString& colonna);
-    /// The fields bound with collegaCampo, in binding order.
-    const QList<QWidget*>& campiCollegati() const { return m_campiCollegati; }
     /// Hands the table what is still being typed in a bound field or a grid
     /// cell: the navigator's and the toolbar's buttons take no focus.
     void registraCampi();
