@@ -6,19 +6,16 @@
 #include "ParametriDaRiga.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 
 namespace {
 
-// The folder of backups: --cartella, else LUMA.ini's; for a compaction the
-// database's own folder will do.
+// The folder of backups: --cartella, else LUMA.ini's; for a compaction or an
+// automatic copy the database's own folder will do.
 QString cartella(const Contesto& c, const ParametriConnessione& parametri, bool perCompattare) {
     if (c.ha(QStringLiteral("cartella")))
         return c.valore(QStringLiteral("cartella"));
-    const QString daIni = LumaIni(QCoreApplication::applicationDirPath()).percorsoBackup();
-    if (!daIni.isEmpty() || !perCompattare)
-        return daIni;
-    return QFileInfo(parametri.percorsoDB).absolutePath();
+    const LumaIni ini(QCoreApplication::applicationDirPath());
+    return perCompattare ? ini.cartellaBackup(parametri.percorsoDB) : ini.percorsoBackup();
 }
 
 ManutenzioneDatabase manutenzione(Contesto& c, const ParametriConnessione& parametri,

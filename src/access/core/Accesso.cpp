@@ -1,9 +1,8 @@
 #include "Accesso.h"
 
 #include "HashPassword.h"
-#include "ErroreSql.h"
+#include "EseguiSql.h"
 #include "Installazione.h"
-#include "Transazione.h"
 
 #include <QSqlQuery>
 #include <QVariant>
@@ -93,17 +92,14 @@ bool ScegliCodiceServizio(QSqlDatabase db, const QString& codice, QString* error
         return false;
     }
     // One row at most: the old code goes with the new one's arrival.
-    Transazione transazione(db);
-    QSqlQuery scrivi(db);
-    const bool scritto = transazione.attiva() && scrivi.exec(QStringLiteral("DELETE FROM TB_CODICESERVIZIO")) &&
-                         scrivi.prepare(QStringLiteral("INSERT INTO TB_CODICESERVIZIO (SHASH) VALUES (?)")) &&
-                         (scrivi.addBindValue(hash), scrivi.exec());
-    if (!scritto || !transazione.conferma()) {
-        *errore = QStringLiteral("Impossibile salvare il codice di servizio: %1")
-                      .arg(TestoErrore(scrivi.lastError().isValid() ? scrivi.lastError() : transazione.errore()));
-        return false;
-    }
-    return true;
+    QString motivo;
+    if (EseguiTutteONessuna(db,
+                            {{QStringLiteral("DELETE FROM TB_CODICESERVIZIO"), {}},
+                             {QStringLiteral("INSERT INTO TB_CODICESERVIZIO (SHASH) VALUES (?)"), {hash}}},
+                            &motivo))
+        return true;
+    *errore = QStringLiteral("Impossibile salvare il codice di servizio: %1").arg(motivo);
+    return false;
 }
 
 bool AmministrazioneConsentita(int livelloOperatore) {

@@ -1,6 +1,7 @@
 #include "LumaIni.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 
 namespace {
@@ -27,6 +28,11 @@ QString LumaIni::nomeServer() const {
 
 QString LumaIni::percorsoBackup() const {
     return valore(QStringLiteral("PercorsoBackup"));
+}
+
+QString LumaIni::cartellaBackup(const QString& percorsoDB) const {
+    const QString cartella = percorsoBackup();
+    return cartella.trimmed().isEmpty() ? QFileInfo(percorsoDB).absolutePath() : cartella;
 }
 
 void LumaIni::scriviPercorsoBackup(const QString& cartella) const {

@@ -18,6 +18,8 @@ public:
     QString nomeServer() const;
     /// "PercorsoBackup": folder for database backups, empty when missing.
     QString percorsoBackup() const;
+    /// Where backups go: "PercorsoBackup", or else the database's own folder.
+    QString cartellaBackup(const QString& percorsoDB) const;
     void scriviPercorsoBackup(const QString& cartella) const;
 
     static QString percorsoDBPredefinito(const QString& cartellaProgramma);

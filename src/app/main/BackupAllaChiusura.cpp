@@ -6,16 +6,12 @@
 #include "TMainForm.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QLabel>
 
 namespace BackupAllaChiusura {
 
 BackupAutomatico PerIlProgramma(const ParametriConnessione& parametri, const QString& cartellaProgramma) {
-    QString cartella = LumaIni(cartellaProgramma).percorsoBackup();
-    if (cartella.trimmed().isEmpty())
-        cartella = QFileInfo(parametri.percorsoDB).absolutePath();
-    return BackupAutomatico(parametri, cartella);
+    return BackupAutomatico(parametri, LumaIni(cartellaProgramma).cartellaBackup(parametri.percorsoDB));
 }
 
 void MostraUltimo(TMainForm& finestra, const BackupAutomatico& automatico) {

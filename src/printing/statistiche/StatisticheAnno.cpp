@@ -51,18 +51,16 @@ public:
     }
     int numero(const QString& sql, const QVariantList& valori) {
         int risultato = 0;
-        if (!righe(sql, valori, [&risultato](const QSqlQuery& q) { risultato = q.value(0).toInt(); }))
-            m_valido = false;
+        righe(sql, valori, [&risultato](const QSqlQuery& q) { risultato = q.value(0).toInt(); });
         return risultato;
     }
-    bool valido() const { return m_valido && m_errore.isEmpty(); }
+    bool valido() const { return m_errore.isEmpty(); }
     QString errore() const { return m_errore; }
 
 private:
     QSqlDatabase m_db;
     Criteri m_criteri;
     QString m_errore;
-    bool m_valido = true;
 };
 
 QDate inizio(int anno) {
