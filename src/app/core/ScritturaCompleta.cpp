@@ -18,7 +18,9 @@ qint64 ScritturaCompleta::writeData(const char* dati, qint64 lunghezza) {
     // The file device reports a short write as a smaller count, not as an error.
     const qint64 scritti = m_file.write(dati, lunghezza);
     if (scritti != lunghezza) {
-        fallisci(m_file.errorString());
+        fallisci(QStringLiteral("scritti %1 byte di %2")
+                     .arg(m_scritti + qMax<qint64>(0, scritti))
+                     .arg(m_scritti + lunghezza));
         return -1;
     }
     m_scritti += scritti;
@@ -38,7 +40,8 @@ bool ScritturaCompleta::conferma() {
         return false;
     }
     if (!m_file.commit()) {
-        fallisci(m_file.errorString());
+        // The last buffered bytes found no room: Qt names no reason then.
+        fallisci(QStringLiteral("il file di %1 byte non è stato scritto per intero").arg(m_scritti));
         return false;
     }
     // The last buffered bytes are written by commit itself: count them on disk.
