@@ -164,6 +164,26 @@ private slots:
         QCOMPARE(gruppi->stampe, QStringList({"Preview", "stampa"}));
     }
 
+    // A screen opened over a maximised one fills the area as well, with its
+    // caption merged into the menu bar like the one beneath.
+    void sopraUnaMassimizzata() {
+        auto mainForm = finestra({QStringLiteral("mario"), QStringLiteral("mario-pass")});
+        mainForm->resize(1280, 800);
+        mainForm->show();
+        QVERIFY(QTest::qWaitForWindowExposed(mainForm.get()));
+        mainForm->menu.voce(QStringLiteral("frGruppi"))->trigger();
+        QTest::qWait(50);
+        mainForm->areaFinestre()->activeSubWindow()->showMaximized();
+        QTest::qWait(50);
+        mainForm->apriSchermata(QStringLiteral("frPassWord"));
+        QTest::qWait(50);
+        QMdiSubWindow* utenti = mainForm->areaFinestre()->activeSubWindow();
+        QCOMPARE(utenti->widget()->windowTitle(), QStringLiteral("frPassWord"));
+        QVERIFY(utenti->isMaximized());
+        QCOMPARE(utenti->geometry(), mainForm->areaFinestre()->viewport()->rect());
+        mainForm->areaFinestre()->closeAllSubWindows();
+    }
+
     // SIGTERM (log-out, shutdown): the screen in edit drops its edit without
     // a question, the main window closes, nothing half-written reaches the database.
     void chiusuraSuSegnale() {

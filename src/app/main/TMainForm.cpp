@@ -203,18 +203,24 @@ QWidget* TMainForm::apriSchermata(const QString& nome) {
         TfrSysDBForm::apri(maschera, m_area);
     } else {
         const QSize dimensione = schermata->testAttribute(Qt::WA_Resized) ? schermata->size() : QSize();
+        // Over a maximised screen it opens maximised, filling the area.
+        const bool massimizzata = m_area->activeSubWindow() && m_area->activeSubWindow()->isMaximized();
         QMdiSubWindow* finestra = m_area->addSubWindow(schermata);
         finestra->setAttribute(Qt::WA_DeleteOnClose);
-        // The size the screen asked for, within the area.
-        if (dimensione.isValid())
-            finestra->resize(dimensione.boundedTo(m_area->viewport()->size()));
-        else
-            finestra->adjustSize();
-        // Wide enough for the whole caption beside the title bar's buttons.
-        const int titolo = finestra->fontMetrics().horizontalAdvance(schermata->windowTitle()) + 140;
-        if (finestra->width() < titolo)
-            finestra->resize(qMin(titolo, m_area->viewport()->width()), finestra->height());
-        finestra->show();
+        if (massimizzata) {
+            finestra->showMaximized();
+        } else {
+            // The size the screen asked for, within the area.
+            if (dimensione.isValid())
+                finestra->resize(dimensione.boundedTo(m_area->viewport()->size()));
+            else
+                finestra->adjustSize();
+            // Wide enough for the whole caption beside the title bar's buttons.
+            const int titolo = finestra->fontMetrics().horizontalAdvance(schermata->windowTitle()) + 140;
+            if (finestra->width() < titolo)
+                finestra->resize(qMin(titolo, m_area->viewport()->width()), finestra->height());
+            finestra->show();
+        }
     }
     QApplication::restoreOverrideCursor();
     return schermata;

@@ -206,8 +206,19 @@ QMdiSubWindow* TfrSysDBForm::apri(TfrSysDBForm* maschera, QMdiArea* area) {
     if (dimensione.isValid())
         dimensione.setWidth(qMax(dimensione.width(), barra));
     maschera->m_dimensionePreferita = dimensione;
+    // Over a maximised screen the new one opens maximised too and fills the
+    // area: sized first, it kept its own height under the merged title bar.
+    const bool massimizzata = area->activeSubWindow() && area->activeSubWindow()->isMaximized();
     QMdiSubWindow* finestra = area->addSubWindow(maschera);
     finestra->setAttribute(Qt::WA_DeleteOnClose);
+    connect(area, &QMdiArea::subWindowActivated, maschera, [maschera, finestra](QMdiSubWindow* attiva) {
+        if (attiva == finestra)
+            maschera->FormActivate();
+    });
+    if (massimizzata) {
+        finestra->showMaximized();
+        return finestra;
+    }
     if (maschera->m_occupaArea) {
         // The widgets are never squeezed below what they need, as long as
         // the area has room for it.
@@ -219,10 +230,6 @@ QMdiSubWindow* TfrSysDBForm::apri(TfrSysDBForm* maschera, QMdiArea* area) {
             (dimensione.grownBy(finestra->contentsMargins()) +
              QSize(0, finestra->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, finestra)))
                 .boundedTo(area->viewport()->size()));
-    connect(area, &QMdiArea::subWindowActivated, maschera, [maschera, finestra](QMdiSubWindow* attiva) {
-        if (attiva == finestra)
-            maschera->FormActivate();
-    });
     finestra->show();
     return finestra;
 }
