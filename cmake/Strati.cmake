@@ -6,6 +6,8 @@
 set(LUMA_STRATI
     # The program's core: connection, messages, settings of the installation.
     luma_app_core 0
+    # RTF read and written, for notes and letters.
+    luma_rtf 0
     # The widgets every screen shares (the message box door, colours, menus).
     luma_app_ui 1
     # The rules of each subsystem, without widgets.
