@@ -2,6 +2,7 @@
 // per screen, the donor/pensioner switch, print routing and the journal warning.
 #include "ArrestoSegnalato.h"
 #include "BarraLaterale.h"
+#include "CatalogoDati.h"
 #include "DatabaseDiProva.h"
 #include "EseguiDialogo.h"
 #include "Fotografia.h"
@@ -153,6 +154,8 @@ private slots:
         mainForm->menu.voce(QStringLiteral("frGruppi"))->trigger();
         QCOMPARE(mainForm->areaFinestre()->subWindowList().size(), 1);
         QVERIFY(mainForm->MDIExist(mainForm->schermataAperta(QStringLiteral("frGruppi"))));
+        // Its rows are offered to the designer's preview while it is open.
+        QVERIFY(CatalogoDati::trova(QStringLiteral("frGruppi.tbSysForm")));
         // A screen that does not exist yet opens nothing.
         mainForm->menu.voce(QStringLiteral("frTraguardi"))->trigger();
         QCOMPARE(mainForm->areaFinestre()->subWindowList().size(), 1);

@@ -1,6 +1,7 @@
 // The table screen base on a real database: access levels, filter, search,
 // the save question on closing, refused saves, deletion, remembered choices.
 #include "CatalogoDati.h"
+#include "DatiSchermataAperta.h"
 #include "DatabaseDiProva.h"
 #include "FiltroDati.h"
 #include "GeometriaMaschera.h"
@@ -252,6 +253,7 @@ private slots:
         {
             // The filtered rows, as the screen shows them.
             auto maschera = apri(QStringLiteral("BINCREMENTA = 'S'"));
+            OffriDatiSchermata(*maschera);
             const std::shared_ptr<SorgenteDati> dati = CatalogoDati::trova(nome);
             QVERIFY(dati);
             QVERIFY(CatalogoDati::nomi().contains(nome));

@@ -6,6 +6,7 @@
 #include "AvvioSessione.h"
 #include "BarraLaterale.h"
 #include "CaricaImpostazioni.h"
+#include "DatiSchermataAperta.h"
 #include "EseguiDialogo.h"
 #include "IconeAzioni.h"
 #include "ImpostazioniPostazione.h"
@@ -201,6 +202,7 @@ QWidget* TMainForm::apriSchermata(const QString& nome) {
     QWidget* schermata = fabbrica();
     if (auto* maschera = qobject_cast<TfrSysDBForm*>(schermata)) {
         TfrSysDBForm::apri(maschera, m_area);
+        OffriDatiSchermata(*maschera);
     } else {
         const QSize dimensione = schermata->testAttribute(Qt::WA_Resized) ? schermata->size() : QSize();
         // Over a maximised screen it opens maximised, filling the area.

@@ -1,8 +1,6 @@
 #include "TfrSysDBForm.h"
 
-#include "CatalogoDati.h"
 #include "ColoraCampo.h"
-#include "DatiModello.h"
 #include "DelegatoCampi.h"
 #include "DelegatoGriglia.h"
 #include "FiltroDati.h"
@@ -114,17 +112,9 @@ int primaColonnaVisibile(const QTableView* griglia, const QAbstractItemModel* mo
     return prima;
 }
 
-QString nomeDatiStampa(const QString& maschera) {
-    return maschera + QStringLiteral(".tbSysForm");
-}
-
 } // namespace
 
-TfrSysDBForm::~TfrSysDBForm() {
-    // A second copy of the screen may have taken the name over since.
-    if (CatalogoDati::trova(nomeDatiStampa(objectName())) == m_datiStampa)
-        CatalogoDati::rimuovi(nomeDatiStampa(objectName()));
-}
+TfrSysDBForm::~TfrSysDBForm() = default;
 
 TfrSysDBForm::TfrSysDBForm(const QString& nomeMaschera, QWidget* parent, QSqlDatabase db)
     : QWidget(parent), m_db(db.isValid() ? db : databaseDellaSessione()) {
@@ -136,8 +126,6 @@ TfrSysDBForm::TfrSysDBForm(const QString& nomeMaschera, QWidget* parent, QSqlDat
     connect(tbSysForm, &TabellaDati::statoCambiato, this, &TfrSysDBForm::abilitaPulsanti);
     connect(tbSysForm, &TabellaDati::rigaCambiata, this, &TfrSysDBForm::abilitaPulsanti);
     connect(this, &QWidget::windowTitleChanged, tbSysForm, &TabellaDati::impostaTitolo);
-    m_datiStampa = std::make_shared<DatiModello>(tbSysForm);
-    CatalogoDati::registra(nomeDatiStampa(objectName()), m_datiStampa);
 
     pnSysDbForm = new QLabel;
     pnSysDbForm->setObjectName(QStringLiteral("pnSysDbForm"));

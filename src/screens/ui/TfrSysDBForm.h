@@ -13,7 +13,6 @@
 #include <memory>
 
 class ColorazioneCampi;
-class SorgenteDati;
 class QButtonGroup;
 class QDataWidgetMapper;
 class QGroupBox;
@@ -210,7 +209,6 @@ private:
     QSqlDatabase m_db;
     /// tbSysForm as the data set "<nomeMaschera>.tbSysForm" of the templates
     /// while the screen is open.
-    std::shared_ptr<SorgenteDati> m_datiStampa;
     QVBoxLayout* m_corpo;
     QHBoxLayout* m_barra;
     QButtonGroup* m_ordini;
