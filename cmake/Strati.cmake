@@ -8,6 +8,8 @@ set(LUMA_STRATI
     luma_app_core 0
     # RTF read and written, for notes and letters.
     luma_rtf 0
+    # A filter's conditions as bound SQL.
+    luma_filtro 0
     # The journal of changes to send.
     luma_giornale 1
     # The widgets every screen shares (the message box door, colours, menus).
