@@ -21,12 +21,6 @@ namespace {
 // The delivery rows the command line gives name this operator.
 const QString kOperatore = QStringLiteral("luma");
 
-const QMap<QString, QString> kStati = {
-    {QStringLiteral("A"), QStringLiteral("Attivo")},   {QStringLiteral("E"), QStringLiteral("Esami")},
-    {QStringLiteral("S"), QStringLiteral("Sospeso")},  {QStringLiteral("C"), QStringLiteral("Candidato")},
-    {QStringLiteral("I"), QStringLiteral("Inattivo")}, {QStringLiteral("X"), QStringLiteral("Ex")},
-    {QStringLiteral("D"), QStringLiteral("Deceduto")}, {QStringLiteral("P"), QStringLiteral("Pensionato")}};
-
 int rifiuta(Contesto& c, const QString& testo) {
     c.err << testo << Qt::endl;
     return kFallito;
@@ -162,11 +156,7 @@ int mostra(Contesto& c) {
         return rifiuta(c, ArchivioDonatori::NonTrovato(numeroTessera).testo);
 
     QMap<int, QString> descrizioni;
-    QSqlQuery q(db);
-    if (q.exec(QStringLiteral("SELECT ISOTTOGRUPPO1, SDESCRIZIONE FROM TB_SOTTOGRUPPI1"))) {
-        while (q.next())
-            descrizioni.insert(q.value(0).toInt(), q.value(1).toString());
-    }
+    GruppoDonatore::DescrizioniSottogruppo1(db, &descrizioni);
     const auto testo = [&v](const char* colonna) {
         return v.value(QLatin1String(colonna)).toString().trimmed();
     };
@@ -179,7 +169,7 @@ int mostra(Contesto& c) {
     riga(c, QStringLiteral("Nato il :"), testoData(v.value(QStringLiteral("DNATO_IL"))));
     riga(c, QStringLiteral("Gruppo :"),
          GruppoDonatore::StaGruppo(v, GruppoDonatore::StaStGruppo1(v, descrizioni)).trimmed());
-    riga(c, QStringLiteral("Stato :"), (stato + QLatin1Char(' ') + kStati.value(stato)).trimmed());
+    riga(c, QStringLiteral("Stato :"), (stato + QLatin1Char(' ') + StatoDonatore::Didascalia(stato)).trimmed());
     riga(c, QStringLiteral("Data stato :"), testoData(v.value(QStringLiteral("DSTATODATA"))));
     riga(c, QStringLiteral("Verificato :"),
          StatoDonatore::Modificabile(v.value(QStringLiteral("BVERIFICATO"))) ? QStringLiteral("sì")
@@ -189,6 +179,7 @@ int mostra(Contesto& c) {
          QString::number(v.value(QStringLiteral("IDONAZIONI_TOT")).toInt()));
 
     QStringList abilitato;
+    QSqlQuery q(db);
     q.prepare(QStringLiteral("SELECT T.SDESCRIZIONE FROM TB_ABILITAZIONI A JOIN TB_TIPODONAZIONI T "
                              "ON T.IDTIPODONAZ = A.IDTIPODONAZ WHERE A.ITESSERA = ? AND A.BABILITATO = 'S' "
                              "ORDER BY T.SDESCRIZIONE"));

@@ -1,5 +1,6 @@
 #include "ComandiStampa.h"
 
+#include "Accesso.h"
 #include "CaricaImpostazioni.h"
 #include "CriteriElenco.h"
 #include "ElencoBenemerenze.h"
@@ -99,11 +100,7 @@ GruppoSezione gruppo(const Contesto& c, QSqlDatabase db) {
     const int id = intero(c, QStringLiteral("gruppo"), 0, 1, std::numeric_limits<int>::max());
     if (id == 0)
         return {};
-    QSqlQuery sezione(db);
-    const int idSezione = sezione.exec(QStringLiteral("SELECT IDSEZIONE FROM TB_AZIENDA")) && sezione.next()
-                              ? sezione.value(0).toInt()
-                              : 0;
-    const std::optional<QString> nome = NomeGruppo(db, id, idSezione);
+    const std::optional<QString> nome = NomeGruppo(db, id, Accesso::IdSezione(db));
     if (!nome)
         throw UsoErrato{QStringLiteral("Gruppo della sezione sconosciuto: %1").arg(id)};
     return {id, *nome};

@@ -1,5 +1,6 @@
 #include "ParametriDaRiga.h"
 
+#include "Accesso.h"
 #include "Installazione.h"
 #include "LumaIni.h"
 
@@ -47,9 +48,5 @@ ParametriConnessione ParametriDaRiga(const Contesto& contesto) {
 }
 
 ContestoGiornale ContestoGiornaleDaRiga(QSqlDatabase db) {
-    QSqlQuery q(db);
-    const int sezione = q.exec(QStringLiteral("SELECT FIRST 1 IDSEZIONE FROM TB_AZIENDA")) && q.next()
-                            ? q.value(0).toInt()
-                            : 0;
-    return {sezione, 0, {}};
+    return {Accesso::IdSezione(db), 0, {}};
 }

@@ -9,10 +9,17 @@
 
 namespace Accesso {
 
+int IdSezione(QSqlDatabase db) {
+    QSqlQuery azienda(db);
+    return azienda.exec(QStringLiteral("SELECT FIRST 1 IDSEZIONE FROM TB_AZIENDA")) && azienda.next()
+               ? azienda.value(0).toInt()
+               : 0;
+}
+
 SezioneLogin LeggiSezione(QSqlDatabase db) {
     SezioneLogin sezione;
     QSqlQuery azienda(db);
-    if (azienda.exec(QStringLiteral("SELECT IDSEZIONE, SRAGSOCIALE FROM TB_AZIENDA")) && azienda.next()) {
+    if (azienda.exec(QStringLiteral("SELECT FIRST 1 IDSEZIONE, SRAGSOCIALE FROM TB_AZIENDA")) && azienda.next()) {
         sezione.idSezione = azienda.value(0).toInt();
         sezione.nome = azienda.value(1).toString();
     }

@@ -27,6 +27,9 @@ struct SezioneLogin {
 
 SezioneLogin LeggiSezione(QSqlDatabase db);
 
+/// The section's number (first TB_AZIENDA row); 0 when none is set.
+int IdSezione(QSqlDatabase db);
+
 /// The operator's level when code (trimmed, compared exactly) and password
 /// match a stored operator; nothing otherwise.
 std::optional<int> VerificaOperatore(QSqlDatabase db, const QString& codice, const QString& password);

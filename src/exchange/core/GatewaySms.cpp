@@ -23,6 +23,11 @@ GatewaySms GatewaySms::DellaPostazione() {
                       depositoSegreti().leggi(kSegretoPasswordSMS).value_or(QString()));
 }
 
+GatewaySms GatewaySms::DiProva() {
+    const Installazione& valori = installazione();
+    return GatewaySms(valori.indirizzoSMS, valori.utenteTestSMS, valori.passwordTestSMS);
+}
+
 const QString GatewaySms::kNonConfigurato = QStringLiteral(
     "Indirizzo del servizio SMS non configurato (chiave \"IndirizzoSMS\" di LUMA-riservato.ini).");
 
@@ -102,11 +107,21 @@ std::optional<QStringList> GatewaySms::chiedi(const QUrl& url, QString* errore) 
     return QString::fromUtf8(risposta->readAll()).split(QRegularExpression(QStringLiteral("\r?\n")));
 }
 
+std::optional<QStringList> GatewaySms::righeAccount(QString* errore) const {
+    return chiedi(indirizzo(QStringLiteral("/smsMaster/getInfoUtente.do"),
+                            {{"username", m_utente}, {"password", m_password}}),
+                  errore);
+}
+
+std::optional<QString> GatewaySms::informazioniAccount(QString* errore) const {
+    const std::optional<QStringList> righe = righeAccount(errore);
+    if (!righe)
+        return std::nullopt;
+    return righe->join(QLatin1Char('\n')).trimmed();
+}
+
 std::optional<double> GatewaySms::credito(QString* errore) const {
-    const std::optional<QStringList> righe =
-        chiedi(indirizzo(QStringLiteral("/smsMaster/getInfoUtente.do"),
-                         {{"username", m_utente}, {"password", m_password}}),
-               errore);
+    const std::optional<QStringList> righe = righeAccount(errore);
     if (!righe)
         return std::nullopt;
     const QStringList valori = RisposteSms::LeggiTag(*righe, QStringLiteral("<CREDITO>"));

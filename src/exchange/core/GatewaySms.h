@@ -18,6 +18,9 @@ public:
     /// The gateway of the installation with the account this workstation
     /// keeps (the options screen's user, the password in its secret store).
     static GatewaySms DellaPostazione();
+    /// The gateway of the installation with its test account, for the
+    /// options' "TEST".
+    static GatewaySms DiProva();
 
     /// Whether an address is configured at all; without one nothing can be
     /// asked, whatever the Internet connection.
@@ -33,6 +36,9 @@ public:
     /// The credit times 1.2; nothing, with the reason, when the gateway
     /// cannot be reached or answers something unreadable.
     std::optional<double> credito(QString* errore) const;
+    /// The account's information as the gateway writes it; nothing, with
+    /// the reason, when it cannot be reached.
+    std::optional<QString> informazioniAccount(QString* errore) const;
     /// The history of the last 30 days as shown; nothing when it cannot be read.
     std::optional<QStringList> storico(const QDateTime& adesso, QString* errore) const;
 
@@ -47,6 +53,7 @@ public:
     QUrl indirizzo(const QString& percorso, const QList<QPair<QString, QString>>& valori) const;
 
 private:
+    std::optional<QStringList> righeAccount(QString* errore) const;
     std::optional<QStringList> chiedi(const QUrl& url, QString* errore) const;
 
     QString m_indirizzo;

@@ -1,14 +1,14 @@
 #include "ColonneGruppo.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
+#include "GruppoDonatore.h"
+#include "StatoDonatore.h"
 
 namespace {
 
 /// The inner cursor's rows with the words added at their end.
 class CursoreGruppo : public CursoreDati {
 public:
-    CursoreGruppo(std::unique_ptr<CursoreDati> righe, QHash<int, QString> sottogruppi, bool conStato)
+    CursoreGruppo(std::unique_ptr<CursoreDati> righe, QMap<int, QString> sottogruppi, bool conStato)
         : m_righe(std::move(righe)), m_sottogruppi(std::move(sottogruppi)), m_conStato(conStato) {
         // New fields go last, so the statement's columns keep their places.
         m_campi = m_righe->campi();
@@ -59,7 +59,7 @@ private:
     }
 
     std::unique_ptr<CursoreDati> m_righe;
-    QHash<int, QString> m_sottogruppi;
+    QMap<int, QString> m_sottogruppi;
     bool m_conStato;
     QStringList m_campi;
     QList<int> m_posizioni;
@@ -75,25 +75,11 @@ ColonneGruppo::ColonneGruppo(QSqlDatabase db, std::shared_ptr<SorgenteDati> righ
     : m_db(std::move(db)), m_righe(std::move(righe)), m_conStato(conStato) {}
 
 QString ColonneGruppo::StatoInParole(const QString& stato) {
-    static const QHash<QString, QString> parole{{QStringLiteral("A"), QStringLiteral("(Attivo)")},
-                                                {QStringLiteral("E"), QStringLiteral("(Esami)")},
-                                                {QStringLiteral("X"), QStringLiteral("(Ex)")},
-                                                {QStringLiteral("S"), QStringLiteral("(Sospeso)")},
-                                                {QStringLiteral("C"), QStringLiteral("(Candidato)")},
-                                                {QStringLiteral("I"), QStringLiteral("(Inattivo)")},
-                                                {QStringLiteral("D"), QStringLiteral("(Deceduto)")}};
-    return parole.value(stato.trimmed());
-}
-
-bool ColonneGruppo::leggiSottogruppi(QHash<int, QString>& nomi, QString& errore) const {
-    QSqlQuery q(m_db);
-    if (!q.exec(QStringLiteral("SELECT ISOTTOGRUPPO1, SDESCRIZIONE FROM TB_SOTTOGRUPPI1"))) {
-        errore = q.lastError().text();
-        return false;
-    }
-    while (q.next())
-        nomi.insert(q.value(0).toInt(), q.value(1).toString().trimmed());
-    return true;
+    // The pensioners' lists say nothing of the state they all share.
+    const QString didascalia = StatoDonatore::Didascalia(stato.trimmed());
+    if (didascalia.isEmpty() || stato.trimmed() == QLatin1String("P"))
+        return {};
+    return QLatin1Char('(') + didascalia + QLatin1Char(')');
 }
 
 bool ColonneGruppo::leggi(const QVariantMap& parametri, RigheDati& righe, QString& errore) {
@@ -101,8 +87,8 @@ bool ColonneGruppo::leggi(const QVariantMap& parametri, RigheDati& righe, QStrin
 }
 
 std::unique_ptr<CursoreDati> ColonneGruppo::apri(const QVariantMap& parametri, QString& errore) {
-    QHash<int, QString> sottogruppi;
-    if (!leggiSottogruppi(sottogruppi, errore))
+    QMap<int, QString> sottogruppi;
+    if (!GruppoDonatore::DescrizioniSottogruppo1(m_db, &sottogruppi, &errore))
         return nullptr;
     std::unique_ptr<CursoreDati> righe = m_righe->apri(parametri, errore);
     if (!righe)

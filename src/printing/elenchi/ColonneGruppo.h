@@ -20,7 +20,6 @@ public:
     static QString StatoInParole(const QString& stato);
 
 private:
-    bool leggiSottogruppi(QHash<int, QString>& nomi, QString& errore) const;
 
     QSqlDatabase m_db;
     std::shared_ptr<SorgenteDati> m_righe;

@@ -1,5 +1,7 @@
 #include "GruppoDonatore.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
 
@@ -21,6 +23,18 @@ QString StaStGruppo1(const QVariantMap& valori, const QMap<int, QString>& descri
             risultato += descrizioni.value(valore.toInt()).trimmed();
     }
     return risultato;
+}
+
+bool DescrizioniSottogruppo1(QSqlDatabase db, QMap<int, QString>* descrizioni, QString* errore) {
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT ISOTTOGRUPPO1, SDESCRIZIONE FROM TB_SOTTOGRUPPI1"))) {
+        if (errore)
+            *errore = q.lastError().text();
+        return false;
+    }
+    while (q.next())
+        descrizioni->insert(q.value(0).toInt(), q.value(1).toString().trimmed());
+    return true;
 }
 
 QString EspressioneStaStGruppo1() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMap>
+#include <QSqlDatabase>
 #include <QString>
 #include <QVariantMap>
 
@@ -11,6 +12,10 @@ namespace GruppoDonatore {
 /// (IDSOTTOGR1_1 to _5) in position order, joined with nothing between them.
 /// descrizioni maps ISOTTOGRUPPO1 to SDESCRIZIONE.
 QString StaStGruppo1(const QVariantMap& valori, const QMap<int, QString>& descrizioni);
+
+/// The descriptions of sub-group 1 (TB_SOTTOGRUPPI1) by number, trimmed.
+/// False with the engine's text in errore when the table cannot be read.
+bool DescrizioniSottogruppo1(QSqlDatabase db, QMap<int, QString>* descrizioni, QString* errore = nullptr);
 
 /// StaStGruppo1 as an SQL expression over a row of TB_DONATORI, for the
 /// filter dialog.

@@ -11,14 +11,6 @@ namespace {
 const QString kFormato = QStringLiteral("dd/MM/yyyy");
 const QString kTitolo = QStringLiteral("Donazioni");
 
-QString nomeStato(const QString& stato) {
-    static const QMap<QString, QString> nomi = {{QStringLiteral("S"), QStringLiteral("Sospeso")},
-                                                {QStringLiteral("I"), QStringLiteral("Inattivo")},
-                                                {QStringLiteral("X"), QStringLiteral("Ex")},
-                                                {QStringLiteral("D"), QStringLiteral("Deceduto")}};
-    return nomi.value(stato, stato);
-}
-
 RifiutoDonazione rifiuto(const QString& testo) {
     return {testo, kTitolo};
 }
@@ -46,7 +38,7 @@ std::optional<RifiutoDonazione> Consentita(const DonatoreDonazioni& donatore, Az
             QStringLiteral("Il donatore n° Tessera %1 è nello stato \"%2\": nessuna nuova donazione "
                            "può essere registrata.")
                 .arg(donatore.tessera)
-                .arg(nomeStato(stato)));
+                .arg(StatoDonatore::Didascalia(stato)));
     return std::nullopt;
 }
 

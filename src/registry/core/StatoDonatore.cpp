@@ -1,10 +1,21 @@
 #include "StatoDonatore.h"
 
+#include <QMap>
+
 #include "ErroreSql.h"
 
 #include <QSqlQuery>
 
 namespace StatoDonatore {
+
+QString Didascalia(const QString& stato) {
+    static const QMap<QString, QString> didascalie = {
+        {QStringLiteral("A"), QStringLiteral("Attivo")},   {QStringLiteral("E"), QStringLiteral("Esami")},
+        {QStringLiteral("S"), QStringLiteral("Sospeso")},  {QStringLiteral("C"), QStringLiteral("Candidato")},
+        {QStringLiteral("I"), QStringLiteral("Inattivo")}, {QStringLiteral("X"), QStringLiteral("Ex")},
+        {QStringLiteral("D"), QStringLiteral("Deceduto")}, {QStringLiteral("P"), QStringLiteral("Pensionato")}};
+    return didascalie.value(stato);
+}
 
 bool LasciaVoce(const QString& stato) {
     return stato == QLatin1String("E") || stato == QLatin1String("S");

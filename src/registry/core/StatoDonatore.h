@@ -10,6 +10,10 @@
 /// The donor's state (IDSTATO) and verified flag (BVERIFICATO) as rules.
 namespace StatoDonatore {
 
+/// The state's caption ("Attivo" for "A", "Pensionato" for "P"); empty for
+/// an unknown letter.
+QString Didascalia(const QString& stato);
+
 /// The exams ("E") and suspension ("S") states leave a donation row of
 /// their type dated the day they are chosen.
 bool LasciaVoce(const QString& stato);

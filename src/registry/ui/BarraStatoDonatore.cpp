@@ -14,19 +14,15 @@ namespace {
 
 struct StatoMostrato {
     QString lettera;
-    QString didascalia;
     QColor colore;
 };
 
 // The seven states of the selector, in its order, with the bar's colour.
 const QList<StatoMostrato> kStati = {
-    {QStringLiteral("A"), QStringLiteral("Attivo"), QColor(0, 255, 0)},
-    {QStringLiteral("E"), QStringLiteral("Esami"), QColor(255, 128, 64)},
-    {QStringLiteral("S"), QStringLiteral("Sospeso"), QColor(255, 0, 0)},
-    {QStringLiteral("C"), QStringLiteral("Candidato"), QColor(255, 255, 0)},
-    {QStringLiteral("I"), QStringLiteral("Inattivo"), QColor(0, 0, 255)},
-    {QStringLiteral("X"), QStringLiteral("Ex"), QColor(202, 0, 0)},
-    {QStringLiteral("D"), QStringLiteral("Deceduto"), QColor(202, 0, 202)},
+    {QStringLiteral("A"), QColor(0, 255, 0)},   {QStringLiteral("E"), QColor(255, 128, 64)},
+    {QStringLiteral("S"), QColor(255, 0, 0)},   {QStringLiteral("C"), QColor(255, 255, 0)},
+    {QStringLiteral("I"), QColor(0, 0, 255)},   {QStringLiteral("X"), QColor(202, 0, 0)},
+    {QStringLiteral("D"), QColor(202, 0, 202)},
 };
 const QColor kNonVerificato(128, 128, 128);
 
@@ -44,7 +40,7 @@ BarraStatoDonatore::BarraStatoDonatore(bool selettore, QWidget* parent) : QWidge
     griglia->setVerticalSpacing(0);
     dbrgStato = new QButtonGroup(this);
     for (int i = 0; i < kStati.size(); ++i) {
-        auto* voce = new QRadioButton(kStati.at(i).didascalia);
+        auto* voce = new QRadioButton(StatoDonatore::Didascalia(kStati.at(i).lettera));
         dbrgStato->addButton(voce, i);
         griglia->addWidget(voce, i / 4, i % 4);
     }

@@ -6,6 +6,7 @@
 #include "ProssimaDonazione.h"
 #include "RegoleDonazione.h"
 #include "SalvataggioDonazione.h"
+#include "TipiDonazione.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -75,14 +76,8 @@ SchedaDonazioni::SchedaDonazioni(QSqlDatabase db, QWidget* parent) : QWidget(par
     grdDonazioni->setMinimumHeight(grdDonazioni->horizontalHeader()->sizeHint().height() +
                                    2 * grdDonazioni->verticalHeader()->defaultSectionSize() + 4);
     m_tipo = new QComboBox;
-    QSqlQuery q(m_db);
-    if (q.exec(
-            QStringLiteral("SELECT IDTIPODONAZ, SDESCRIZIONE FROM TB_TIPODONAZIONI ORDER BY SDESCRIZIONE"))) {
-        while (q.next()) {
-            const QString tipo = q.value(0).toString().trimmed();
-            m_tipo->addItem(tipo + QStringLiteral("  ") + q.value(1).toString().trimmed(), tipo);
-        }
-    }
+    for (const TipoDonazione& tipo : TipiDonazione::Elenco(m_db))
+        m_tipo->addItem(tipo.codice + QStringLiteral("  ") + tipo.descrizione, tipo.codice);
     connect(m_tipo, &QComboBox::activated, this, &SchedaDonazioni::tipoScelto);
     m_note = new QLineEdit;
     m_note->setMaxLength(100);

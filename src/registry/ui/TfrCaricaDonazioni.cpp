@@ -3,6 +3,7 @@
 #include "GiornaleEsportazioni.h"
 #include "Messaggio.h"
 #include "SalvataggioDonazione.h"
+#include "TipiDonazione.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -68,14 +69,8 @@ TfrCaricaDonazioni::TfrCaricaDonazioni(QSqlDatabase db, QWidget* parent)
     d->addWidget(new QLabel(QStringLiteral("Tipo Donazione:")));
     dblcTipoDonaz = new QComboBox;
     dblcTipoDonaz->setObjectName(QStringLiteral("dblcTipoDonaz"));
-    QSqlQuery q(m_db);
-    if (q.exec(
-            QStringLiteral("SELECT IDTIPODONAZ, SDESCRIZIONE FROM TB_TIPODONAZIONI ORDER BY SDESCRIZIONE"))) {
-        while (q.next()) {
-            const QString tipo = q.value(0).toString().trimmed();
-            dblcTipoDonaz->addItem(q.value(1).toString().trimmed() + QStringLiteral("  ") + tipo, tipo);
-        }
-    }
+    for (const TipoDonazione& tipo : TipiDonazione::Elenco(m_db))
+        dblcTipoDonaz->addItem(tipo.descrizione + QStringLiteral("  ") + tipo.codice, tipo.codice);
     dblcTipoDonaz->setCurrentIndex(-1);
     dblcTipoDonaz->setMinimumWidth(200);
     d->addWidget(dblcTipoDonaz);

@@ -334,11 +334,8 @@ void TfrDonatori::aggiornaScheda() {
     m_aggiornando = true;
     const QVariantMap valori = valoriDi(tbSysForm->record(qMax(tbSysForm->riga(), 0)));
     QMap<int, QString> descrizioni;
+    GruppoDonatore::DescrizioniSottogruppo1(db(), &descrizioni);
     QSqlQuery q(db());
-    if (q.exec(QStringLiteral("SELECT ISOTTOGRUPPO1, SDESCRIZIONE FROM TB_SOTTOGRUPPI1"))) {
-        while (q.next())
-            descrizioni.insert(q.value(0).toInt(), q.value(1).toString());
-    }
     edStaGruppo->setText(
         GruppoDonatore::StaGruppo(valori, GruppoDonatore::StaStGruppo1(valori, descrizioni)));
     // The group comes first, the sub-groups after: a long value shows its beginning.

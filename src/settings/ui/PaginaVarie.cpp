@@ -1,7 +1,7 @@
 #include "PaginaVarie.h"
 
+#include "GatewaySms.h"
 #include "Sessione.h"
-#include "VerificaAccountSMS.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 
 PaginaVarie::PaginaVarie(RigaStampante::SceltaStampante* scelta, QWidget* parent)
-    : QWidget(parent), m_verifica(new VerificaAccountSMS(this)) {
+    : QWidget(parent) {
     setObjectName(QStringLiteral("tsVarie"));
     const auto riga = [&](const char* nome, const QString& titolo, bool margini) {
         auto* stampante = new RigaStampante(titolo, margini, scelta);
@@ -62,11 +62,6 @@ PaginaVarie::PaginaVarie(RigaStampante::SceltaStampante* scelta, QWidget* parent
     lblDepositoPwd->setStyleSheet(QStringLiteral("color: #555;"));
     connect(cbInvioSMS, &QCheckBox::toggled, this, &PaginaVarie::abilitaSMS);
     connect(btTestSMS, &QPushButton::clicked, this, &PaginaVarie::provaSMS);
-    connect(m_verifica, &VerificaAccountSMS::risposta, this, [this](const QString& testo, bool) {
-        QApplication::restoreOverrideCursor();
-        btTestSMS->setEnabled(cbInvioSMS->isChecked());
-        mmRispostaSMS->setPlainText(testo);
-    });
 
     auto* sms = new QGroupBox(QStringLiteral("SMS"));
     auto* campiSms = new QFormLayout;
@@ -154,7 +149,11 @@ void PaginaVarie::provaSMS() {
     btTestSMS->setEnabled(false);
     mmRispostaSMS->clear();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_verifica->avvia();
+    QString errore;
+    const std::optional<QString> informazioni = GatewaySms::DiProva().informazioniAccount(&errore);
+    QApplication::restoreOverrideCursor();
+    btTestSMS->setEnabled(cbInvioSMS->isChecked());
+    mmRispostaSMS->setPlainText(informazioni.value_or(errore));
 }
 
 void PaginaVarie::abilitaSMS(bool attivo) {

@@ -10,7 +10,6 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class VerificaAccountSMS;
 
 /// The page "Varie" of the options: the printers of the printed forms, the
 /// reuse of freed card numbers, the unsent-data warning and the SMS account.
@@ -46,5 +45,4 @@ public:
 private:
     void abilitaSMS(bool attivo);
 
-    VerificaAccountSMS* m_verifica;
 };

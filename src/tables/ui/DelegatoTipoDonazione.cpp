@@ -1,16 +1,9 @@
 #include "DelegatoTipoDonazione.h"
 
 #include <QComboBox>
-#include <QSqlQuery>
 
-DelegatoTipoDonazione::DelegatoTipoDonazione(QSqlDatabase db, QObject* parent) : QStyledItemDelegate(parent) {
-    QSqlQuery q(db);
-    if (q.exec(
-            QStringLiteral("SELECT IDTIPODONAZ, SDESCRIZIONE FROM TB_TIPODONAZIONI ORDER BY SDESCRIZIONE"))) {
-        while (q.next())
-            m_tipi.append({q.value(0).toString().trimmed(), q.value(1).toString()});
-    }
-}
+DelegatoTipoDonazione::DelegatoTipoDonazione(QSqlDatabase db, QObject* parent)
+    : QStyledItemDelegate(parent), m_tipi(TipiDonazione::Elenco(db)) {}
 
 QString DelegatoTipoDonazione::displayText(const QVariant& valore, const QLocale&) const {
     const QString codice = valore.toString().trimmed();

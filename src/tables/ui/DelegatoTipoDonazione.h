@@ -1,7 +1,8 @@
 #pragma once
 
+#include "TipiDonazione.h"
+
 #include <QList>
-#include <QPair>
 #include <QSqlDatabase>
 #include <QStyledItemDelegate>
 
@@ -18,5 +19,5 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel* modello, const QModelIndex& indice) const override;
 
 private:
-    QList<QPair<QString, QString>> m_tipi; ///< code, description
+    QList<TipoDonazione> m_tipi;
 };
