@@ -38,8 +38,8 @@ public:
         setWindowTitle(nome);
         tbSysForm->setTable(QStringLiteral("TB_GRUPPI"));
     }
-    void Stampa(const QString& modo) override { stampe << modo; }
-    QStringList stampe;
+    void Stampa(ModoStampa modo) override { stampe << modo; }
+    QList<ModoStampa> stampe;
 };
 
 // Answers the login dialogs as an operator would.
@@ -164,7 +164,7 @@ private slots:
         mainForm->actAnteprima->trigger();
         mainForm->actStampa->trigger();
         auto* gruppi = static_cast<TfrFinta*>(mainForm->schermataAperta(QStringLiteral("frGruppi")));
-        QCOMPARE(gruppi->stampe, QStringList({"Preview", "stampa"}));
+        QCOMPARE(gruppi->stampe, QList<ModoStampa>({ModoStampa::Anteprima, ModoStampa::Stampante}));
     }
 
     // A screen opened over a maximised one fills the area as well, with its

@@ -106,7 +106,7 @@ private slots:
             dialogo.accept();
             return dialogo.result();
         });
-        schermata.Stampa(QStringLiteral("Preview"));
+        schermata.Stampa(ModoStampa::Anteprima);
         QVERIFY2(risposte.richieste().isEmpty(), qPrintable(risposte.testi().join(QLatin1Char('|'))));
         QVERIFY(ChiudiAnteprime());
         // Cancel prints nothing.
@@ -114,7 +114,7 @@ private slots:
             dialogo.reject();
             return dialogo.result();
         });
-        schermata.Stampa(QStringLiteral("Preview"));
+        schermata.Stampa(ModoStampa::Anteprima);
         QVERIFY(!ChiudiAnteprime());
     }
 
@@ -246,7 +246,7 @@ private slots:
             dialogo.reject();
             return dialogo.result();
         });
-        schermata.Stampa(QStringLiteral("Preview"));
+        schermata.Stampa(ModoStampa::Anteprima);
         ImpostaEsecutoreDialoghi({});
         QVERIFY(!schermata.tbSysForm->inModifica());
         QCOMPARE(m_db->valore(QStringLiteral("SELECT SCOGNOME FROM TB_SIMPATIZZANTI")).toString(),
@@ -433,7 +433,7 @@ private slots:
                 dialogo.accept();
                 return dialogo.result();
             });
-            schermata.Stampa(QStringLiteral("Preview"));
+            schermata.Stampa(ModoStampa::Anteprima);
             QVERIFY2(risposte.richieste().isEmpty(), qPrintable(risposte.testi().join(QLatin1Char('|'))));
             QVERIFY2(ChiudiAnteprime(), qPrintable(QString::number(scelta)));
         }

@@ -89,7 +89,7 @@ private slots:
             }
             return d.result();
         });
-        s.Stampa(QStringLiteral("Preview"));
+        s.Stampa(ModoStampa::Anteprima);
         QCOMPARE(m_dialoghi, (QStringList{"frTipoStampaDonatori", "Filtro"}));
         QCOMPARE(titoloFiltro, QStringLiteral("Filtra i dati per la stampa"));
         QCOMPARE(campi, 19);
@@ -106,7 +106,7 @@ private slots:
             d.reject();
             return d.result();
         });
-        s.Stampa(QStringLiteral("Preview"));
+        s.Stampa(ModoStampa::Anteprima);
         QCOMPARE(m_dialoghi, QStringList{"frTipoStampaDonatori"});
         QVERIFY(!anteprima());
         QVERIFY(risposte.testi().isEmpty());

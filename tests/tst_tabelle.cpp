@@ -212,7 +212,7 @@ private slots:
             std::unique_ptr<TfrSysDBForm> schermata(crea());
             schermata->show();
             risposte.azzera();
-            schermata->Stampa(QStringLiteral("Preview"));
+            schermata->Stampa(ModoStampa::Anteprima);
             QVERIFY2(risposte.testi().isEmpty() ||
                          risposte.testi() ==
                              QStringList{QStringLiteral("Funzione Abilitata alla sola CONSULTAZIONE")},

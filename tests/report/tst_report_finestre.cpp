@@ -76,7 +76,7 @@ private slots:
         Report r;
         r.carica(m_modello);
         r.registraDati(QStringLiteral("frProva.sqlStampa"), righe(120));
-        QVERIFY(EseguiReport(r, QStringLiteral("Preview")));
+        QVERIFY(EseguiReport(r, ModoStampa::Anteprima));
         TfrAnteprima* a = anteprimaAperta();
         QVERIFY(a);
         QCOMPARE(a->windowTitle(), QStringLiteral("Anteprima - Elenco di prova"));
@@ -92,7 +92,7 @@ private slots:
         Report r;
         r.carica(m_modello);
         r.registraDati(QStringLiteral("frProva.sqlStampa"), righe(120));
-        QVERIFY(EseguiReport(r, QStringLiteral("Preview")));
+        QVERIFY(EseguiReport(r, ModoStampa::Anteprima));
         TfrAnteprima* a = anteprimaAperta();
         QVERIFY(a);
         a->resize(900, 700);
@@ -152,18 +152,18 @@ private slots:
     }
 
     void erroriConDidascaliaErrore_data() {
-        QTest::addColumn<QString>("modo");
+        QTest::addColumn<bool>("anteprima");
         QTest::addColumn<QString>("modello");
         QTest::addColumn<QString>("testo");
         QTest::newRow("anteprima, modello mancante")
-            << QStringLiteral("Preview") << QStringLiteral("Manca") << QStringLiteral("Manca.lrx");
+            << true << QStringLiteral("Manca") << QStringLiteral("Manca.lrx");
         QTest::newRow("stampa, modello mancante")
-            << QStringLiteral("stampa") << QStringLiteral("Manca") << QStringLiteral("Manca.lrx");
+            << false << QStringLiteral("Manca") << QStringLiteral("Manca.lrx");
         QTest::newRow("anteprima, dati mancanti")
-            << QStringLiteral("Preview") << QString() << QStringLiteral("frProva.sqlStampa");
+            << true << QString() << QStringLiteral("frProva.sqlStampa");
     }
     void erroriConDidascaliaErrore() {
-        QFETCH(QString, modo);
+        QFETCH(bool, anteprima);
         QFETCH(QString, modello);
         QFETCH(QString, testo);
         RisponditoreProva risposte;
@@ -174,7 +174,7 @@ private slots:
         });
         Report r;
         r.carica(modello.isEmpty() ? m_modello : QDir(m_cartella.path()).filePath(modello));
-        QVERIFY(!EseguiReport(r, modo));
+        QVERIFY(!EseguiReport(r, anteprima ? ModoStampa::Anteprima : ModoStampa::Stampante));
         QCOMPARE(risposte.richieste().size(), 1);
         QCOMPARE(risposte.richieste().first().titolo, QStringLiteral("Errore"));
         QCOMPARE(risposte.richieste().first().icona, Icona::Errore);
@@ -212,7 +212,7 @@ private slots:
         Report r;
         r.carica(m_modello);
         r.registraDati(QStringLiteral("frProva.sqlStampa"), righe(120));
-        QCOMPARE(EseguiReport(r, QStringLiteral("stampa")), conferma);
+        QCOMPARE(EseguiReport(r, ModoStampa::Stampante), conferma);
         QCOMPARE(massimo, 3);
         QCOMPARE(paginePdf(pdf), pagine);
         QVERIFY(risposte.richieste().isEmpty());

@@ -69,8 +69,8 @@ void TMainForm::creaBarraStrumenti() {
     actStampa = tbStandard->addAction(IconeAzioni::stampa(), QStringLiteral("Stampa"));
     actStampa->setToolTip(QStringLiteral("Stampa"));
     actStampa->setStatusTip(QStringLiteral("Stampa il file in uso"));
-    connect(actAnteprima, &QAction::triggered, this, [this] { stampaAttiva(QStringLiteral("Preview")); });
-    connect(actStampa, &QAction::triggered, this, [this] { stampaAttiva(QStringLiteral("stampa")); });
+    connect(actAnteprima, &QAction::triggered, this, [this] { stampaAttiva(ModoStampa::Anteprima); });
+    connect(actStampa, &QAction::triggered, this, [this] { stampaAttiva(ModoStampa::Stampante); });
 
     QAction* standard = menu.voce(QStringLiteral("barraStandard"));
     standard->setChecked(true);
@@ -248,7 +248,7 @@ void TMainForm::apriDonatori(const QString& modo) {
         nuova->setProperty("modoArchivio", modo);
 }
 
-void TMainForm::stampaAttiva(const QString& modo) {
+void TMainForm::stampaAttiva(ModoStampa modo) {
     QMdiSubWindow* attiva = m_area->activeSubWindow();
     if (auto* maschera = attiva ? qobject_cast<TfrSysDBForm*>(attiva->widget()) : nullptr)
         maschera->Stampa(modo);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MenuPrincipale.h"
+#include "ModoStampa.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -62,8 +63,8 @@ public:
     /// The automatic backups' line on the status bar, in red when it warns.
     void mostraStatoBackup(const QString& testo, bool avviso);
 
-    /// Print ("stampa") or preview ("Preview") of the active screen.
-    void stampaAttiva(const QString& modo);
+    /// Print or preview of the active screen.
+    void stampaAttiva(ModoStampa modo);
 
 protected:
     void showEvent(QShowEvent* evento) override;

@@ -26,8 +26,8 @@ std::optional<DocumentoReport> prepara(Report& report) {
 
 } // namespace
 
-bool EseguiReport(Report& report, const QString& modo, QWidget* parent) {
-    if (modo == QLatin1String("Preview"))
+bool EseguiReport(Report& report, ModoStampa modo, QWidget* parent) {
+    if (modo == ModoStampa::Anteprima)
         return MostraAnteprima(report, parent) != nullptr;
     const std::optional<DocumentoReport> documento = prepara(report);
     return documento && StampaConDialogo(*documento, parent);

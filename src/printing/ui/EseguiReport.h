@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ModoStampa.h"
+
 #include <QString>
 
 class QWidget;
@@ -7,12 +9,12 @@ class Report;
 class TfrAnteprima;
 struct DocumentoReport;
 
-/// Runs a loaded report in a mode: "Preview" prepares it and opens the
-/// preview window; any other mode prints it through the print dialog. A
+/// Runs a loaded report: the preview prepares it and opens the preview
+/// window; the printer prints it through the print dialog. A
 /// fault of the report (missing template or object, preparation error) is
 /// shown with the caption "Errore" and nothing else happens. False when
 /// nothing was shown or printed.
-bool EseguiReport(Report& report, const QString& modo, QWidget* parent = nullptr);
+bool EseguiReport(Report& report, ModoStampa modo, QWidget* parent = nullptr);
 
 /// Prepares the report and opens its preview window; a fault is shown as in
 /// EseguiReport and gives nullptr. The window lives until it is closed or its

@@ -556,7 +556,7 @@ void TfrDesigner::anteprima() {
     Report report;
     report.impostaModello(m_modello, m_percorso);
     DatiAnteprima::Completa(report);
-    EseguiReport(report, QStringLiteral("Preview"), this);
+    EseguiReport(report, ModoStampa::Anteprima, this);
 }
 
 void TfrDesigner::ridisegna() {

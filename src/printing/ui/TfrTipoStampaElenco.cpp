@@ -82,7 +82,7 @@ void TfrTipoStampaElenco::conferma() {
     sessione().StampaIntestazione = chkIntestazione->isChecked();
     Report report;
     if (ReportElenco::Prepara(elenco(), db(), report))
-        EseguiReport(report, QStringLiteral("Preview"), this);
+        EseguiReport(report, ModoStampa::Anteprima, this);
 }
 
 void TfrTipoStampaElenco::annulla() {

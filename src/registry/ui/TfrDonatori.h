@@ -60,7 +60,7 @@ public:
 
     void FormShow() override;
     /// The donor's card, the cards of a selection or their list.
-    void Stampa(const QString& modo) override;
+    void Stampa(ModoStampa modo) override;
     /// The donor's pre-printed forms (left click on their buttons).
     void permessoClick();
     void donazioneClick();

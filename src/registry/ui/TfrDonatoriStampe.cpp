@@ -48,7 +48,7 @@ StampaDonatori::Ordine ordine(int scelto) {
 
 } // namespace
 
-void TfrDonatori::Stampa(const QString& modo) {
+void TfrDonatori::Stampa(ModoStampa modo) {
     if (tbSysForm->inModifica() && !Salva())
         return;
     TfrTipoStampaDonatori dialogo(this);

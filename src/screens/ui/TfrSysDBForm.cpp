@@ -280,7 +280,7 @@ void TfrSysDBForm::posiziona(QMdiArea* area) {
     finestra->move(GeometriaMaschera::posizione(finestra->geometry(), area->viewport()->size(), unica));
 }
 
-void TfrSysDBForm::Stampa(const QString&) {}
+void TfrSysDBForm::Stampa(ModoStampa) {}
 
 bool TfrSysDBForm::Salva() {
     registraCampi();

@@ -3,6 +3,7 @@
 #include "CampoMaschera.h"
 #include "CriterioFiltro.h"
 #include "EventiTabella.h"
+#include "ModoStampa.h"
 #include "NavigatoreDB.h"
 #include "TabellaDati.h"
 
@@ -105,25 +106,25 @@ public:
     /// only one or does not fit.
     void posiziona(QMdiArea* area);
 
-    /// Print ("stampa") or preview ("Preview") of the screen, started by the
-    /// main window's toolbar. The base prints nothing.
-    virtual void Stampa(const QString& modo);
+    /// Print or preview of the screen, started by the main window's toolbar.
+    /// The base prints nothing.
+    virtual void Stampa(ModoStampa modo);
 
-    // The operations a descendant may replace.
-    virtual bool Salva();
-    virtual int Cancella();
-    virtual void Annulla();
-    virtual void Filtra();
+    // The navigator's operations, the same for every screen.
+    bool Salva();
+    int Cancella();
+    void Annulla();
+    void Filtra();
 
     /// Shows the navigator's buttons that fit the table's state.
     void AttivaPulsanti();
 
-    // Handlers; a descendant's own calls the base first.
+    // Handlers: the virtual ones a descendant may replace, calling the base first.
     virtual void FormCreate();
     virtual void FormShow();
-    virtual void FormClose();
+    void FormClose();
     virtual bool FormCloseQuery();
-    virtual void FormActivate();
+    void FormActivate();
     virtual bool tbSysFormBeforeEdit();
     virtual void tbSysFormAfterEdit();
     virtual bool tbSysFormBeforeInsert();
@@ -138,12 +139,12 @@ public:
     /// whether they did; the base answers nothing and the table does it.
     virtual std::optional<bool> tbSysFormScriviRiga() { return std::nullopt; }
     virtual std::optional<bool> tbSysFormCancellaRiga() { return std::nullopt; }
-    virtual void FiltroInitDialog();
-    virtual void DBNavFilterDialogUpdateState();
-    virtual void btAnnullaFilroClick();
-    virtual void btnLevelClick();
-    virtual void DBNavRelativoClick();
-    virtual void rgOrdinaClick();
+    void FiltroInitDialog();
+    void DBNavFilterDialogUpdateState();
+    void btAnnullaFilroClick();
+    void btnLevelClick();
+    void DBNavRelativoClick();
+    void rgOrdinaClick();
 
 protected:
     /// Sets the screen's limit in place of its TB_FORMS row (call after the
@@ -207,8 +208,6 @@ private:
     QString chiaveImpostazioni(const QString& voce) const;
 
     QSqlDatabase m_db;
-    /// tbSysForm as the data set "<nomeMaschera>.tbSysForm" of the templates
-    /// while the screen is open.
     QVBoxLayout* m_corpo;
     QHBoxLayout* m_barra;
     QButtonGroup* m_ordini;

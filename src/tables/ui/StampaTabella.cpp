@@ -6,7 +6,7 @@
 #include "TfrSysDBForm.h"
 #include "VariabiliSessione.h"
 
-void StampaTabella(TfrSysDBForm& schermata, const QString& modello, bool conDatiSezione, const QString& modo,
+void StampaTabella(TfrSysDBForm& schermata, const QString& modello, bool conDatiSezione, ModoStampa modo,
                    bool intestazione) {
     if (schermata.tbSysForm->inModifica() && !schermata.Salva())
         return;

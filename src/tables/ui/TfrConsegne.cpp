@@ -56,7 +56,7 @@ bool TfrConsegne::tbSysFormBeforeDelete() {
     return false;
 }
 
-void TfrConsegne::Stampa(const QString& modo) {
+void TfrConsegne::Stampa(ModoStampa modo) {
     if (tbSysForm->inModifica() && !Salva())
         return;
     TfrTipoStampaConsegne dialogo(this);

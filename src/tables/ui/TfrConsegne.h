@@ -13,7 +13,7 @@ public:
     QTableView* Griglia;
 
     /// Asks which list: the deliveries, who received the current one, who waits for it.
-    void Stampa(const QString& modo) override;
+    void Stampa(ModoStampa modo) override;
     void tbSysFormAfterPost() override;
     bool tbSysFormBeforeDelete() override;
 };

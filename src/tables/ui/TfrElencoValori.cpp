@@ -43,6 +43,6 @@ bool TfrElencoValori::tbSysFormBeforeDelete() {
     return TfrSysDBForm::tbSysFormBeforeDelete() && confermaModifica();
 }
 
-void TfrElencoValori::Stampa(const QString& modo) {
+void TfrElencoValori::Stampa(ModoStampa modo) {
     StampaTabella(*this, m_modelloStampa, true, modo);
 }

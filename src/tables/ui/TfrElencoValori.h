@@ -15,7 +15,7 @@ public:
 
     QTableView* Griglia;
 
-    void Stampa(const QString& modo) override;
+    void Stampa(ModoStampa modo) override;
 
     std::optional<Rifiuto> tbSysFormBeforePost() override;
     bool tbSysFormBeforeDelete() override;

@@ -24,6 +24,6 @@ void TfrGruppi::FormCreate() {
     impostaLivelloMinimo(-1);
 }
 
-void TfrGruppi::Stampa(const QString& modo) {
+void TfrGruppi::Stampa(ModoStampa modo) {
     StampaTabella(*this, QStringLiteral("Gruppi"), true, modo);
 }

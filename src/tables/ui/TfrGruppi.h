@@ -13,7 +13,7 @@ public:
 
     QTableView* Griglia;
 
-    void Stampa(const QString& modo) override;
+    void Stampa(ModoStampa modo) override;
 
     void FormCreate() override;
 };

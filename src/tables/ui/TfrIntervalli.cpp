@@ -117,6 +117,6 @@ void TfrIntervalli::avvisaErrore(const QString& errore) {
         windowTitle(), errore);
 }
 
-void TfrIntervalli::Stampa(const QString& modo) {
+void TfrIntervalli::Stampa(ModoStampa modo) {
     StampaTabella(*this, QStringLiteral("Intervalli"), false, modo);
 }

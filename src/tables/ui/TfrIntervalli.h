@@ -14,7 +14,7 @@ public:
 
     QTableView* Griglia;
 
-    void Stampa(const QString& modo) override;
+    void Stampa(ModoStampa modo) override;
 
     void FormCreate() override;
     bool tbSysFormBeforeEdit() override;

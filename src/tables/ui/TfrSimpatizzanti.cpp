@@ -151,7 +151,7 @@ void TfrSimpatizzanti::cerca(const QString& campo, const QString& testo) {
         tbSysForm->Locate(campo, testo, true);
 }
 
-void TfrSimpatizzanti::Stampa(const QString& modo) {
+void TfrSimpatizzanti::Stampa(ModoStampa modo) {
     if (tbSysForm->inModifica() && !Salva())
         return;
     TfrTipoStampaSimpatiz dialogo(this);

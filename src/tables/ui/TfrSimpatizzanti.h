@@ -25,7 +25,7 @@ public:
     void FormShow() override;
     /// Asks what to print: this supporter's sheet, the sheets or the list of
     /// the supporters chosen in the print filter.
-    void Stampa(const QString& modo) override;
+    void Stampa(ModoStampa modo) override;
     void tbSysFormNewRecord() override;
 
 private:

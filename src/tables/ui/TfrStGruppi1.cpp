@@ -154,7 +154,7 @@ bool TfrStGruppi1::eventFilter(QObject* oggetto, QEvent* evento) {
     return TfrSysDBForm::eventFilter(oggetto, evento);
 }
 
-void TfrStGruppi1::Stampa(const QString& modo) {
+void TfrStGruppi1::Stampa(ModoStampa modo) {
     if (!SalvaGriglia())
         return;
     Report report;

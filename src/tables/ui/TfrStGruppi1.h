@@ -35,7 +35,7 @@ public:
     QWidget* primoCampo() const override;
     void tbSysFormNewRecord() override;
     /// Prints the values of every position, not only the grid in use.
-    void Stampa(const QString& modo) override;
+    void Stampa(ModoStampa modo) override;
 
 protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;

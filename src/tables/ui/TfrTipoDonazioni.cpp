@@ -75,6 +75,6 @@ void TfrTipoDonazioni::tbSysFormNewRecord() {
     tbSysForm->impostaValore(QStringLiteral("BSTAMPAETICHETTE"), QStringLiteral("N"));
 }
 
-void TfrTipoDonazioni::Stampa(const QString& modo) {
+void TfrTipoDonazioni::Stampa(ModoStampa modo) {
     StampaTabella(*this, QStringLiteral("TipiDonazioni"), true, modo);
 }

@@ -14,7 +14,7 @@ public:
 
     QTableView* Griglia;
 
-    void Stampa(const QString& modo) override;
+    void Stampa(ModoStampa modo) override;
 
     bool tbSysFormBeforeEdit() override;
     std::optional<Rifiuto> tbSysFormBeforePost() override;

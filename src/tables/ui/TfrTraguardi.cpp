@@ -63,6 +63,6 @@ bool TfrTraguardi::tbSysFormBeforeDelete() {
     return false;
 }
 
-void TfrTraguardi::Stampa(const QString& modo) {
+void TfrTraguardi::Stampa(ModoStampa modo) {
     StampaTabella(*this, QStringLiteral("TabellaTraguardi"), true, modo);
 }

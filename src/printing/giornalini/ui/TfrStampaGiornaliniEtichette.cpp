@@ -41,5 +41,5 @@ bool TfrStampaGiornalini::stampaEtichette(const RigheDati& righe) {
     Report report;
     report.impostaStampante(stampante.predefinita ? QString() : stampante.nome);
     EtichetteIndirizzi::Prepara(report, righe, FoglioEtichette(*foglio), chkEvidenzia->isChecked());
-    return EseguiReport(report, QStringLiteral("Preview"), this);
+    return EseguiReport(report, ModoStampa::Anteprima, this);
 }

@@ -135,7 +135,7 @@ void TfrStampaGiornalini::uscita(const RigheDati& righe) {
     case SuFoglio: {
         salvaImpostazioniFoglio();
         FoglioGiornalino::Prepara(report, righe, indirizzoScelto());
-        if (!EseguiReport(report, QStringLiteral("Preview"), this))
+        if (!EseguiReport(report, ModoStampa::Anteprima, this))
             return;
         break;
     }
@@ -143,7 +143,7 @@ void TfrStampaGiornalini::uscita(const RigheDati& righe) {
         const QString gruppo = sessione().IdGruppoSezione != 0 ? sessione().NomeGruppoSezione : QString();
         ElencoGiornalini::Prepara(report, c, righe, ElencoGiornalini::DescrizioneTipo(db(), c.tipoDonazione),
                                   gruppo, intestazione);
-        if (!EseguiReport(report, QStringLiteral("Preview"), this))
+        if (!EseguiReport(report, ModoStampa::Anteprima, this))
             return;
         break;
     }
@@ -159,7 +159,7 @@ void TfrStampaGiornalini::uscita(const RigheDati& righe) {
             Messaggio(errore, QStringLiteral("Lettera Sollecito"), Pulsanti::Ok, Icona::Errore);
             return;
         }
-        if (!EseguiReport(report, QStringLiteral("Preview"), this))
+        if (!EseguiReport(report, ModoStampa::Anteprima, this))
             return;
         break;
     }
