@@ -128,7 +128,8 @@ int aggiungi(Contesto& c) {
         SalvataggioDonatore(db, ContestoGiornaleDaRiga(db), kOperatore, recupero).Salva(richiesta);
     if (!esito.salvato) {
         QString errore;
-        ArchivioDonatori(db, ContestoGiornaleDaRiga(db)).AnnullaInserimento(scelta, &errore);
+        if (!ArchivioDonatori(db, ContestoGiornaleDaRiga(db)).AnnullaInserimento(scelta, &errore))
+            c.err << "Il n° Tessera proposto non è stato restituito: " << errore << Qt::endl;
         return rifiuta(c, esito.rifiuto ? esito.rifiuto->testo : QString());
     }
     c.out << esito.tessera << Qt::endl;

@@ -70,12 +70,12 @@ public:
     /// insert share one transaction, so a refused insert keeps the earlier
     /// row; the caller must have no transaction open. On failure returns
     /// false with the engine's message in errore.
-    bool ScriviRigaSezione(const QString& presidente, const QString& cellulare, QString* errore);
+    [[nodiscard]] bool ScriviRigaSezione(const QString& presidente, const QString& cellulare, QString* errore);
 
 private:
     QDate dataScrittura() const;
-    bool scriviDonatore(int numDonatore, Operazione operazione, QString* errore);
-    bool scriviDonazione(int numDonazione, Operazione operazione, bool dataDellaDonazione, QString* errore);
+    [[nodiscard]] bool scriviDonatore(int numDonatore, Operazione operazione, QString* errore);
+    [[nodiscard]] bool scriviDonazione(int numDonazione, Operazione operazione, bool dataDellaDonazione, QString* errore);
     void segnalaErrore(TipoRiga tipo, int id, const QString& errore);
 
     QSqlDatabase m_db;

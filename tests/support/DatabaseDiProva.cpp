@@ -45,8 +45,9 @@ DatabaseDiProva::DatabaseDiProva(Layout layout)
 
 DatabaseDiProva::~DatabaseDiProva() {
     m_dataMod.reset();
-    if (m_valido)
-        FileDatabase::elimina(m_parametri, nullptr);
+    QString errore;
+    if (m_valido && !FileDatabase::elimina(m_parametri, &errore))
+        qWarning("Database di prova non eliminato: %s", qPrintable(errore));
 }
 
 ParametriConnessione DatabaseDiProva::parametriNuovo(const QString& nomeFile) const {

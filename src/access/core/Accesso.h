@@ -53,7 +53,7 @@ constexpr int kLunghezzaMinimaCodice = 8;
 /// Keeps the section's own service code (as a one-way hash, never the text),
 /// replacing the earlier one. Refuses a code shorter than kLunghezzaMinimaCodice
 /// or equal to the installation's, with the reason in errore.
-bool ScegliCodiceServizio(QSqlDatabase db, const QString& codice, QString* errore);
+[[nodiscard]] bool ScegliCodiceServizio(QSqlDatabase db, const QString& codice, QString* errore);
 
 /// The operators screen may be edited, and the maintenance procedures
 /// unlocked, only by a level-0 operator (or at the first start, when the

@@ -19,5 +19,5 @@ public:
 
     /// Replaces the screen's row with the new limit, all or nothing. On
     /// failure returns false with the engine's text in errore.
-    static bool imposta(QSqlDatabase db, const QString& nomeMaschera, int livello, QString* errore);
+    [[nodiscard]] static bool imposta(QSqlDatabase db, const QString& nomeMaschera, int livello, QString* errore);
 };

@@ -24,12 +24,12 @@ bool EseguiEConferma(QSqlDatabase db, const QString& sql, const QVariantList& va
 /// when the engine refuses the work only at commit time (the driver's own
 /// transaction would stay open then). primaDi, when given, is called with the
 /// index of each statement before it runs.
-bool EseguiInTransazionePropria(QSqlDatabase db, const QStringList& istruzioni,
+[[nodiscard]] bool EseguiInTransazionePropria(QSqlDatabase db, const QStringList& istruzioni,
                                 const std::function<void(int indice)>& primaDi, QString* errore);
 
 /// Runs one statement with its values bound in order, in the session's
 /// current transaction; on failure gives the engine's text.
-bool EseguiConValori(QSqlDatabase db, const QString& sql, const QVariantList& valori, QString* errore);
+[[nodiscard]] bool EseguiConValori(QSqlDatabase db, const QString& sql, const QVariantList& valori, QString* errore);
 
 /// One statement of a unit of work, with its values in order.
 struct IstruzioneSql {
@@ -38,4 +38,4 @@ struct IstruzioneSql {
 };
 
 /// Runs the statements in one transaction: all of them take effect or none.
-bool EseguiTutteONessuna(QSqlDatabase db, const QList<IstruzioneSql>& istruzioni, QString* errore);
+[[nodiscard]] bool EseguiTutteONessuna(QSqlDatabase db, const QList<IstruzioneSql>& istruzioni, QString* errore);

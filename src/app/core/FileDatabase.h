@@ -10,10 +10,10 @@ namespace FileDatabase {
 
 /// Creates an empty database (dialect 3, UTF8, forced writes on). Returns
 /// false and the engine's message when it cannot.
-bool crea(const ParametriConnessione& parametri, QString* errore);
+[[nodiscard]] bool crea(const ParametriConnessione& parametri, QString* errore);
 
 /// Drops a database that nobody else is attached to. Used to leave nothing
 /// behind when building a new database fails half-way.
-bool elimina(const ParametriConnessione& parametri, QString* errore);
+[[nodiscard]] bool elimina(const ParametriConnessione& parametri, QString* errore);
 
 } // namespace FileDatabase

@@ -44,10 +44,10 @@ struct Installazione {
 
     /// Stores the database password, creating the file readable by its owner
     /// only. Returns false with a message when the file cannot be written.
-    static bool salvaPasswordDB(const QString& cartellaProgramma, const QString& password, QString* errore);
+    [[nodiscard]] static bool salvaPasswordDB(const QString& cartellaProgramma, const QString& password, QString* errore);
     /// Stores one value under its key ("PasswordDB", "CodiceServizio", ...),
     /// the file readable by its owner only from its first byte.
-    static bool salva(const QString& cartellaProgramma, const QString& chiave, const QString& valore,
+    [[nodiscard]] static bool salva(const QString& cartellaProgramma, const QString& chiave, const QString& valore,
                       QString* errore);
 };
 

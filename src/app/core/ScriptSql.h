@@ -14,7 +14,7 @@ QStringList dividi(const QString& testo);
 
 /// Runs every statement, each committed on its own (later statements use what
 /// earlier ones created). Stops at the first failure and describes it.
-bool esegui(QSqlDatabase db, const QStringList& istruzioni, QString* errore);
+[[nodiscard]] bool esegui(QSqlDatabase db, const QStringList& istruzioni, QString* errore);
 
 /// Reads a script from a file or a Qt resource.
 QString leggi(const QString& percorso);

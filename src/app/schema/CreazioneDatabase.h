@@ -19,6 +19,6 @@ bool crea(const ParametriConnessione& parametri, QString* errore,
 
 /// Only the version-2.0 layout with its day-one data, as the oldest databases
 /// the program meets were left (used to exercise the upgrade).
-bool creaVersione20(const ParametriConnessione& parametri, QString* errore);
+[[nodiscard]] bool creaVersione20(const ParametriConnessione& parametri, QString* errore);
 
 } // namespace CreazioneDatabase

@@ -228,14 +228,19 @@ bool EsecutoreAggiornamento::applicaPasso(int numero, bool aggiornaLivello, QStr
 
 void EsecutoreAggiornamento::segnaFallito(int numero) {
     // The step's own transaction left nothing: write its row again, failed.
+    // Best effort: the failure itself is already being reported; a mark that
+    // cannot be written is only logged.
     Transazione transazione(m_db);
-    if (PassiAggiornamento::trova(numero))
-        RiscriviRigaPasso(m_db, numero, nullptr);
+    QString errore;
+    if (PassiAggiornamento::trova(numero) && !RiscriviRigaPasso(m_db, numero, &errore))
+        RegistraNelLog(QStringLiteral("Passo %1 non segnato come fallito: %2").arg(numero).arg(errore));
     QSqlQuery q(m_db);
     q.prepare(QStringLiteral("UPDATE TB_SYSSQL\nSET BESEGUITO = 'E'\nWHERE IDSQL = ?"));
     q.addBindValue(numero);
-    q.exec();
-    transazione.conferma();
+    if (!q.exec() || !transazione.conferma())
+        RegistraNelLog(QStringLiteral("Passo %1 non segnato come fallito: %2")
+                           .arg(numero)
+                           .arg(q.lastError().text() + transazione.errore().text()));
 }
 
 bool EsecutoreAggiornamento::connessioneViva() const {

@@ -63,7 +63,7 @@ public:
 
 private:
     PassoEseguito eseguiPasso(int numero, bool aggiornaLivello);
-    bool applicaPasso(int numero, bool aggiornaLivello, QString* errore);
+    [[nodiscard]] bool applicaPasso(int numero, bool aggiornaLivello, QString* errore);
     void segnaFallito(int numero);
     bool connessioneViva() const;
     void avanza(int quota);

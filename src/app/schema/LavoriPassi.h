@@ -9,14 +9,14 @@
 namespace LavoriPassi {
 
 /// Step 14: numbers the existing donations in date order.
-bool NumeraDonazioni(QSqlDatabase db, QString* errore);
+[[nodiscard]] bool NumeraDonazioni(QSqlDatabase db, QString* errore);
 /// Step 18: numbers the existing donors in card order.
-bool NumeraDonatori(QSqlDatabase db, QString* errore);
+[[nodiscard]] bool NumeraDonatori(QSqlDatabase db, QString* errore);
 /// Step 50: gives each milestone its id, then its generator and trigger.
-bool NumeraTraguardi(QSqlDatabase db, QString* errore);
+[[nodiscard]] bool NumeraTraguardi(QSqlDatabase db, QString* errore);
 /// Step 68: the donor-number index, and the counting procedures and
 /// triggers of the donations made to stand aside for a marked transaction.
-bool ContatoriPerTransazione(QSqlDatabase db, QString* errore);
+[[nodiscard]] bool ContatoriPerTransazione(QSqlDatabase db, QString* errore);
 /// True when the eight counting triggers of TB_DONAZIONI know the mark.
 bool ContatoriPerTransazioneApplicati(QSqlDatabase db);
 

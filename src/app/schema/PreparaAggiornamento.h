@@ -33,4 +33,4 @@ bool PassoConLavoro(int numero);
 
 /// Rewrites the TB_SYSSQL row of a built-in step as "N" with its version and
 /// description. False, with the engine's text, for an unknown step or an error.
-bool RiscriviRigaPasso(QSqlDatabase db, int numero, QString* errore);
+[[nodiscard]] bool RiscriviRigaPasso(QSqlDatabase db, int numero, QString* errore);

@@ -27,7 +27,7 @@ public:
     /// A line of progress now and then.
     std::function<void(const QString&)> suAvanzamento;
 
-    bool genera(QString* errore);
+    [[nodiscard]] bool genera(QString* errore);
 
     int donazioniScritte() const { return m_donazioni; }
 
@@ -42,11 +42,11 @@ private:
     };
     struct Donatore;
 
-    bool riferimenti(QString* errore);
-    bool donatori(QString* errore);
-    bool dopoIDonatori(QString* errore);
-    bool simpatizzanti(QString* errore);
-    bool giornale(QString* errore);
+    [[nodiscard]] bool riferimenti(QString* errore);
+    [[nodiscard]] bool donatori(QString* errore);
+    [[nodiscard]] bool dopoIDonatori(QString* errore);
+    [[nodiscard]] bool simpatizzanti(QString* errore);
+    [[nodiscard]] bool giornale(QString* errore);
 
     Donatore nuovoDonatore(int tessera);
     QList<Evento> storiaDonazioni(const Donatore& d);

@@ -22,5 +22,5 @@ struct ContoFtp {
     /// there is none or it cannot be read.
     static std::optional<ContoFtp> Leggi(QSqlDatabase db, QString* errore);
     /// Replaces the row, all or nothing.
-    bool Scrivi(QSqlDatabase db, QString* errore) const;
+    [[nodiscard]] bool Scrivi(QSqlDatabase db, QString* errore) const;
 };

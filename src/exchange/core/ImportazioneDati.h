@@ -77,7 +77,7 @@ private:
     void concludi(Transazione& transazione, const QString& generatore, const QString& tabella,
                   const QString& colonna, EsitoImportazione* esito);
 
-    bool impostaGeneratore(const QString& generatore, const QString& tabella, const QString& colonna,
+    [[nodiscard]] bool impostaGeneratore(const QString& generatore, const QString& tabella, const QString& colonna,
                            QString* errore) const;
 
     QSqlDatabase m_db;

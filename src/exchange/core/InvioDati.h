@@ -48,7 +48,7 @@ public:
     /// least three digits.
     static QString NomeFile(const QDateTime& momento, int idSezione);
     /// The file's bytes for the rows taken into the batch, in the table's order.
-    static bool ScriviFile(QSqlDatabase db, const QString& percorso, const std::function<void()>& attesa,
+    [[nodiscard]] static bool ScriviFile(QSqlDatabase db, const QString& percorso, const std::function<void()>& attesa,
                            QString* errore);
 
     inline static const QString kInterrotta = QStringLiteral("*********** PROCEDURA INTERROTTA **********");

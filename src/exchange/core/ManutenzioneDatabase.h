@@ -26,9 +26,9 @@ public:
     std::function<QDateTime()> orologio = [] { return QDateTime::currentDateTime(); };
 
     /// A new backup in the folder; its path in *file.
-    bool Backup(QString* file, QString* errore);
-    bool Ripristina(const QString& fileBackup, QString* errore);
-    bool Compatta(QString* errore);
+    [[nodiscard]] bool Backup(QString* file, QString* errore);
+    [[nodiscard]] bool Ripristina(const QString& fileBackup, QString* errore);
+    [[nodiscard]] bool Compatta(QString* errore);
 
     /// "1102024937.gbk" for 1 October 2024 at 09:03:07: day, month, year,
     /// hour, minute and second without leading zeros.
@@ -44,8 +44,8 @@ public:
 
 private:
     void scrivi(const QString& riga) const;
-    bool ripristinaESostituisci(const QString& fileBackup, QString* errore);
-    bool sostituisci(const QString& ripristinato, QString* errore);
+    [[nodiscard]] bool ripristinaESostituisci(const QString& fileBackup, QString* errore);
+    [[nodiscard]] bool sostituisci(const QString& ripristinato, QString* errore);
 
     ParametriConnessione m_parametri;
     QString m_cartella;

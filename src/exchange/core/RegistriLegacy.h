@@ -45,17 +45,17 @@ inline const QStringList kCampiDonazioni{QStringLiteral("DONAZIONE"), QStringLit
 /// Each value read differently from its bytes (control bytes left out,
 /// undefined bytes, a NUL cutting the text) adds a line to *avvisi, naming
 /// file, record and field.
-bool LeggiFile(const CartellaDbf& cartella, const QString& nome, const QStringList& campi,
+[[nodiscard]] bool LeggiFile(const CartellaDbf& cartella, const QString& nome, const QStringList& campi,
                QList<RecordLegacy>* record, QString* errore, QStringList* avvisi = nullptr);
 
 /// The donors: DONATORI joined with DATIDON on CODICE, in code order. A
 /// code found in one file only, or repeated, leaves its records out (the
 /// first of a repeated code stays), each told in *avvisi.
-bool LeggiDonatori(const CartellaDbf& cartella, QList<RecordLegacy>* donatori, QString* errore,
+[[nodiscard]] bool LeggiDonatori(const CartellaDbf& cartella, QList<RecordLegacy>* donatori, QString* errore,
                    QStringList* avvisi = nullptr);
 
 /// The supporters of SIMPATIZ in surname and name order.
-bool LeggiSimpatizzanti(const CartellaDbf& cartella, QList<RecordLegacy>* simpatizzanti, QString* errore,
+[[nodiscard]] bool LeggiSimpatizzanti(const CartellaDbf& cartella, QList<RecordLegacy>* simpatizzanti, QString* errore,
                         QStringList* avvisi = nullptr);
 
 /// A code as the donors' files are joined and their donation files named:

@@ -21,13 +21,13 @@ using RigheRipristinate = QHash<QString, qint64>;
 /// the service reports an error, when its output holds an error line, and
 /// when the output ends before the line that closes a complete run: the
 /// engine lets a restore of a cut-short backup end without an error.
-bool Backup(const ParametriConnessione& parametri, const QString& fileBackup, const Riga& suRiga,
+[[nodiscard]] bool Backup(const ParametriConnessione& parametri, const QString& fileBackup, const Riga& suRiga,
             QString* errore);
 
 /// Restores the file into a new database at nuovoPercorso (create, all the
 /// space of each page, 3000 page buffers); the rows of each table that the
 /// output reports go into *righe.
-bool Ripristina(const ParametriConnessione& parametri, const QString& fileBackup,
+[[nodiscard]] bool Ripristina(const ParametriConnessione& parametri, const QString& fileBackup,
                 const QString& nuovoPercorso, const Riga& suRiga, QString* errore,
                 RigheRipristinate* righe = nullptr);
 

@@ -21,15 +21,15 @@ public:
 
     /// Connects, logs in and enters the remote folder. False with the
     /// reason (never the password) on failure.
-    bool apri(const ContoFtp& conto, QString* errore);
+    [[nodiscard]] bool apri(const ContoFtp& conto, QString* errore);
     bool aperta() const { return m_curl != nullptr; }
     /// Whether the session is protected by TLS.
     bool cifrata() const { return m_cifrata; }
 
     /// Uploads a local file under the given name into the remote folder.
-    bool invia(const QString& fileLocale, const QString& nomeRemoto, QString* errore);
+    [[nodiscard]] bool invia(const QString& fileLocale, const QString& nomeRemoto, QString* errore);
     /// The names of the files in the remote folder.
-    bool elenco(QStringList* nomi, QString* errore);
+    [[nodiscard]] bool elenco(QStringList* nomi, QString* errore);
     /// Sends QUIT and closes; nothing happens when no session is open.
     void chiudi();
 
@@ -40,7 +40,7 @@ public:
 
 private:
     QString indirizzo(const QString& nome) const;
-    bool esegui(QString* errore);
+    [[nodiscard]] bool esegui(QString* errore);
 
     void* m_curl = nullptr;
     ContoFtp m_conto;

@@ -8,4 +8,4 @@
 /// Whether a restored copy may take the place of the database: it holds the
 /// program's schema level and, table by table, exactly the rows that the
 /// restore read from the backup. False with the first difference found.
-bool VerificaRipristino(QSqlDatabase copia, const ServiziDatabase::RigheRipristinate& righe, QString* errore);
+[[nodiscard]] bool VerificaRipristino(QSqlDatabase copia, const ServiziDatabase::RigheRipristinate& righe, QString* errore);

@@ -7,7 +7,7 @@
 class DatiMemoria : public SorgenteDati {
 public:
     explicit DatiMemoria(RigheDati righe) : m_righe(std::move(righe)) {}
-    bool leggi(const QVariantMap& parametri, RigheDati& righe, QString& errore) override;
+    [[nodiscard]] bool leggi(const QVariantMap& parametri, RigheDati& righe, QString& errore) override;
 
 private:
     RigheDati m_righe;

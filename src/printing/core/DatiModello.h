@@ -11,7 +11,7 @@ class QAbstractItemModel;
 class DatiModello : public SorgenteDati {
 public:
     explicit DatiModello(QAbstractItemModel* modello) : m_modello(modello) {}
-    bool leggi(const QVariantMap& parametri, RigheDati& righe, QString& errore) override;
+    [[nodiscard]] bool leggi(const QVariantMap& parametri, RigheDati& righe, QString& errore) override;
 
 private:
     QPointer<QAbstractItemModel> m_modello;

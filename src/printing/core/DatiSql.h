@@ -10,7 +10,7 @@
 class DatiSql : public SorgenteDati {
 public:
     DatiSql(QSqlDatabase db, QString sql, QVariantMap valori = {});
-    bool leggi(const QVariantMap& parametri, RigheDati& righe, QString& errore) override;
+    [[nodiscard]] bool leggi(const QVariantMap& parametri, RigheDati& righe, QString& errore) override;
     /// The statement's rows fetched one by one as they are asked for.
     std::unique_ptr<CursoreDati> apri(const QVariantMap& parametri, QString& errore) override;
     /// Reads no more than that many rows (0: all), as a preview does.

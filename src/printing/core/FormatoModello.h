@@ -13,6 +13,6 @@ public:
     static constexpr const char* kEstensione = ".lrx";
 
     /// Parses a template; on failure returns false and a message for the operator.
-    static bool leggi(const QByteArray& xml, ModelloReport& modello, QString& errore);
+    [[nodiscard]] static bool leggi(const QByteArray& xml, ModelloReport& modello, QString& errore);
     static QByteArray scrivi(const ModelloReport& modello);
 };

@@ -28,7 +28,7 @@ public:
     ~Impaginatore() override;
 
     /// False, with a message naming the band or object, on any fault.
-    bool prepara(DocumentoReport& documento, QString& errore);
+    [[nodiscard]] bool prepara(DocumentoReport& documento, QString& errore);
 
     /// Hands each page over as soon as it is laid out, instead of keeping
     /// the pages in the document: memory no longer grows with the pages. A
@@ -70,8 +70,8 @@ private:
     /// A data set could not be read: the message names it.
     void fallisciDati(const Banda& banda, const QString& errore);
 
-    bool campo(const QString& dati, const QString& nome, QVariant& valore, QString& errore) override;
-    bool variabile(const QString& nome, QVariant& valore, QString& errore) override;
+    [[nodiscard]] bool campo(const QString& dati, const QString& nome, QVariant& valore, QString& errore) override;
+    [[nodiscard]] bool variabile(const QString& nome, QVariant& valore, QString& errore) override;
     QVariant aggregato(const void* nodo) override;
 
     const ModelloReport& m_modello;

@@ -7,12 +7,16 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <tuple>
+
 ScritturaPdfParallela::ScritturaPdfParallela(const QString& file, const DocumentoReport& forma)
     : m_file(file), m_forma(forma), m_thread([this] { scrivi(); }) {}
 
 ScritturaPdfParallela::~ScritturaPdfParallela() {
+    // Closed already, unless the caller gave up on a failure of its own,
+    // which it reports: the thread only has to end.
     QString errore;
-    chiudi(errore);
+    std::ignore = chiudi(errore);
 }
 
 bool ScritturaPdfParallela::accoda(PaginaReport&& pagina) {

@@ -27,7 +27,7 @@ public:
     bool accoda(PaginaReport&& pagina);
     /// Waits until every page is drawn and the file closed; false, with
     /// the cause, when the file could not be written.
-    bool chiudi(QString& errore);
+    [[nodiscard]] bool chiudi(QString& errore);
 
 private:
     void scrivi();

@@ -31,5 +31,5 @@ public:
 
 protected:
     /// Every row of a cursor, for the data sets whose leggi() is their cursor read to the end.
-    static bool leggiTutto(std::unique_ptr<CursoreDati> cursore, RigheDati& righe, QString& errore);
+    [[nodiscard]] static bool leggiTutto(std::unique_ptr<CursoreDati> cursore, RigheDati& righe, QString& errore);
 };

@@ -13,7 +13,7 @@
 class ColonneGruppo : public SorgenteDati {
 public:
     ColonneGruppo(QSqlDatabase db, std::shared_ptr<SorgenteDati> righe, bool conStato);
-    bool leggi(const QVariantMap& parametri, RigheDati& righe, QString& errore) override;
+    [[nodiscard]] bool leggi(const QVariantMap& parametri, RigheDati& righe, QString& errore) override;
     std::unique_ptr<CursoreDati> apri(const QVariantMap& parametri, QString& errore) override;
 
     /// "(Attivo)", "(Esami)", … for a state letter; empty for any other.

@@ -15,7 +15,7 @@ public:
     DatiDiElenco(std::function<StampaElenco()> componi, QString nome, QSqlDatabase db, int limite = 0)
         : m_componi(std::move(componi)), m_nome(std::move(nome)), m_db(std::move(db)), m_limite(limite) {}
 
-    bool leggi(const QVariantMap& parametri, RigheDati& righe, QString& errore) override;
+    [[nodiscard]] bool leggi(const QVariantMap& parametri, RigheDati& righe, QString& errore) override;
     std::unique_ptr<CursoreDati> apri(const QVariantMap& parametri, QString& errore) override;
 
 private:

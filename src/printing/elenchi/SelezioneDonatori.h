@@ -43,7 +43,7 @@ public:
     static const QStringList kColonne;
 
     /// Runs the selection; false with the engine's reason on failure.
-    static bool Seleziona(QSqlDatabase db, const Criteri& criteri, RigheDati* righe, QString* errore);
+    [[nodiscard]] static bool Seleziona(QSqlDatabase db, const Criteri& criteri, RigheDati* righe, QString* errore);
 
     /// Reminder SMS go to donors and retired donors only; the refusal for the others.
     static bool PermetteSms(Tipo tipo) { return tipo == Tipo::Donatori || tipo == Tipo::Pensionati; }

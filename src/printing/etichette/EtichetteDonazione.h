@@ -24,13 +24,13 @@ public:
 
     /// Whether the donation is dated `oggi` and its type prints labels, so
     /// the operator is offered them. False also when it does not exist.
-    static bool DaOffrire(QSqlDatabase db, int numeroDonazione, const QDate& oggi, QString* errore);
+    [[nodiscard]] static bool DaOffrire(QSqlDatabase db, int numeroDonazione, const QDate& oggi, QString* errore);
 
     /// Empties TB_ETICHETTE and refills it, in one transaction: on a sheet
     /// first one blank row per used position, then impostazioni.etichette
     /// rows of the donation numeroDonazione. False, with the reason, when
     /// the donation or its donor cannot be found or the database refuses.
-    static bool Riempi(QSqlDatabase db, int numeroDonazione, const ImpostazioniEtichette& impostazioni,
+    [[nodiscard]] static bool Riempi(QSqlDatabase db, int numeroDonazione, const ImpostazioniEtichette& impostazioni,
                        bool singola, Esito* esito, QString* errore);
 
     /// The rows of TB_ETICHETTE in the table's order, blanks first, with
@@ -39,7 +39,7 @@ public:
     /// barcode (STESSERA, empty on blanks) and the date as printed
     /// (SDATASTAMPA). For a sheet the rows come in the
     /// order the report fills them (see FoglioEtichette::ordineDiStampa).
-    static bool Leggi(QSqlDatabase db, int tessera, const FoglioEtichette* foglio, RigheDati* righe,
+    [[nodiscard]] static bool Leggi(QSqlDatabase db, int tessera, const FoglioEtichette* foglio, RigheDati* righe,
                       QString* errore);
 
     /// The report of a sheet: page and label band from the sheet, on each

@@ -43,7 +43,7 @@ struct ImpostazioniEtichette {
     ImpostazioniEtichette effettive() const;
 
     /// Writes the row, creating it when the kind has none.
-    bool salva(QSqlDatabase db, QString* errore) const;
+    [[nodiscard]] bool salva(QSqlDatabase db, QString* errore) const;
 
     /// Why the sheet's values cannot be stored, or empty when they can.
     QString controlla() const;

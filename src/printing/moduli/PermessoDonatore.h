@@ -36,10 +36,10 @@ public:
     static Orari proposti(const QDateTime& adesso);
 
     /// The donor's stored documents; false, with the reason, on failure.
-    static bool leggi(QSqlDatabase db, int tessera, Documenti* documenti, QString* errore);
+    [[nodiscard]] static bool leggi(QSqlDatabase db, int tessera, Documenti* documenti, QString* errore);
 
     /// Stores one document as the donor's kind in use, in one statement; an
     /// empty number stores nothing and succeeds.
-    static bool memorizza(QSqlDatabase db, int tessera, int tipo, const Documento& documento,
+    [[nodiscard]] static bool memorizza(QSqlDatabase db, int tessera, int tipo, const Documento& documento,
                           QString* errore);
 };

@@ -52,7 +52,7 @@ struct Riepilogo {
 };
 
 /// Computes the year's figures; false with the engine's reason in errore.
-bool Calcola(QSqlDatabase db, const Criteri& criteri, Riepilogo* riepilogo, QString* errore);
+[[nodiscard]] bool Calcola(QSqlDatabase db, const Criteri& criteri, Riepilogo* riepilogo, QString* errore);
 
 /// The figures as a JSON document: the year's totals at the top level
 /// ("attivi", "nuovi", "persi", "rientrati", "donazioni", "indice_donazione"),

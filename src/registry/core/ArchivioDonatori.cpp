@@ -88,8 +88,8 @@ bool ArchivioDonatori::Verifica(int tessera, bool verificato, QString* errore) {
     });
 }
 
-void ArchivioDonatori::RegistraVerifica(int tessera, bool verificato) {
-    GiornaleEsportazioni(m_db, m_contesto)
+bool ArchivioDonatori::RegistraVerifica(int tessera, bool verificato) {
+    return GiornaleEsportazioni(m_db, m_contesto)
         .RegistraEsportazione(TipoRiga::Donatore, NumeroDonatore(tessera),
                               verificato ? Operazione::Inserimento : Operazione::Cancellazione);
 }

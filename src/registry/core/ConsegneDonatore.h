@@ -20,7 +20,7 @@ namespace ConsegneDonatore {
 QList<ConsegnaDonatore> Elenco(QSqlDatabase db, int tessera);
 
 /// Ticking dates the row and names the operator; clearing changes nothing else.
-bool Segna(QSqlDatabase db, int tessera, int consegna, bool consegnato, const QString& operatore,
+[[nodiscard]] bool Segna(QSqlDatabase db, int tessera, int consegna, bool consegnato, const QString& operatore,
            const QDate& oggi, QString* errore);
 
 } // namespace ConsegneDonatore

@@ -16,6 +16,6 @@ inline const QString kContesto = QStringLiteral("LUMA_SENZA_CONTATORI");
 /// Switches the triggers off for the transaction open on db, and for it only;
 /// they come back with its end, committed or not. False, with the engine's
 /// text, when no transaction could take the mark.
-bool Sospendi(QSqlDatabase db, QString* errore);
+[[nodiscard]] bool Sospendi(QSqlDatabase db, QString* errore);
 
 } // namespace ContatoriDonazioni

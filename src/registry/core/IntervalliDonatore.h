@@ -24,12 +24,12 @@ namespace IntervalliDonatore {
 QList<IntervalloDonatore> Elenco(QSqlDatabase db, int tessera);
 
 /// "Personalizza": a copy of every general row for the donor.
-bool Personalizza(QSqlDatabase db, int tessera, QString* errore);
+[[nodiscard]] bool Personalizza(QSqlDatabase db, int tessera, QString* errore);
 
 /// "Default": the donor's own rows go; the general ones apply again.
-bool RipristinaDefault(QSqlDatabase db, int tessera, QString* errore);
+[[nodiscard]] bool RipristinaDefault(QSqlDatabase db, int tessera, QString* errore);
 
 /// Days and extra days for women of one of the donor's own rows.
-bool Modifica(QSqlDatabase db, int tessera, const IntervalloDonatore& intervallo, QString* errore);
+[[nodiscard]] bool Modifica(QSqlDatabase db, int tessera, const IntervalloDonatore& intervallo, QString* errore);
 
 } // namespace IntervalliDonatore

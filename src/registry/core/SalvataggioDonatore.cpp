@@ -89,7 +89,10 @@ EsitoSalvataggio SalvataggioDonatore::Salva(const RichiestaSalvataggio& richiest
         esito.rifiuto->testo += QLatin1Char('\n') + errore;
         return esito;
     }
-    tessere.RipristinaNTessera();
+    // The donor is saved: a generator left behind only makes the next
+    // proposal skip numbers, which the log tells.
+    if (!tessere.RipristinaNTessera(&errore))
+        RegistraNelLog(QStringLiteral("Numeratore delle tessere non riallineato: ") + errore);
     return esito;
 }
 

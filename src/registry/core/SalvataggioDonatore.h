@@ -74,16 +74,16 @@ public:
 
 private:
     QDate oggi() const;
-    bool scrivi(const RichiestaSalvataggio& richiesta, QString* errore);
-    bool liberaNumero(int tessera, QString* errore);
-    bool scriviRiga(const RichiestaSalvataggio& richiesta, QString* errore);
-    bool soloCambiate(const RichiestaSalvataggio& richiesta, QStringList* colonne, QVariantList* parametri,
+    [[nodiscard]] bool scrivi(const RichiestaSalvataggio& richiesta, QString* errore);
+    [[nodiscard]] bool liberaNumero(int tessera, QString* errore);
+    [[nodiscard]] bool scriviRiga(const RichiestaSalvataggio& richiesta, QString* errore);
+    [[nodiscard]] bool soloCambiate(const RichiestaSalvataggio& richiesta, QStringList* colonne, QVariantList* parametri,
                       QString* errore);
-    bool abilita(int tessera, const RichiestaSalvataggio& richiesta, QString* errore);
-    bool rinumera(int vecchia, int nuova, QString* errore);
-    bool benemerenze(int tessera, const QList<ConsegnaBenemerenza>& cambiate, QString* errore);
-    bool consegne(int tessera, QString* errore);
-    bool esegui(const QString& sql, const QVariantList& valori, QString* errore);
+    [[nodiscard]] bool abilita(int tessera, const RichiestaSalvataggio& richiesta, QString* errore);
+    [[nodiscard]] bool rinumera(int vecchia, int nuova, QString* errore);
+    [[nodiscard]] bool benemerenze(int tessera, const QList<ConsegnaBenemerenza>& cambiate, QString* errore);
+    [[nodiscard]] bool consegne(int tessera, QString* errore);
+    [[nodiscard]] bool esegui(const QString& sql, const QVariantList& valori, QString* errore);
     EsitoSalvataggio conflitto(int tessera);
 
     QSqlDatabase m_db;

@@ -46,7 +46,7 @@ private:
         QString tipo;
     };
     std::optional<Memorizzata> leggi(int numero, QString* errore);
-    bool scrivi(RichiestaDonazione& richiesta, const std::optional<Memorizzata>& prima, EsitoDonazione& esito,
+    [[nodiscard]] bool scrivi(RichiestaDonazione& richiesta, const std::optional<Memorizzata>& prima, EsitoDonazione& esito,
                 QString* errore);
     static EsitoDonazione fallito(const QString& testo, const QString& errore);
 

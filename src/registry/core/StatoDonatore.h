@@ -30,7 +30,7 @@ bool Modificabile(const QVariant& verificato);
 /// Records today's exams or suspension entry: a new row of the state's type,
 /// or every row of the day takes it; then a "Z"/"E" journal row for the
 /// day's first row. Runs in the caller's transaction.
-bool ScriviVoceOdierna(QSqlDatabase db, GiornaleEsportazioni& giornale, int tessera, const QString& stato,
+[[nodiscard]] bool ScriviVoceOdierna(QSqlDatabase db, GiornaleEsportazioni& giornale, int tessera, const QString& stato,
                        const QDate& oggi, QString* errore);
 
 } // namespace StatoDonatore

@@ -28,7 +28,7 @@ public:
 
     /// Sets GEN_TB_DONATORI_ID to the highest card number in use, so the next
     /// proposal is one above it whatever number the last save took.
-    bool RipristinaNTessera(QString* errore = nullptr);
+    [[nodiscard]] bool RipristinaNTessera(QString* errore = nullptr);
 
 private:
     int primaRecuperabile();

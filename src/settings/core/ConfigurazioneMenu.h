@@ -24,6 +24,6 @@ QMap<int, bool> Leggi(QSqlDatabase db);
 
 /// Sets BVISIBILE of the rows that exist, in one transaction; rows are never
 /// created. False with the engine's reason when it fails.
-bool Scrivi(QSqlDatabase db, const QMap<int, bool>& accese, QString* errore);
+[[nodiscard]] bool Scrivi(QSqlDatabase db, const QMap<int, bool>& accese, QString* errore);
 
 } // namespace ConfigurazioneMenu

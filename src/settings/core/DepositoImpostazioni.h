@@ -8,7 +8,7 @@
 class DepositoImpostazioni : public DepositoSegreti {
 public:
     std::optional<QString> leggi(const QString& nome) override;
-    bool scrivi(const QString& nome, const QString& valore, QString* errore) override;
+    [[nodiscard]] bool scrivi(const QString& nome, const QString& valore, QString* errore) override;
     QString descrizione() const override;
     /// Removes the secret from the file (once a keychain holds it).
     void cancella(const QString& nome);

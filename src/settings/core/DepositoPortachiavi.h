@@ -8,7 +8,7 @@
 class DepositoPortachiavi : public DepositoSegreti {
 public:
     std::optional<QString> leggi(const QString& nome) override;
-    bool scrivi(const QString& nome, const QString& valore, QString* errore) override;
+    [[nodiscard]] bool scrivi(const QString& nome, const QString& valore, QString* errore) override;
     QString descrizione() const override;
 
 private:

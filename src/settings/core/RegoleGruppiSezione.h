@@ -25,7 +25,7 @@ std::optional<QString> ControllaNome(QSqlDatabase db, int idSezione, const QVari
 
 /// After a group is saved: when it is the section's only group, every donor
 /// is put in it. Returns true when the donors were moved.
-bool AssegnaUnicoGruppo(QSqlDatabase db, int idSezione, QString* errore);
+[[nodiscard]] bool AssegnaUnicoGruppo(QSqlDatabase db, int idSezione, QString* errore);
 
 /// What deleting a group means.
 enum class Cancellazione {
@@ -36,6 +36,6 @@ enum class Cancellazione {
 Cancellazione PuoCancellare(QSqlDatabase db, int idSezione, int idGruppo);
 
 /// After the last group is deleted: no donor has a group any longer.
-bool LiberaDonatori(QSqlDatabase db, QString* errore);
+[[nodiscard]] bool LiberaDonatori(QSqlDatabase db, QString* errore);
 
 } // namespace RegoleGruppiSezione

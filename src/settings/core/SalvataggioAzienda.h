@@ -41,11 +41,11 @@ public:
     /// of the journal when president or mobile changed. Until a section is
     /// chosen, both wait for a later save. False with the reason when a step
     /// fails; a failed journal row is tried again at the next save.
-    bool dopoSalvataggio(const QSqlRecord& riga, QString* errore);
+    [[nodiscard]] bool dopoSalvataggio(const QSqlRecord& riga, QString* errore);
 
     /// Creates the group 0 "Tutti" of the section when no group 0 exists:
     /// without it an operator could reach only the donors of a named group.
-    bool assicuraGruppoTutti(int idSezione, QString* errore);
+    [[nodiscard]] bool assicuraGruppoTutti(int idSezione, QString* errore);
 
 private:
     QSqlDatabase m_db;

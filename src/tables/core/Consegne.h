@@ -9,13 +9,13 @@ namespace Consegne {
 
 /// Gives every donor without a row for the delivery a not-delivered one,
 /// dated today and signed by the operator.
-bool CreaConsegnati(QSqlDatabase db, int consegna, const QDate& oggi, const QString& operatore,
+[[nodiscard]] bool CreaConsegnati(QSqlDatabase db, int consegna, const QDate& oggi, const QString& operatore,
                     QString* errore);
 
 /// True when some donor has already received the delivery.
 bool GiaConsegnata(QSqlDatabase db, int consegna);
 
 /// Removes the delivery and every donor's row for it, together.
-bool Elimina(QSqlDatabase db, int consegna, QString* errore);
+[[nodiscard]] bool Elimina(QSqlDatabase db, int consegna, QString* errore);
 
 } // namespace Consegne

@@ -18,17 +18,17 @@ struct Coppia {
 };
 
 /// Empty extra days become 0.
-bool AzzeraDiffDonneMancanti(QSqlDatabase db, QString* errore);
+[[nodiscard]] bool AzzeraDiffDonneMancanti(QSqlDatabase db, QString* errore);
 
 /// A new general pair reaches every donor with personalised intervals (a
 /// donor who already has his own row for the pair keeps it).
-bool PropagaInserimento(QSqlDatabase db, const Coppia& coppia, QString* errore);
+[[nodiscard]] bool PropagaInserimento(QSqlDatabase db, const Coppia& coppia, QString* errore);
 
 /// An edited general pair replaces that pair for every donor who still has
 /// personalised intervals.
-bool PropagaModifica(QSqlDatabase db, const Coppia& coppia, QString* errore);
+[[nodiscard]] bool PropagaModifica(QSqlDatabase db, const Coppia& coppia, QString* errore);
 
 /// Removes the pair, the general row and every donor's, for good.
-bool EliminaCoppia(QSqlDatabase db, const QString& precedente, const QString& successiva, QString* errore);
+[[nodiscard]] bool EliminaCoppia(QSqlDatabase db, const QString& precedente, const QString& successiva, QString* errore);
 
 } // namespace Intervalli

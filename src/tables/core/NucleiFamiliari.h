@@ -15,7 +15,7 @@ enum class Esito { Aggiunto, EGiaCapofamiglia, InAltroNucleo, CapoInAltroNucleo,
 Esito Aggiungi(QSqlDatabase db, int capo, int tessera, QString* errore);
 
 /// Takes the member out of his family.
-bool Rimuovi(QSqlDatabase db, int tessera, QString* errore);
+[[nodiscard]] bool Rimuovi(QSqlDatabase db, int tessera, QString* errore);
 
 /// The head of the donor's family: his own card when he belongs to none.
 int CapoDi(QSqlDatabase db, int tessera);

@@ -7,13 +7,13 @@
 namespace Traguardi {
 
 /// A new milestone: every donor gets a not-delivered award row for it.
-bool DopoInserimento(QSqlDatabase db, int traguardo, QString* errore);
+[[nodiscard]] bool DopoInserimento(QSqlDatabase db, int traguardo, QString* errore);
 
 /// An edited milestone: the donors' rows keep their hand-over state and
 /// take the new description.
-bool DopoModifica(QSqlDatabase db, int traguardo, QString* errore);
+[[nodiscard]] bool DopoModifica(QSqlDatabase db, int traguardo, QString* errore);
 
 /// Removes the milestone and every donor's award row for it, together.
-bool Elimina(QSqlDatabase db, int traguardo, QString* errore);
+[[nodiscard]] bool Elimina(QSqlDatabase db, int traguardo, QString* errore);
 
 } // namespace Traguardi

@@ -15,6 +15,6 @@ namespace EsportazioneSylk {
 QString NomeProposto(const QDate& oggi);
 
 /// Writes (replaces) the file; false with the reason.
-bool Scrivi(const QString& percorso, const RigheDati& righe, QString* errore);
+[[nodiscard]] bool Scrivi(const QString& percorso, const RigheDati& righe, QString* errore);
 
 } // namespace EsportazioneSylk

@@ -29,10 +29,10 @@ QString TestoConEspressioni(const QByteArray& lettera);
 /// template's own "Testo" (kept when no file is named). A named file that
 /// cannot be read is a failure, with the reason in errore: letters with
 /// another text than the one chosen must not go out.
-bool Prepara(Report& report, const RigheDati& righe, const QString& percorsoLettera, bool intestazione,
+[[nodiscard]] bool Prepara(Report& report, const RigheDati& righe, const QString& percorsoLettera, bool intestazione,
              QString* errore);
 
 /// An empty letter, in RTF, at that path; false with the reason.
-bool ScriviNuova(const QString& percorso, QString* errore);
+[[nodiscard]] bool ScriviNuova(const QString& percorso, QString* errore);
 
 } // namespace LetteraSollecito
