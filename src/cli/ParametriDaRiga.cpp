@@ -1,9 +1,9 @@
 #include "ParametriDaRiga.h"
 
+#include "CartellaProgramma.h"
 #include "Installazione.h"
 #include "LumaIni.h"
 
-#include <QCoreApplication>
 #include <QDate>
 #include <QFileInfo>
 #include <QSqlQuery>
@@ -32,7 +32,7 @@ QDate DataDaRiga(const QString& testo) {
 }
 
 ParametriConnessione ParametriDaRiga(const Contesto& contesto) {
-    const LumaIni ini(QCoreApplication::applicationDirPath());
+    const LumaIni ini(CartellaProgramma::Percorso());
     ParametriConnessione parametri;
     parametri.nomeServer = contesto.valori.contains(QStringLiteral("server"))
                                ? contesto.valore(QStringLiteral("server")).trimmed()

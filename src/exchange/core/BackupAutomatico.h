@@ -52,7 +52,6 @@ public:
     static constexpr int kSettimanali = 4;
 
 private:
-    bool verifica(const QString& copia, QString* errore);
     QList<QDateTime> copie() const;
 
     ParametriConnessione m_parametri;
