@@ -3,6 +3,7 @@
 // their doors, the SMS test against a stand-in gateway, "OK" and "Annulla",
 // the technician's pages and the sections editor; a picture of every page.
 #include "Accesso.h"
+#include "BackupAutomatico.h"
 #include "DatabaseDiProva.h"
 #include "DepositoSegreti.h"
 #include "EseguiDialogo.h"
@@ -300,6 +301,42 @@ private slots:
         ancora->tsVarie->stEtichette->cbDefault->setChecked(true);
         QVERIFY(!ancora->tsVarie->cbStampPerEtic->isChecked());
         ancora->btAnnulla->click();
+        QCOMPARE(risposte.testi(), QStringList());
+    }
+
+    // The page "Varie" tells the newest verified automatic copy and keeps
+    // the interval of the automatic backup.
+    void backupAutomatico() {
+        RisponditoreProva risposte;
+        auto opzioni = apri();
+        PaginaVarie* varie = opzioni->tsVarie;
+        QCOMPARE(varie->lblUltimoBackup->text(), QStringLiteral("Nessun backup verificato"));
+        QVERIFY(varie->lblUltimoBackup->styleSheet().contains(QStringLiteral("color")));
+        QVERIFY(varie->edFileBackup->isHidden());
+        QCOMPARE(varie->seGiorniBackup->value(), 1);
+        opzioni->btAnnulla->click();
+
+        BackupAutomatico automatico(m_db->parametri(),
+                                    QFileInfo(m_db->parametri().percorsoDB).absolutePath());
+        QString file;
+        QString errore;
+        QCOMPARE(automatico.Esegui(1, &file, &errore), BackupAutomatico::Esito::Fatto);
+        auto dopo = apri();
+        varie = dopo->tsVarie;
+        dopo->pcOpzioni->setCurrentWidget(varie);
+        QTest::qWait(50);
+        QCOMPARE(varie->lblUltimoBackup->text(),
+                 QStringLiteral("Ultimo backup verificato: %1")
+                     .arg(automatico.ultimo().toString(QStringLiteral("dd/MM/yyyy HH:mm"))));
+        QVERIFY(varie->lblUltimoBackup->styleSheet().isEmpty());
+        QVERIFY(varie->edFileBackup->isVisible());
+        QCOMPARE(varie->edFileBackup->text(), file);
+        fotografa(dopo.get(), QStringLiteral("opzioni-varie-backup"));
+        varie->seGiorniBackup->setValue(3);
+        dopo->btOK->click();
+        QVERIFY(!dopo->isVisible());
+        QCOMPARE(BackupAutomatico::GiorniImpostati(), 3);
+        QCOMPARE(apri()->tsVarie->seGiorniBackup->value(), 3);
         QCOMPARE(risposte.testi(), QStringList());
     }
 

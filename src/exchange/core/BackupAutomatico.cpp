@@ -76,6 +76,23 @@ bool BackupAutomatico::scaduto(int giorni) const {
     return !piuRecente.isValid() || piuRecente.addDays(qMax(1, giorni)) <= orologio();
 }
 
+QString BackupAutomatico::fileUltimo() const {
+    const QDateTime piuRecente = ultimo();
+    return piuRecente.isValid() ? QDir(cartella()).filePath(NomeCopia(piuRecente)) : QString();
+}
+
+QString BackupAutomatico::descrizioneUltimo() const {
+    const QDateTime piuRecente = ultimo();
+    return piuRecente.isValid() ? QStringLiteral("Ultimo backup verificato: %1")
+                                      .arg(piuRecente.toString(QStringLiteral("dd/MM/yyyy HH:mm")))
+                                : QStringLiteral("Nessun backup verificato");
+}
+
+bool BackupAutomatico::daSegnalare() const {
+    const QDateTime piuRecente = ultimo();
+    return !piuRecente.isValid() || piuRecente.addDays(7) < orologio();
+}
+
 QList<QDateTime> BackupAutomatico::DaEliminare(QList<QDateTime> copie) {
     std::sort(copie.begin(), copie.end(), std::greater<>());
     QSet<QDateTime> tenute;
