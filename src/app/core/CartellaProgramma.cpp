@@ -92,6 +92,10 @@ QString Percorso() {
     return g_scelta.isEmpty() ? QCoreApplication::applicationDirPath() : g_scelta;
 }
 
+bool Propria() {
+    return g_propria;
+}
+
 QString Log() {
     return g_propria ? QDir(g_scelta).filePath(QStringLiteral("Logs"))
                      : QDir::current().filePath(QStringLiteral("Logs"));

@@ -26,6 +26,10 @@ bool Scegli(const QString& cartellaEseguibile, QString* errore);
 /// The folder chosen; the executable's folder until Scegli has run.
 QString Percorso();
 
+/// Whether the folder is the user's own (installed, or named by the
+/// environment) rather than the executable's.
+bool Propria();
+
 /// Where the logs go: Logs/ in the program folder when the program is
 /// installed or the folder named, else Logs/ under the current folder.
 QString Log();
