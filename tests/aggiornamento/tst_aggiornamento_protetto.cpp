@@ -178,6 +178,19 @@ private slots:
         QCOMPARE(copie(db).size(), 1);
     }
 
+    // A run killed midway leaves forced writes off: the next run, which
+    // upgrades the rest, ends with them on.
+    void scrittureLasciateSpente() {
+        DatabaseDiProva db(DatabaseDiProva::Layout::Versione20);
+        QVERIFY2(db.valido(), qPrintable(db.errore()));
+        QString errore;
+        QVERIFY2(ServiziDatabase::ScrittureForzate(db.parametri(), false, &errore), qPrintable(errore));
+        QCOMPARE(scrittureForzate(db), 0);
+        AggiornamentoProtetto protetto(db.db(), db.parametri(), LeggiStatoSchema(db.db()), cartellaDi(db));
+        QVERIFY(protetto.esegui().successo);
+        QCOMPARE(scrittureForzate(db), 1);
+    }
+
     // `luma db upgrade` says where the copy is, and refuses without one.
     void rigaDiComando_data() {
         QTest::addColumn<QStringList>("opzioni");

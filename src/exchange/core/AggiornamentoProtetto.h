@@ -26,8 +26,9 @@
 /// leave half-written is exactly what the copy made a moment earlier holds,
 /// and nobody else's work is at stake, since nobody else is connected. A
 /// run killed midway leaves them off until the next run (the next start of
-/// the program) turns them on again: on is the engine's default for a new
-/// database and the only state this program leaves one in. The reserve of
+/// the program), which upgrades the rest, turns them on again: on is the
+/// engine's default for a new database and the only state this program
+/// leaves one in. The reserve of
 /// space on each page for old versions stays as it is: the steps update
 /// rows in place, and an old version that finds room on its own page saves
 /// a page write.
