@@ -28,6 +28,17 @@ come luma demo --database "$casa/demo.fdb" --donatori 200
 info=$(come luma db info --database "$casa/demo.fdb")
 grep -q "Righe TB_DONATORI: 200" <<<"$info"
 
+# What the shipped timer runs: a verified copy in Automatici/ of the database's folder.
+come luma db backup --automatico >/dev/null
+ls "$dati/Dati/Automatici/"*.gbk >/dev/null
+# The completion knows the commands' words and options.
+completa() {
+    bash -c 'source /usr/share/bash-completion/completions/luma; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1))
+             _luma; echo "${COMPREPLY[*]}"' completa "$@"
+}
+[[ " $(completa luma db "") " == *" upgrade "* ]]
+[[ " $(completa luma db upgrade --s) " == *" --senza-backup "* ]]
+
 # The first start: it prepares the user's folder and waits for the first
 # operator; asked to end, it ends cleanly (exit 0) and says so in its log.
 esito=0
