@@ -4,7 +4,8 @@
 # `luma`), the report templates, the menu entry and its icon, the man pages,
 # luma's bash completion (both made from `luma --help`), the systemd user
 # units of the automatic backup (shipped disabled) and the dependencies
-# worked out from the executables. Then lintian, when it is installed.
+# worked out from the executables. Then lintian, which fails the script on
+# any warning not explained in scripts/pacchetto/lintian.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 radice="$PWD"
@@ -12,7 +13,7 @@ modelli="$radice/scripts/pacchetto"
 
 bash scripts/install-deps.sh
 apt_mancanti=()
-for p in dpkg-dev fakeroot; do
+for p in dpkg-dev lintian; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || apt_mancanti+=("$p")
 done
 if ((${#apt_mancanti[@]})); then
@@ -80,7 +81,4 @@ find "$albero" -type d -exec chmod 0755 {} +
 
 dpkg-deb --root-owner-group -Zxz --build "$albero" "$pacchetto" >/dev/null
 echo "Pacchetto: $pacchetto"
-if command -v lintian >/dev/null; then
-    # The tags left on purpose are explained in scripts/pacchetto/lintian.
-    lintian --suppress-tags-from-file "$modelli/lintian" "$pacchetto"
-fi
+lintian --fail-on warning --suppress-tags-from-file "$modelli/lintian" "$pacchetto"
