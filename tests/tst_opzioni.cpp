@@ -4,6 +4,7 @@
 // the technician's pages and the sections editor; a picture of every page.
 #include "Accesso.h"
 #include "BackupAutomatico.h"
+#include "CartellaProgramma.h"
 #include "DatabaseDiProva.h"
 #include "DepositoSegreti.h"
 #include "EseguiDialogo.h"
@@ -307,6 +308,20 @@ private slots:
     // The page "Varie" tells the newest verified automatic copy and keeps
     // the interval of the automatic backup.
     void backupAutomatico() {
+        // A program folder of the test's own, whose LUMA.ini names the backup folder.
+        QTemporaryDir programma;
+        QTemporaryDir copie;
+        QSettings(QDir(programma.path()).filePath(QStringLiteral("LUMA.ini")), QSettings::IniFormat)
+            .setValue(QStringLiteral("Impostazioni/PercorsoBackup"), copie.path());
+        qputenv(CartellaProgramma::kVariabile, programma.path().toUtf8());
+        QString errore;
+        QVERIFY2(CartellaProgramma::Scegli(QCoreApplication::applicationDirPath(), &errore),
+                 qPrintable(errore));
+        const auto ripristina = qScopeGuard([] {
+            qunsetenv(CartellaProgramma::kVariabile);
+            QString nessuno;
+            CartellaProgramma::Scegli(QCoreApplication::applicationDirPath(), &nessuno);
+        });
         RisponditoreProva risposte;
         auto opzioni = apri();
         PaginaVarie* varie = opzioni->tsVarie;
@@ -316,10 +331,8 @@ private slots:
         QCOMPARE(varie->seGiorniBackup->value(), 1);
         opzioni->btAnnulla->click();
 
-        BackupAutomatico automatico(m_db->parametri(),
-                                    QFileInfo(m_db->parametri().percorsoDB).absolutePath());
+        BackupAutomatico automatico(m_db->parametri(), copie.path());
         QString file;
-        QString errore;
         QCOMPARE(automatico.Esegui(1, &file, &errore), BackupAutomatico::Esito::Fatto);
         auto dopo = apri();
         varie = dopo->tsVarie;
