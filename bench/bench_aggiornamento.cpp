@@ -1,10 +1,11 @@
 // How long the upgrade of an old, well-filled database takes, as a ratio to
 // the time needed to load the same rows into it. The upgrade numbers every
 // donation and donor and builds every award row, so it should stay within a
-// small multiple of the load.
+// small multiple of the load. Measured as the program runs it: the verified
+// copy of the database first, then the steps.
+#include "AggiornamentoProtetto.h"
 #include "Banco.h"
 #include "DatabaseDiProva.h"
-#include "EsecutoreAggiornamento.h"
 #include "Risultato.h"
 #include "StatoSchema.h"
 
@@ -58,9 +59,13 @@ int main(int argc, char* argv[]) {
     const qint64 caricamento = tempo.elapsed();
 
     QTemporaryDir log;
+    QTemporaryDir copie;
     tempo.restart();
     const StatoSchema stato = LeggiStatoSchema(db.db());
-    EsecutoreAggiornamento esecutore(db.db(), stato.livello, stato.pendenti);
+    AggiornamentoProtetto protetto(db.db(), db.parametri(), stato, copie.path());
+    qint64 copia = 0;
+    protetto.suCopia = [&](const QString&) { copia = tempo.elapsed(); };
+    EsecutoreAggiornamento& esecutore = protetto.esecutore();
     esecutore.impostaCartellaLog(log.path());
     QList<QPair<qint64, int>> durate;
     QElapsedTimer passo;
@@ -68,7 +73,7 @@ int main(int argc, char* argv[]) {
     esecutore.suPasso = [&](const PassoEseguito& eseguito) {
         durate.append({passo.restart(), eseguito.numero});
     };
-    const EsitoAggiornamento esito = esecutore.esegui();
+    const EsitoAggiornamento esito = protetto.esegui();
     const qint64 aggiornamento = tempo.elapsed();
     std::sort(durate.begin(), durate.end(), std::greater<>());
     out << "passi piu' lenti:";
@@ -79,10 +84,12 @@ int main(int argc, char* argv[]) {
     out << "donatori: " << donatori << ", donazioni: " << donatori * 3 << Qt::endl
         << "caricamento (base): " << caricamento << " ms" << Qt::endl
         << "aggiornamento 2.0 -> 3.3: " << aggiornamento << " ms" << (esito.successo ? "" : " (con errori)")
-        << Qt::endl
+        << " (copia di sicurezza verificata: " << copia << " ms)" << Qt::endl
         << "rapporto aggiornamento/caricamento: "
         << QString::number(double(aggiornamento) / qMax<qint64>(1, caricamento), 'f', 2) << Qt::endl;
     StampaRisultato(out, QStringLiteral("aggiornamento 2.0 di %1 donatori").arg(donatori), aggiornamento,
                     caricamento, QStringLiteral("<= 2"));
+    StampaRisultato(out, QStringLiteral("aggiornamento 2.0, solo i passi"), aggiornamento - copia, caricamento,
+                    QStringLiteral("-"));
     return esito.successo ? 0 : 1;
 }

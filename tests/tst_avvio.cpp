@@ -1,6 +1,7 @@
 // Start-up of the database session: LUMA.ini, the schema check, the upgrade
 // hand-over and the warning about failed steps.
 #include "AvvioDatabase.h"
+#include "CartellaProgramma.h"
 #include "DatabaseDiProva.h"
 #include "EsecutoreAggiornamento.h"
 #include "RisponditoreProva.h"
@@ -48,6 +49,26 @@ private slots:
         QVERIFY(risposte.richieste().first().dettagli.contains(
             QDir(programma.path()).filePath(QStringLiteral("Dati/DBLUMA.GDB"))));
         QCOMPARE(risposte.richieste().first().icona, Icona::Errore);
+    }
+
+    // Installed (here: the folder named by the environment), the first start
+    // makes the user's database where it belongs, at the current level.
+    void primoAvvioInCartellaPropria() {
+        QTemporaryDir programma;
+        RisponditoreProva risposte;
+        qputenv(CartellaProgramma::kVariabile, programma.path().toUtf8());
+        QString errore;
+        QVERIFY2(CartellaProgramma::Scegli(QCoreApplication::applicationDirPath(), &errore),
+                 qPrintable(errore));
+        TDataMod dataMod(QStringLiteral("avvio-proprio"));
+        bool connesso = false;
+        QVERIFY(!avvia(dataMod, CartellaProgramma::Percorso(), &connesso));
+        qunsetenv(CartellaProgramma::kVariabile);
+        QVERIFY(CartellaProgramma::Scegli(QCoreApplication::applicationDirPath(), &errore));
+        QVERIFY(connesso);
+        QCOMPARE(risposte.testi(), QStringList());
+        QVERIFY(QFileInfo::exists(QDir(programma.path()).filePath(QStringLiteral("Dati/DBLUMA.GDB"))));
+        QCOMPARE(LeggiStatoSchema(dataMod.DB()).livello, int(PassiAggiornamento::kUltimo));
     }
 
     void fileCheNonEUnDatabase() {

@@ -6,6 +6,7 @@
 #include "TfrAggiornamentoDB.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSysInfo>
@@ -16,13 +17,14 @@
 class TstFinestraAggiornamento : public QObject {
     Q_OBJECT
     QTemporaryDir m_log;
+    QTemporaryDir m_copie;
 
 private slots:
     void aggiornaUnDatabaseVecchio() {
         DatabaseDiProva db(DatabaseDiProva::Layout::Versione20);
         QVERIFY2(db.valido(), qPrintable(db.errore()));
         const StatoSchema stato = LeggiStatoSchema(db.db());
-        TfrAggiornamentoDB finestra(db.db(), stato);
+        TfrAggiornamentoDB finestra(db.db(), stato, db.parametri(), m_copie.path());
         finestra.impostaCartellaLog(m_log.path());
         QCOMPARE(finestra.windowTitle(), QStringLiteral("Aggiornamento DB"));
         QCOMPARE(finestra.lblAggiornaDB->text(),
@@ -49,6 +51,11 @@ private slots:
         QVERIFY(!finestra.lblAggiornatoDB->isHidden());
         QCOMPARE(finestra.lblAggiornatoDB->text(), QStringLiteral("Prmere [OK] per proseguire ..."));
         QCOMPARE(finestra.gUpdateDB->value(), 100);
+        // Where the copy made before the first step is.
+        QVERIFY(finestra.lblCopia->isVisible());
+        QVERIFY(finestra.edCopia->isVisible());
+        QCOMPARE(QFileInfo(finestra.edCopia->text()).absolutePath(), m_copie.path());
+        QVERIFY(QFileInfo::exists(finestra.edCopia->text()));
         fotografa(&finestra, QStringLiteral("aggiornamento-finito"));
         QCOMPARE(db.valore(QStringLiteral("SELECT DB_UPDATE FROM TB_SYSDB")).toInt(), 70);
         finestra.butOK->click();
@@ -65,12 +72,36 @@ private slots:
         QVERIFY(db.esegui(QStringLiteral(
             "CREATE TRIGGER T_PROVA FOR TB_BENEMERENZE BEFORE UPDATE AS BEGIN EXCEPTION E_PROVA; END")));
         QVERIFY(db.esegui(QStringLiteral("UPDATE TB_SYSSQL SET BESEGUITO = 'E' WHERE IDSQL = 56")));
-        TfrAggiornamentoDB finestra(db.db(), LeggiStatoSchema(db.db()));
+        TfrAggiornamentoDB finestra(db.db(), LeggiStatoSchema(db.db()), db.parametri(), m_copie.path());
         finestra.impostaCartellaLog(m_log.path());
         finestra.show();
         QTRY_VERIFY_WITH_TIMEOUT(finestra.butOK->isEnabled(), 60000);
         QCOMPARE(finestra.lblAggiornaDB->text(), QStringLiteral("Aggiornamento DB eseguito con problemi!"));
         fotografa(&finestra, QStringLiteral("aggiornamento-con-problemi"));
+    }
+
+    // No copy can be made: no step runs, the window says why and how to go on.
+    void rifiutaSenzaCopia() {
+        DatabaseDiProva db(DatabaseDiProva::Layout::Versione20);
+        QVERIFY2(db.valido(), qPrintable(db.errore()));
+        const int livello = LeggiStatoSchema(db.db()).livello;
+        QFile ostacolo(m_copie.filePath(QStringLiteral("un-file")));
+        QVERIFY(ostacolo.open(QIODevice::WriteOnly));
+        ostacolo.close();
+        TfrAggiornamentoDB finestra(db.db(), LeggiStatoSchema(db.db()), db.parametri(),
+                                    ostacolo.fileName() + QStringLiteral("/copie"));
+        finestra.impostaCartellaLog(m_log.path());
+        finestra.show();
+        QTRY_VERIFY_WITH_TIMEOUT(finestra.butOK->isEnabled(), 60000);
+        QVERIFY2(finestra.lblAggiornaDB->text().startsWith(QStringLiteral("Aggiornamento DB NON eseguito")),
+                 qPrintable(finestra.lblAggiornaDB->text()));
+        QVERIFY(finestra.lblAggiornaDB->text().contains(QStringLiteral("--senza-backup")));
+        QVERIFY(finestra.lblCopia->isHidden());
+        QVERIFY(finestra.edCopia->isHidden());
+        QCOMPARE(finestra.gUpdateDB->value(), 0);
+        QCOMPARE(LeggiStatoSchema(db.db()).livello, livello);
+        fotografa(&finestra, QStringLiteral("aggiornamento-senza-copia"));
+        finestra.butOK->click();
     }
 
     // Another workstation is upgrading: the window says so and waits, then
@@ -81,7 +112,7 @@ private slots:
         QVERIFY(db.esegui(QStringLiteral("UPDATE TB_SYSSQL SET BESEGUITO = 'N' WHERE IDSQL = 38")));
         auto altra = std::make_unique<BloccoAggiornamento>(db.db());
         QCOMPARE(altra->prova(), BloccoAggiornamento::Esito::Preso);
-        TfrAggiornamentoDB finestra(db.db(), LeggiStatoSchema(db.db()));
+        TfrAggiornamentoDB finestra(db.db(), LeggiStatoSchema(db.db()), db.parametri(), m_copie.path());
         finestra.impostaCartellaLog(m_log.path());
         QString testoInAttesa;
         // While the window waits, the other workstation ends its run.

@@ -3,6 +3,8 @@
 // their doors, the SMS test against a stand-in gateway, "OK" and "Annulla",
 // the technician's pages and the sections editor; a picture of every page.
 #include "Accesso.h"
+#include "BackupAutomatico.h"
+#include "CartellaProgramma.h"
 #include "DatabaseDiProva.h"
 #include "DepositoSegreti.h"
 #include "EseguiDialogo.h"
@@ -300,6 +302,54 @@ private slots:
         ancora->tsVarie->stEtichette->cbDefault->setChecked(true);
         QVERIFY(!ancora->tsVarie->cbStampPerEtic->isChecked());
         ancora->btAnnulla->click();
+        QCOMPARE(risposte.testi(), QStringList());
+    }
+
+    // The page "Varie" tells the newest verified automatic copy and keeps
+    // the interval of the automatic backup.
+    void backupAutomatico() {
+        // A program folder of the test's own, whose LUMA.ini names the backup folder.
+        QTemporaryDir programma;
+        QTemporaryDir copie;
+        QSettings(QDir(programma.path()).filePath(QStringLiteral("LUMA.ini")), QSettings::IniFormat)
+            .setValue(QStringLiteral("Impostazioni/PercorsoBackup"), copie.path());
+        qputenv(CartellaProgramma::kVariabile, programma.path().toUtf8());
+        QString errore;
+        QVERIFY2(CartellaProgramma::Scegli(QCoreApplication::applicationDirPath(), &errore),
+                 qPrintable(errore));
+        const auto ripristina = qScopeGuard([] {
+            qunsetenv(CartellaProgramma::kVariabile);
+            QString nessuno;
+            CartellaProgramma::Scegli(QCoreApplication::applicationDirPath(), &nessuno);
+        });
+        RisponditoreProva risposte;
+        auto opzioni = apri();
+        PaginaVarie* varie = opzioni->tsVarie;
+        QCOMPARE(varie->lblUltimoBackup->text(), QStringLiteral("Nessun backup verificato"));
+        QVERIFY(varie->lblUltimoBackup->styleSheet().contains(QStringLiteral("color")));
+        QVERIFY(varie->edFileBackup->isHidden());
+        QCOMPARE(varie->seGiorniBackup->value(), 1);
+        opzioni->btAnnulla->click();
+
+        BackupAutomatico automatico(m_db->parametri(), copie.path());
+        QString file;
+        QCOMPARE(automatico.Esegui(1, &file, &errore), BackupAutomatico::Esito::Fatto);
+        auto dopo = apri();
+        varie = dopo->tsVarie;
+        dopo->pcOpzioni->setCurrentWidget(varie);
+        QTest::qWait(50);
+        QCOMPARE(varie->lblUltimoBackup->text(),
+                 QStringLiteral("Ultimo backup verificato: %1")
+                     .arg(automatico.ultimo().toString(QStringLiteral("dd/MM/yyyy HH:mm"))));
+        QVERIFY(varie->lblUltimoBackup->styleSheet().isEmpty());
+        QVERIFY(varie->edFileBackup->isVisible());
+        QCOMPARE(varie->edFileBackup->text(), file);
+        fotografa(dopo.get(), QStringLiteral("opzioni-varie-backup"));
+        varie->seGiorniBackup->setValue(3);
+        dopo->btOK->click();
+        QVERIFY(!dopo->isVisible());
+        QCOMPARE(BackupAutomatico::GiorniImpostati(), 3);
+        QCOMPARE(apri()->tsVarie->seGiorniBackup->value(), 3);
         QCOMPARE(risposte.testi(), QStringList());
     }
 

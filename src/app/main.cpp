@@ -2,9 +2,11 @@
 #include "AvvioDatabase.h"
 #include "BackupAllaChiusura.h"
 #include "BarraLaterale.h"
+#include "CartellaProgramma.h"
 #include "ErroreSql.h"
 #include "EseguiDialogo.h"
 #include "Installazione.h"
+#include "LumaIni.h"
 #include "Messaggio.h"
 #include "PassiAggiornamento.h"
 #include "RisponditoreFinestre.h"
@@ -33,8 +35,13 @@ int main(int argc, char* argv[]) {
 
     RisponditoreFinestre risponditore;
     ImpostaRisponditoreMessaggi(&risponditore);
-    const QString cartellaProgramma = QCoreApplication::applicationDirPath();
     Installazione::applicaMascheraProgramma();
+    QString erroreCartella;
+    if (!CartellaProgramma::Scegli(QCoreApplication::applicationDirPath(), &erroreCartella)) {
+        Messaggio(erroreCartella, QStringLiteral("Donatori"), Pulsanti::Ok, Icona::Errore);
+        return 1;
+    }
+    const QString cartellaProgramma = CartellaProgramma::Percorso();
     const QString rifiuto = Installazione::verificaRiservatezza(cartellaProgramma);
     if (!rifiuto.isEmpty()) {
         Messaggio(rifiuto, QStringLiteral("Donatori"), Pulsanti::Ok, Icona::Errore);
@@ -47,8 +54,10 @@ int main(int argc, char* argv[]) {
     TDataMod dataMod;
     TDataMod::impostaCorrente(&dataMod);
     const bool connesso =
-        AvviaDatabase(dataMod, cartellaProgramma, [&dataMod, &mainForm](const StatoSchema& stato) {
-            TfrAggiornamentoDB finestra(dataMod.DB(), stato, &mainForm);
+        AvviaDatabase(dataMod, cartellaProgramma, [&dataMod, &mainForm, &cartellaProgramma](const StatoSchema& stato) {
+            TfrAggiornamentoDB finestra(dataMod.DB(), stato, dataMod.parametri(),
+                                        LumaIni(cartellaProgramma).cartellaBackup(dataMod.parametri().percorsoDB),
+                                        &mainForm);
             EseguiDialogo(finestra);
         });
     // Without its database the program has nothing to show: the operator has

@@ -1,16 +1,18 @@
 #include "ComandiDb.h"
 
 #include "Accesso.h"
+#include "AggiornamentoProtetto.h"
+#include "CartellaProgramma.h"
 #include "CreazioneDatabase.h"
 #include "ErroreSql.h"
 #include "EsecutoreAggiornamento.h"
 #include "Installazione.h"
 #include "LetturaRiservata.h"
+#include "LumaIni.h"
 #include "ParametriDaRiga.h"
 #include "StatoSchema.h"
 #include "TDataMod.h"
 
-#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlQuery>
@@ -43,12 +45,22 @@ int creaDatabase(Contesto& c) {
 
 int aggiornaDatabase(Contesto& c) {
     TDataMod dataMod(QStringLiteral("cli"));
-    if (!dataMod.Connetti(ParametriDaRiga(c))) {
+    const ParametriConnessione parametri = ParametriDaRiga(c);
+    if (!dataMod.Connetti(parametri)) {
         c.err << dataMod.errore() << Qt::endl;
         return kFallito;
     }
     const StatoSchema stato = LeggiStatoSchema(dataMod.DB());
-    EsecutoreAggiornamento esecutore(dataMod.DB(), stato.livello, stato.pendenti);
+    const QString cartellaBackup = c.ha(QStringLiteral("cartella"))
+                                       ? c.valore(QStringLiteral("cartella"))
+                                       : LumaIni(CartellaProgramma::Percorso())
+                                             .cartellaBackup(parametri.percorsoDB);
+    AggiornamentoProtetto protetto(dataMod.DB(), parametri, stato, cartellaBackup);
+    protetto.senzaBackup = c.ha(QStringLiteral("senza-backup"));
+    protetto.suCopia = [&c](const QString& copia) {
+        c.out << "Copia di sicurezza verificata: " << copia << Qt::endl;
+    };
+    EsecutoreAggiornamento& esecutore = protetto.esecutore();
     int percentuale = 0;
     esecutore.suAvanzamento = [&percentuale](int valore) { percentuale = valore; };
     esecutore.suPasso = [&c, &percentuale](const PassoEseguito& passo) {
@@ -61,7 +73,13 @@ int aggiornaDatabase(Contesto& c) {
                   << "): attendo che finisca..." << Qt::endl;
         attesaDetta = true;
     };
-    const EsitoAggiornamento esito = esecutore.esegui();
+    const EsitoAggiornamento esito = protetto.esegui();
+    if (!esito.rifiuto.isEmpty()) {
+        c.err << esito.rifiuto << Qt::endl << AggiornamentoProtetto::ComeSenzaBackup() << Qt::endl;
+        return kFallito;
+    }
+    if (!esito.erroreFinale.isEmpty())
+        c.err << esito.erroreFinale << Qt::endl;
     if (esito.connessionePersa) {
         c.err << "Connessione al database persa: aggiornamento interrotto (" << esito.erroreConnessione
               << ")." << Qt::endl;
@@ -76,6 +94,8 @@ int aggiornaDatabase(Contesto& c) {
         return kRiuscito;
     }
     c.err << "Aggiornamento DB eseguito con problemi!" << Qt::endl;
+    if (esito.falliti().isEmpty())
+        return kFallito;
     const QString avviso = AvvisoPassiFalliti(PassiFalliti(dataMod.DB()));
     c.err << QString(avviso).replace(QLatin1Char('\r'), QLatin1Char('\n')) << Qt::endl;
     return kFallito;
@@ -193,7 +213,7 @@ int impostaSegreto(Contesto& c, const Segreto& segreto) {
         }
     }
     QString errore;
-    if (!Installazione::salva(QCoreApplication::applicationDirPath(), segreto.chiave, valore, &errore)) {
+    if (!Installazione::salva(CartellaProgramma::Percorso(), segreto.chiave, valore, &errore)) {
         c.err << errore << Qt::endl;
         return kFallito;
     }
@@ -260,8 +280,13 @@ QList<Comando> ComandiDb() {
          {},
          creaDatabase},
         {{QStringLiteral("db"), QStringLiteral("upgrade")},
-         QStringLiteral("esegue i passi di aggiornamento in sospeso; esce con errore se qualcuno fallisce"),
-         {},
+         QStringLiteral("esegue i passi di aggiornamento in sospeso, dopo una copia di sicurezza verificata del "
+                        "database; esce con errore se la copia o qualche passo fallisce"),
+         {{QStringLiteral("cartella"), true,
+           QStringLiteral("cartella della copia di sicurezza (predefinita: PercorsoBackup di LUMA.ini, altrimenti "
+                          "quella del database)")},
+          {QStringLiteral("senza-backup"), false,
+           QStringLiteral("aggiorna senza la copia di sicurezza (e senza disattivare le scritture forzate)")}},
          aggiornaDatabase},
         {{QStringLiteral("db"), QStringLiteral("info")},
          QStringLiteral("versione, livello, passi in sospeso e falliti, righe delle tabelle principali"),

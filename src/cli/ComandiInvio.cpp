@@ -1,5 +1,6 @@
 #include "ComandiInvio.h"
 
+#include "CartellaProgramma.h"
 #include "ContoFtp.h"
 #include "InvioDati.h"
 #include "LetturaRiservata.h"
@@ -7,7 +8,6 @@
 #include "SessioneFtp.h"
 #include "TDataMod.h"
 
-#include <QCoreApplication>
 #include <QDir>
 
 namespace {
@@ -61,7 +61,7 @@ int invia(Contesto& c) {
     }
     SessioneFtp sessione;
     InvioDati invio(dataMod.DB(), ContestoGiornaleDaRiga(dataMod.DB()).idSezione,
-                    QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Exports")),
+                    QDir(CartellaProgramma::Percorso()).filePath(QStringLiteral("Exports")),
                     sessione);
     invio.suRiga = [&c](const InvioDati::Riga& riga) {
         c.out << QString(riga.rientro * 5, QLatin1Char(' '))

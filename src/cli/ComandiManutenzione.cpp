@@ -1,11 +1,11 @@
 #include "ComandiManutenzione.h"
 
 #include "BackupAutomatico.h"
+#include "CartellaProgramma.h"
 #include "LumaIni.h"
 #include "ManutenzioneDatabase.h"
 #include "ParametriDaRiga.h"
 
-#include <QCoreApplication>
 
 namespace {
 
@@ -14,7 +14,7 @@ namespace {
 QString cartella(const Contesto& c, const ParametriConnessione& parametri, bool perCompattare) {
     if (c.ha(QStringLiteral("cartella")))
         return c.valore(QStringLiteral("cartella"));
-    const LumaIni ini(QCoreApplication::applicationDirPath());
+    const LumaIni ini(CartellaProgramma::Percorso());
     return perCompattare ? ini.cartellaBackup(parametri.percorsoDB) : ini.percorsoBackup();
 }
 

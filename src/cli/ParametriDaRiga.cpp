@@ -1,10 +1,10 @@
 #include "ParametriDaRiga.h"
 
 #include "Accesso.h"
+#include "CartellaProgramma.h"
 #include "Installazione.h"
 #include "LumaIni.h"
 
-#include <QCoreApplication>
 #include <QDate>
 #include <QFileInfo>
 #include <QSqlQuery>
@@ -33,7 +33,7 @@ QDate DataDaRiga(const QString& testo) {
 }
 
 ParametriConnessione ParametriDaRiga(const Contesto& contesto) {
-    const LumaIni ini(QCoreApplication::applicationDirPath());
+    const LumaIni ini(CartellaProgramma::Percorso());
     ParametriConnessione parametri;
     parametri.nomeServer = contesto.valori.contains(QStringLiteral("server"))
                                ? contesto.valore(QStringLiteral("server")).trimmed()

@@ -1,4 +1,5 @@
 #include "ArrestoSegnalato.h"
+#include "CartellaProgramma.h"
 #include "ComandiDb.h"
 #include "ComandiDemo.h"
 #include "ComandiDonatori.h"
@@ -28,12 +29,17 @@ int main(int argc, char* argv[]) {
     Installazione::applicaMascheraProgramma();
     QTextStream out(stdout);
     QTextStream err(stderr);
-    const QString rifiuto = Installazione::verificaRiservatezza(QCoreApplication::applicationDirPath());
+    QString erroreCartella;
+    if (!CartellaProgramma::Scegli(QCoreApplication::applicationDirPath(), &erroreCartella)) {
+        err << erroreCartella << Qt::endl;
+        return kFallito;
+    }
+    const QString rifiuto = Installazione::verificaRiservatezza(CartellaProgramma::Percorso());
     if (!rifiuto.isEmpty()) {
         err << rifiuto << Qt::endl;
         return kFallito;
     }
-    installazione() = Installazione::carica(QCoreApplication::applicationDirPath());
+    installazione() = Installazione::carica(CartellaProgramma::Percorso());
     QList<Comando> comandi = ComandiDb() + ComandiDemo() + ComandiDonatori() + ComandiDonazioni() +
                              ComandiEtichette() + ComandiGiornale() + ComandiImporta() + ComandiInvio() +
                              ComandiManutenzione() + ComandiSelezione() + ComandiSezioni() + ComandiSms() +

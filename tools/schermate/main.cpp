@@ -362,7 +362,7 @@ int main(int argc, char* argv[]) {
     TABLevelDlg livello(dataMod.DB(), QStringLiteral("frDonatori"), 10);
     livello.adjustSize();
     fotografa(&livello, QStringLiteral("dialogo-LevelDlg"));
-    TfrAggiornamentoDB aggiornamento(dataMod.DB(), StatoSchema{});
+    TfrAggiornamentoDB aggiornamento(dataMod.DB(), StatoSchema{}, dataMod.parametri(), lavoro.path());
     aggiornamento.timer->stop();
     aggiornamento.adjustSize();
     fotografa(&aggiornamento, QStringLiteral("dialogo-AggiornamentoDB"));

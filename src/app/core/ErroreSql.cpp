@@ -1,5 +1,7 @@
 #include "ErroreSql.h"
 
+#include "CartellaProgramma.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -74,7 +76,7 @@ bool ConnessionePersa(const QSqlError& errore) {
 }
 
 void RegistraNelLog(const QString& testo) {
-    const QString cartella = QDir::current().filePath(QStringLiteral("Logs"));
+    const QString cartella = CartellaProgramma::Log();
     QDir().mkpath(cartella);
     QFile log(QDir(cartella).filePath(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) +
                                       QStringLiteral("_Errori.log")));

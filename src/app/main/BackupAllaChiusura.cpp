@@ -15,13 +15,7 @@ BackupAutomatico PerIlProgramma(const ParametriConnessione& parametri, const QSt
 }
 
 void MostraUltimo(TMainForm& finestra, const BackupAutomatico& automatico) {
-    const QDateTime ultimo = automatico.ultimo();
-    const bool vecchio = !ultimo.isValid() || ultimo.addDays(7) < automatico.orologio();
-    finestra.mostraStatoBackup(
-        ultimo.isValid() ? QStringLiteral("Ultimo backup verificato: %1")
-                               .arg(ultimo.toString(QStringLiteral("dd/MM/yyyy HH:mm")))
-                         : QStringLiteral("Nessun backup verificato"),
-        vecchio);
+    finestra.mostraStatoBackup(automatico.descrizioneUltimo(), automatico.daSegnalare());
 }
 
 void Esegui(BackupAutomatico& automatico) {

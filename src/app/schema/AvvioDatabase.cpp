@@ -1,10 +1,14 @@
 #include "AvvioDatabase.h"
 
+#include "CartellaProgramma.h"
+#include "CreazioneDatabase.h"
 #include "Installazione.h"
 #include "LumaIni.h"
 #include "Messaggio.h"
 #include "Sessione.h"
 #include "TDataMod.h"
+
+#include <QFileInfo>
 
 bool AvviaDatabase(TDataMod& dataMod, const QString& cartellaProgramma,
                    const std::function<void(const StatoSchema&)>& aggiorna) {
@@ -13,6 +17,20 @@ bool AvviaDatabase(TDataMod& dataMod, const QString& cartellaProgramma,
     parametri.percorsoDB = ini.percorsoDB();
     parametri.nomeServer = ini.nomeServer();
     parametri.password = installazione().passwordDB;
+    // An installed program's first start: the user's own new database where
+    // `luma db create` would make it, instead of a message about a file
+    // nobody was told to make.
+    if (CartellaProgramma::Propria() && cartellaProgramma == CartellaProgramma::Percorso() &&
+        parametri.incorporato() &&
+        parametri.percorsoDB == LumaIni::percorsoDBPredefinito(cartellaProgramma) &&
+        !QFileInfo::exists(parametri.percorsoDB)) {
+        QString errore;
+        if (!CreazioneDatabase::crea(parametri, &errore, {})) {
+            MessaggioConDettagli(QStringLiteral("ATTENZIONE!\r\nImpossibile creare il Database!"),
+                                 QStringLiteral("Donatori"), errore);
+            return false;
+        }
+    }
     if (!dataMod.Connetti(parametri)) {
         MessaggioConDettagli(QStringLiteral("ATTENZIONE!\r\nImpossibile trovare Database!"),
                              QStringLiteral("Donatori"), dataMod.errore());

@@ -1,6 +1,7 @@
 #include "EsecutoreAggiornamento.h"
 
 #include "BloccoAggiornamento.h"
+#include "CartellaProgramma.h"
 #include "ErroreSql.h"
 #include "EseguiSql.h"
 #include "PassoGiaApplicato.h"
@@ -11,6 +12,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTextStream>
 #include <QThread>
@@ -53,7 +55,7 @@ QList<int> EsitoAggiornamento::falliti() const {
 EsecutoreAggiornamento::EsecutoreAggiornamento(QSqlDatabase db, int livelloDB, QList<int> pendenti,
                                                int livelloAtteso)
     : m_db(db), m_livelloDB(livelloDB), m_pendenti(std::move(pendenti)), m_livelloAtteso(livelloAtteso),
-      m_cartellaLog(QDir::current().filePath(QStringLiteral("Logs"))) {}
+      m_cartellaLog(CartellaProgramma::Log()) {}
 
 int EsecutoreAggiornamento::quotaPerPasso() const {
     // A database ahead of the program (level above the expected one) would
@@ -84,6 +86,34 @@ EsitoAggiornamento EsecutoreAggiornamento::esegui() {
         esito.nessunoDaEseguire = true;
         return esito;
     }
+    if (primaDelPrimoPasso) {
+        QString motivo;
+        if (!primaDelPrimoPasso(&motivo)) {
+            esito.successo = false;
+            esito.rifiuto = motivo;
+            return esito;
+        }
+    }
+    {
+        // Inside the lock's life: a runner waiting for it must find the
+        // database as it was before ours, whatever happened to our steps.
+        const auto fine = qScopeGuard([this, &esito] {
+            if (!dopoLUltimoPasso)
+                return;
+            QString errore;
+            dopoLUltimoPasso(&errore);
+            if (!errore.isEmpty()) {
+                esito.erroreFinale = errore;
+                esito.successo = false;
+            }
+        });
+        eseguiPassi(&esito);
+    }
+    return esito;
+}
+
+void EsecutoreAggiornamento::eseguiPassi(EsitoAggiornamento* risultato) {
+    EsitoAggiornamento& esito = *risultato;
     QDir().mkpath(m_cartellaLog);
     assicuraRigaSysdb();
     const int quota = quotaPerPasso();
@@ -126,7 +156,7 @@ EsitoAggiornamento EsecutoreAggiornamento::esegui() {
     }
     if (esito.connessionePersa) {
         esito.successo = false;
-        return esito;
+        return;
     }
     m_avanzamento = 100;
     if (suAvanzamento)
@@ -137,7 +167,6 @@ EsitoAggiornamento EsecutoreAggiornamento::esegui() {
         aggiornaVersione();
         QFile::remove(percorsoLog());
     }
-    return esito;
 }
 
 void EsecutoreAggiornamento::rileggiStato() {

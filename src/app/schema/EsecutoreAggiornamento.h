@@ -24,6 +24,12 @@ struct EsitoAggiornamento {
     /// The connection went away mid-run: the run stopped there.
     bool connessionePersa = false;
     QString erroreConnessione;
+    /// Why the run did not start its first step (no safe copy of the
+    /// database could be made); empty when it started.
+    QString rifiuto;
+    /// What went wrong once the steps were over (an engine setting that
+    /// could not be put back); empty when nothing did.
+    QString erroreFinale;
     QList<PassoEseguito> passi;
     QList<int> falliti() const;
 };
@@ -58,10 +64,19 @@ public:
     /// Called inside each step's transaction, after its statement and before
     /// its mark: lets the tests stop a run there (by throwing) as a crash would.
     std::function<void(int numero)> primaDelSegno;
+    /// Called once this runner holds the database and has steps to run,
+    /// before the first one: false (with the reason) ends the run there,
+    /// nothing done.
+    std::function<bool(QString* motivo)> primaDelPrimoPasso;
+    /// Called after the last step, or when a step throws, while the database
+    /// is still held: whatever primaDelPrimoPasso set up is undone here. An
+    /// error goes into the outcome's erroreFinale.
+    std::function<void(QString* errore)> dopoLUltimoPasso;
 
     EsitoAggiornamento esegui();
 
 private:
+    void eseguiPassi(EsitoAggiornamento* esito);
     PassoEseguito eseguiPasso(int numero, bool aggiornaLivello);
     [[nodiscard]] bool applicaPasso(int numero, bool aggiornaLivello, QString* errore);
     void segnaFallito(int numero);

@@ -1,14 +1,11 @@
 #include "BackupAutomatico.h"
 
 #include "ImpostazioniPostazione.h"
-#include "ServiziDatabase.h"
-#include "TDataMod.h"
-#include "VerificaRipristino.h"
+#include "BackupVerificato.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSet>
-#include <QUuid>
 
 #include <algorithm>
 
@@ -79,6 +76,23 @@ bool BackupAutomatico::scaduto(int giorni) const {
     return !piuRecente.isValid() || piuRecente.addDays(qMax(1, giorni)) <= orologio();
 }
 
+QString BackupAutomatico::fileUltimo() const {
+    const QDateTime piuRecente = ultimo();
+    return piuRecente.isValid() ? QDir(cartella()).filePath(NomeCopia(piuRecente)) : QString();
+}
+
+QString BackupAutomatico::descrizioneUltimo() const {
+    const QDateTime piuRecente = ultimo();
+    return piuRecente.isValid() ? QStringLiteral("Ultimo backup verificato: %1")
+                                      .arg(piuRecente.toString(QStringLiteral("dd/MM/yyyy HH:mm")))
+                                : QStringLiteral("Nessun backup verificato");
+}
+
+bool BackupAutomatico::daSegnalare() const {
+    const QDateTime piuRecente = ultimo();
+    return !piuRecente.isValid() || piuRecente.addDays(7) < orologio();
+}
+
 QList<QDateTime> BackupAutomatico::DaEliminare(QList<QDateTime> copie) {
     std::sort(copie.begin(), copie.end(), std::greater<>());
     QSet<QDateTime> tenute;
@@ -95,26 +109,6 @@ QList<QDateTime> BackupAutomatico::DaEliminare(QList<QDateTime> copie) {
     return via;
 }
 
-bool BackupAutomatico::verifica(const QString& copia, QString* errore) {
-    const QString prova =
-        QDir(cartella()).filePath(QStringLiteral("verifica-%1.fdb").arg(QUuid::createUuid().toString(QUuid::Id128)));
-    ServiziDatabase::RigheRipristinate righe;
-    bool valida = ServiziDatabase::Ripristina(m_parametri, copia, prova, suRiga, errore, &righe);
-    if (valida) {
-        ParametriConnessione parametri = m_parametri;
-        parametri.percorsoDB = prova;
-        TDataMod dataMod(QStringLiteral("verifica-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
-        if (!dataMod.Connetti(parametri)) {
-            *errore = QStringLiteral("La copia ripristinata non si apre.\n") + dataMod.errore();
-            valida = false;
-        } else {
-            valida = VerificaRipristino(dataMod.DB(), righe, errore);
-        }
-    }
-    QFile::remove(prova);
-    return valida;
-}
-
 BackupAutomatico::Esito BackupAutomatico::Esegui(int giorni, QString* file, QString* errore) {
     if (!scaduto(giorni))
         return Esito::NonServe;
@@ -124,22 +118,9 @@ BackupAutomatico::Esito BackupAutomatico::Esegui(int giorni, QString* file, QStr
     }
     const QDateTime adesso = orologio();
     const QString finale = QDir(cartella()).filePath(NomeCopia(adesso));
-    // Under a name of its own until verified: a copy that does not restore
-    // whole never passes for a good one.
-    const QString provvisoria = finale + QStringLiteral(".da-verificare");
-    QFile::remove(provvisoria);
-    const bool fatta = ServiziDatabase::Backup(m_parametri, provvisoria, suRiga, errore);
-    if (fatta && primaDellaVerifica)
-        primaDellaVerifica(provvisoria);
-    if (!fatta || !verifica(provvisoria, errore)) {
-        QFile::remove(provvisoria);
+    const BackupVerificato copia{m_parametri, suRiga, primaDellaVerifica};
+    if (!copia.Esegui(finale, errore))
         return Esito::Fallito;
-    }
-    if (!QFile::rename(provvisoria, finale)) {
-        *errore = QStringLiteral("Impossibile dare il nome %1 al backup verificato.").arg(finale);
-        QFile::remove(provvisoria);
-        return Esito::Fallito;
-    }
     for (const QDateTime& vecchia : DaEliminare(copie()))
         QFile::remove(QDir(cartella()).filePath(NomeCopia(vecchia)));
     *file = finale;

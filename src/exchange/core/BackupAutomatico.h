@@ -33,6 +33,12 @@ public:
     QDateTime ultimo() const;
     /// True when the newest verified copy is older than the given days (or missing).
     bool scaduto(int giorni) const;
+    /// The newest verified copy's file; empty when there is none.
+    QString fileUltimo() const;
+    /// "Ultimo backup verificato: 13/12/2026 18:30", or "Nessun backup verificato".
+    QString descrizioneUltimo() const;
+    /// True when no verified copy is younger than a week: the program warns.
+    bool daSegnalare() const;
 
     enum class Esito { NonServe, Fatto, Fallito };
     /// When a copy is due: makes it, verifies it, thins the old ones out.
@@ -52,7 +58,6 @@ public:
     static constexpr int kSettimanali = 4;
 
 private:
-    [[nodiscard]] bool verifica(const QString& copia, QString* errore);
     QList<QDateTime> copie() const;
 
     ParametriConnessione m_parametri;

@@ -62,9 +62,10 @@ public:
     CheckStatusWrapper* status() { return &m_status; }
 
     /// lineaFinale: the words of the verbose output that only a run that
-    /// reached its end writes.
+    /// reached its end writes; empty for an action that writes nothing.
     bool esegui(IXpbBuilder* avvio, const Riga& suRiga, const QString& lineaFinale, QString* errore) {
         m_lineaFinale = lineaFinale;
+        m_finito = lineaFinale.isEmpty();
         if (fallito(errore))
             return false;
         m_servizio->start(&m_status, avvio->getBufferLength(&m_status), avvio->getBuffer(&m_status));
@@ -86,7 +87,7 @@ public:
             if (lunghezza == 0)
                 return attendiFine(errore);
             const QString riga = QString::fromUtf8(reinterpret_cast<const char*>(p), int(lunghezza));
-            m_finito = m_finito || riga.contains(m_lineaFinale);
+            m_finito = m_finito || (!m_lineaFinale.isEmpty() && riga.contains(m_lineaFinale));
             // An "ERROR" says more than the request for a next volume.
             const QString errore = rigaDiErrore(riga);
             if (!errore.isEmpty() && !m_primoErrore.startsWith(QLatin1String("ERROR")))
@@ -236,6 +237,18 @@ bool Ripristina(const ParametriConnessione& parametri, const QString& fileBackup
     avvio->insertTag(servizio.status(), isc_spb_verbose);
     const bool riuscito =
         servizio.esegui(avvio, leggi, QStringLiteral("finishing, closing, and going home"), errore);
+    avvio->dispose();
+    return riuscito;
+}
+
+bool ScrittureForzate(const ParametriConnessione& parametri, bool attive, QString* errore) {
+    Servizio servizio(parametri);
+    IXpbBuilder* avvio = servizio.avvio();
+    avvio->insertTag(servizio.status(), isc_action_svc_properties);
+    avvio->insertString(servizio.status(), isc_spb_dbname, parametri.percorsoDB.toUtf8().constData());
+    const unsigned char modo = attive ? isc_spb_prp_wm_sync : isc_spb_prp_wm_async;
+    avvio->insertBytes(servizio.status(), isc_spb_prp_write_mode, &modo, 1);
+    const bool riuscito = servizio.esegui(avvio, {}, {}, errore);
     avvio->dispose();
     return riuscito;
 }

@@ -31,4 +31,8 @@ using RigheRipristinate = QHash<QString, qint64>;
                 const QString& nuovoPercorso, const Riga& suRiga, QString* errore,
                 RigheRipristinate* righe = nullptr);
 
+/// Turns the engine's synchronous page writes ("forced writes") on or off
+/// for the database; the setting is kept in the database's header.
+bool ScrittureForzate(const ParametriConnessione& parametri, bool attive, QString* errore);
+
 } // namespace ServiziDatabase

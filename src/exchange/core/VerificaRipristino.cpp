@@ -17,20 +17,21 @@ QString identificatore(const QString& nome) {
 
 } // namespace
 
-bool VerificaRipristino(QSqlDatabase copia, const ServiziDatabase::RigheRipristinate& righe,
-                        QString* errore) {
-    QSqlQuery livello(copia);
-    if (!livello.exec(QStringLiteral("SELECT DB_UPDATE FROM TB_SYSDB"))) {
-        *errore = QStringLiteral("Il livello di schema del database ripristinato non si legge: %1")
-                      .arg(TestoErrore(livello.lastError()));
-        return false;
+bool VerificaRipristino(QSqlDatabase copia, const ServiziDatabase::RigheRipristinate& righe, QString* errore,
+                        int livelloMinimo) {
+    if (livelloMinimo > 0) {
+        QSqlQuery livello(copia);
+        if (!livello.exec(QStringLiteral("SELECT DB_UPDATE FROM TB_SYSDB"))) {
+            *errore = QStringLiteral("Il livello di schema del database ripristinato non si legge: %1")
+                          .arg(TestoErrore(livello.lastError()));
+            return false;
+        }
+        if (!livello.next() || livello.value(0).toInt() < livelloMinimo) {
+            *errore = QStringLiteral("Il database ripristinato non ha un livello di schema (TB_SYSDB vuota): il "
+                                     "backup è incompleto.");
+            return false;
+        }
     }
-    if (!livello.next() || livello.value(0).toInt() <= 0) {
-        *errore = QStringLiteral("Il database ripristinato non ha un livello di schema (TB_SYSDB vuota): il "
-                                 "backup è incompleto.");
-        return false;
-    }
-    livello.finish();
     QSqlQuery tabelle(copia);
     if (!tabelle.exec(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
                                      "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$VIEW_BLR IS NULL"))) {

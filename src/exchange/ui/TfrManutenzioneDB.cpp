@@ -1,5 +1,6 @@
 #include "TfrManutenzioneDB.h"
 
+#include "CartellaProgramma.h"
 #include "EseguiDialogo.h"
 #include "LumaIni.h"
 #include "ManutenzioneDatabase.h"
@@ -52,7 +53,7 @@ TfrManutenzioneDB::TfrManutenzioneDB(QWidget* parent) : QWidget(parent) {
     edDatabase = new QLineEdit(m_parametri.percorsoDB);
     edDatabase->setObjectName(QStringLiteral("edDatabase"));
     edDatabase->setReadOnly(true);
-    edCartella = new QLineEdit(LumaIni(QCoreApplication::applicationDirPath()).percorsoBackup());
+    edCartella = new QLineEdit(LumaIni(CartellaProgramma::Percorso()).percorsoBackup());
     edCartella->setObjectName(QStringLiteral("edCartella"));
 
     auto* impostazione = new QWidget;
@@ -87,7 +88,7 @@ TfrManutenzioneDB::TfrManutenzioneDB(QWidget* parent) : QWidget(parent) {
 }
 
 TfrManutenzioneDB::~TfrManutenzioneDB() {
-    LumaIni(QCoreApplication::applicationDirPath()).scriviPercorsoBackup(edCartella->text().trimmed());
+    LumaIni(CartellaProgramma::Percorso()).scriviPercorsoBackup(edCartella->text().trimmed());
 }
 
 void TfrManutenzioneDB::showEvent(QShowEvent* evento) {

@@ -1,10 +1,10 @@
 #include "TfrmInvioDati.h"
 
+#include "CartellaProgramma.h"
 #include "InvioDati.h"
 #include "Sessione.h"
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QDir>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -41,7 +41,7 @@ const QList<CampoMaschera> kColonne{{"IPROGESPORTAZIONE", "Progr."},
 
 TfrmInvioDati::TfrmInvioDati(QWidget* parent, QSqlDatabase db)
     : TfrSysDBForm(QStringLiteral("frmInvioDati"), parent, db),
-      cartellaEsportazioni(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Exports"))) {
+      cartellaEsportazioni(QDir(CartellaProgramma::Percorso()).filePath(QStringLiteral("Exports"))) {
     setWindowTitle(QStringLiteral("Trasmissione aggiornamenti dati a  sede provinciale"));
     pnSysDbForm->setText(QStringLiteral("INVIO DATI A SEDE PROVINCIALE"));
     rgOrdina->hide();

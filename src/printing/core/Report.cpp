@@ -1,18 +1,18 @@
 #include "Report.h"
 
+#include "CartellaProgramma.h"
 #include "CatalogoDati.h"
 #include "FormatoModello.h"
 #include "FornitoreVariabili.h"
 #include "Impaginatore.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
 QString Report::cartellaModelli() {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/Reports");
+    return CartellaProgramma::Percorso() + QStringLiteral("/Reports");
 }
 
 QString Report::percorsoModello(const QString& nome) {

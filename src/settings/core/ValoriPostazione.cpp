@@ -94,6 +94,8 @@ ValoriPostazione ValoriPostazione::leggi() {
         v.recuperoTessere = flag(*s, QStringLiteral("RecupTessere"), v.recuperoTessere);
         v.messaggioInvio = flag(*s, QStringLiteral("MessaggioInvio"), v.messaggioInvio);
         v.invioSMS = flag(*s, QStringLiteral("InvioSMS"), v.invioSMS);
+        v.giorniBackupAutomatico =
+            qMax(1, numero(*s, QStringLiteral("GiorniBackupAutomatico"), v.giorniBackupAutomatico));
         v.utenteSMS = testo(*s, QStringLiteral("UserSMS"));
         v.mittenteSMS = testo(*s, QStringLiteral("MittenteSMS"));
     }
@@ -146,6 +148,7 @@ bool ValoriPostazione::scriviOpzioni() const {
         s->setValue(QStringLiteral("RecupTessere"), recuperoTessere);
         s->setValue(QStringLiteral("MessaggioInvio"), messaggioInvio);
         s->setValue(QStringLiteral("InvioSMS"), invioSMS);
+        s->setValue(QStringLiteral("GiorniBackupAutomatico"), giorniBackupAutomatico);
         if (invioSMS) {
             s->setValue(QStringLiteral("UserSMS"), utenteSMS);
             s->setValue(QStringLiteral("MittenteSMS"), mittenteSMS.left(kMaxMittenteSMS));

@@ -46,6 +46,7 @@ struct ValoriPostazione {
     bool invioSMS = false;       ///< "InvioSMS"
     QString utenteSMS;           ///< "UserSMS"
     QString mittenteSMS;         ///< "MittenteSMS", at most kMaxMittenteSMS characters
+    int giorniBackupAutomatico = 1; ///< "GiorniBackupAutomatico": the automatic backup's interval, days
 
     static constexpr int kMaxMittenteSMS = 11;
 

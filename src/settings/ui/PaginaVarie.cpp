@@ -79,6 +79,24 @@ PaginaVarie::PaginaVarie(RigaStampante::SceltaStampante* scelta, QWidget* parent
     layoutSms->addLayout(prova);
     layoutSms->addStretch();
 
+    seGiorniBackup = new QSpinBox;
+    seGiorniBackup->setObjectName(QStringLiteral("seGiorniBackup"));
+    seGiorniBackup->setRange(1, 365);
+    connect(seGiorniBackup, &QSpinBox::valueChanged, this, [this](int giorni) {
+        seGiorniBackup->setSuffix(giorni == 1 ? QStringLiteral(" giorno") : QStringLiteral(" giorni"));
+    });
+    seGiorniBackup->setSuffix(QStringLiteral(" giorno"));
+    lblUltimoBackup = new QLabel;
+    lblUltimoBackup->setObjectName(QStringLiteral("lblUltimoBackup"));
+    edFileBackup = new QLineEdit;
+    edFileBackup->setObjectName(QStringLiteral("edFileBackup"));
+    edFileBackup->setReadOnly(true);
+    auto* backup = new QGroupBox(QStringLiteral("Backup automatico"));
+    auto* layoutBackup = new QFormLayout(backup);
+    layoutBackup->addRow(QStringLiteral("Alla chiusura, se l'ultimo è più vecchio di"), seGiorniBackup);
+    layoutBackup->addRow(lblUltimoBackup);
+    layoutBackup->addRow(edFileBackup);
+
     auto* altre = new QGroupBox(QStringLiteral("Varie"));
     auto* layoutAltre = new QVBoxLayout(altre);
     layoutAltre->addWidget(cbRecupTessere);
@@ -91,6 +109,7 @@ PaginaVarie::PaginaVarie(RigaStampante::SceltaStampante* scelta, QWidget* parent
     stampanti->addStretch();
     auto* destra = new QVBoxLayout;
     destra->addWidget(altre);
+    destra->addWidget(backup);
     destra->addWidget(sms, 1);
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(stampanti, 3);
@@ -119,6 +138,16 @@ void PaginaVarie::carica(const ValoriPostazione& valori, bool passwordMemorizzat
     edPwdSMS->setPlaceholderText(passwordMemorizzata ? QStringLiteral("(memorizzata: digitare per cambiarla)")
                                                      : QString());
     lblDepositoPwd->setText(deposito);
+    seGiorniBackup->setValue(valori.giorniBackupAutomatico);
+}
+
+void PaginaVarie::mostraBackup(const QString& descrizione, const QString& file, bool daSegnalare) {
+    lblUltimoBackup->setText(descrizione);
+    lblUltimoBackup->setStyleSheet(daSegnalare ? QStringLiteral("color: #c00000; font-weight: bold;")
+                                               : QString());
+    edFileBackup->setText(file);
+    edFileBackup->setCursorPosition(0);
+    edFileBackup->setVisible(!file.isEmpty());
 }
 
 void PaginaVarie::raccogli(ValoriPostazione& valori) const {
@@ -137,6 +166,7 @@ void PaginaVarie::raccogli(ValoriPostazione& valori) const {
     valori.invioSMS = cbInvioSMS->isChecked();
     valori.utenteSMS = edUserSMS->text().trimmed();
     valori.mittenteSMS = edMittenteSMS->text().trimmed();
+    valori.giorniBackupAutomatico = seGiorniBackup->value();
 }
 
 std::optional<QString> PaginaVarie::passwordDigitata() const {

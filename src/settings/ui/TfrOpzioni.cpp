@@ -1,15 +1,19 @@
 #include "TfrOpzioni.h"
 
 #include "ArchivioSezioni.h"
+#include "BackupAutomatico.h"
 #include "CaricaImpostazioni.h"
+#include "CartellaProgramma.h"
 #include "DepositoSegreti.h"
 #include "EseguiDialogo.h"
 #include "GrigliaGruppi.h"
+#include "LumaIni.h"
 #include "Messaggio.h"
 #include "PaginaConfigurazione.h"
 #include "PaginaManutenzione.h"
 #include "PaginaVarie.h"
 #include "Sessione.h"
+#include "TDataMod.h"
 #include "TabellaDati.h"
 #include "TfrSezioni.h"
 
@@ -310,10 +314,23 @@ void TfrOpzioni::FormShow() {
     DepositoSegreti& deposito = depositoSegreti();
     const std::optional<QString> password = deposito.leggi(kSegretoPasswordSMS);
     tsVarie->carica(valori, password && !password->isEmpty(), deposito.descrizione());
+    mostraBackup();
     tsStampe->carica(valori.logo, valori.logoEt);
     cbAuto->setChecked(valori.nonVisualizzareOpzioni);
     m_paginaPrecedente = 0;
     pcOpzioni->setCurrentWidget(tsSezione);
+}
+
+void TfrOpzioni::mostraBackup() {
+    const TDataMod* dataMod = TDataMod::corrente();
+    if (!dataMod) {
+        tsVarie->mostraBackup(QStringLiteral("Nessun backup verificato"), {}, true);
+        return;
+    }
+    const ParametriConnessione& parametri = dataMod->parametri();
+    const BackupAutomatico automatico(
+        parametri, LumaIni(CartellaProgramma::Percorso()).cartellaBackup(parametri.percorsoDB));
+    tsVarie->mostraBackup(automatico.descrizioneUltimo(), automatico.fileUltimo(), automatico.daSegnalare());
 }
 
 std::optional<Rifiuto> TfrOpzioni::tbSysFormBeforePost() {

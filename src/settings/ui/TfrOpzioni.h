@@ -75,6 +75,8 @@ signals:
 
 private:
     QWidget* creaPaginaSezione();
+    /// The newest verified automatic copy on the page "Varie".
+    void mostraBackup();
     void collegaCampo(QLineEdit* campo, const QString& colonna);
     bool iniziaModifica();
     void mostraRiga();

@@ -1,10 +1,12 @@
 #include "TfrAggiornamentoDB.h"
 
-#include "EsecutoreAggiornamento.h"
+#include "AggiornamentoProtetto.h"
 #include "Sessione.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSqlDatabase>
@@ -19,10 +21,14 @@ const QColor kVerde(0, 140, 0);
 struct TfrAggiornamentoDB::Dati {
     QSqlDatabase db;
     StatoSchema stato;
+    ParametriConnessione parametri;
+    QString cartellaBackup;
 };
 
-TfrAggiornamentoDB::TfrAggiornamentoDB(QSqlDatabase db, const StatoSchema& stato, QWidget* parent)
-    : QDialog(parent), d(new Dati{db, stato}) {
+TfrAggiornamentoDB::TfrAggiornamentoDB(QSqlDatabase db, const StatoSchema& stato,
+                                       const ParametriConnessione& parametri, const QString& cartellaBackup,
+                                       QWidget* parent)
+    : QDialog(parent), d(new Dati{db, stato, parametri, cartellaBackup}) {
     setObjectName(QStringLiteral("frAggiornamentoDB"));
     setWindowTitle(QStringLiteral("Aggiornamento DB"));
     setModal(true);
@@ -42,6 +48,15 @@ TfrAggiornamentoDB::TfrAggiornamentoDB(QSqlDatabase db, const StatoSchema& stato
     gUpdateDB->setValue(0);
     coloraBarra(kRosso);
 
+    lblCopia = new QLabel(QStringLiteral("Copia di sicurezza del database:"));
+    lblCopia->setObjectName(QStringLiteral("lblCopia"));
+    lblCopia->hide();
+    // A path does not wrap: a line that scrolls, and can be copied.
+    edCopia = new QLineEdit;
+    edCopia->setObjectName(QStringLiteral("edCopia"));
+    edCopia->setReadOnly(true);
+    edCopia->hide();
+
     lblAggiornatoDB = new QLabel(QStringLiteral("Prmere [OK] per proseguire ..."));
     lblAggiornatoDB->setObjectName(QStringLiteral("lblAggiornatoDB"));
     lblAggiornatoDB->hide();
@@ -60,6 +75,8 @@ TfrAggiornamentoDB::TfrAggiornamentoDB(QSqlDatabase db, const StatoSchema& stato
     layout->setSpacing(12);
     layout->addWidget(lblAggiornaDB);
     layout->addWidget(gUpdateDB);
+    layout->addWidget(lblCopia);
+    layout->addWidget(edCopia);
     layout->addLayout(riga);
 
     timer = new QTimer(this);
@@ -96,11 +113,13 @@ void TfrAggiornamentoDB::mostraEsito(const QString& testo, const QColor& colore)
     tavolozza.setColor(QPalette::WindowText, colore);
     lblAggiornaDB->setPalette(tavolozza);
     lblAggiornatoDB->show();
+    adjustSize();
 }
 
 void TfrAggiornamentoDB::timerTimer() {
     timer->stop();
-    EsecutoreAggiornamento esecutore(d->db, d->stato.livello, d->stato.pendenti, sessione().LivelloDBAtteso);
+    AggiornamentoProtetto protetto(d->db, d->parametri, d->stato, d->cartellaBackup, sessione().LivelloDBAtteso);
+    EsecutoreAggiornamento& esecutore = protetto.esecutore();
     if (!m_cartellaLog.isEmpty())
         esecutore.impostaCartellaLog(m_cartellaLog);
     esecutore.suAvanzamento = [this](int percentuale) {
@@ -117,13 +136,30 @@ void TfrAggiornamentoDB::timerTimer() {
     esecutore.suPasso = [this, testoIniziale](const PassoEseguito&) {
         lblAggiornaDB->setText(testoIniziale);
     };
+    protetto.suRiga = [this](const QString&) {
+        lblAggiornaDB->setText(QStringLiteral("Copia di sicurezza del database in corso: attendere ....."));
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    protetto.suCopia = [this, testoIniziale](const QString& copia) {
+        edCopia->setText(QDir::toNativeSeparators(copia));
+        edCopia->setCursorPosition(0);
+        lblCopia->show();
+        edCopia->show();
+        lblAggiornaDB->setText(testoIniziale);
+        adjustSize();
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
     m_inCorso = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const EsitoAggiornamento esito = esecutore.esegui();
+    const EsitoAggiornamento esito = protetto.esegui();
     QApplication::restoreOverrideCursor();
     m_inCorso = false;
 
-    if (esito.connessionePersa)
+    if (!esito.rifiuto.isEmpty())
+        mostraEsito(esito.rifiuto + QStringLiteral("\n") + AggiornamentoProtetto::ComeSenzaBackup(), kRosso);
+    else if (!esito.erroreFinale.isEmpty())
+        mostraEsito(QStringLiteral("Aggiornamento DB eseguito con problemi!\n") + esito.erroreFinale, kRosso);
+    else if (esito.connessionePersa)
         mostraEsito(QStringLiteral("Connessione al database persa: aggiornamento interrotto!"), kRosso);
     else if (esito.nessunoDaEseguire)
         mostraEsito(QStringLiteral("Nessun Aggiornamento DB da eseguire!"), kVerde);
@@ -131,7 +167,7 @@ void TfrAggiornamentoDB::timerTimer() {
         mostraEsito(QStringLiteral("Aggiornamento DB eseguito con successo!"), kVerde);
     else
         mostraEsito(QStringLiteral("Aggiornamento DB eseguito con problemi!"), kRosso);
-    if (!esito.nessunoDaEseguire)
+    if (!esito.nessunoDaEseguire && esito.rifiuto.isEmpty())
         coloraBarra(kVerde);
     butOK->setEnabled(true);
     butOK->setFocus();

@@ -1,25 +1,32 @@
 #pragma once
 
+#include "Connessione.h"
 #include "StatoSchema.h"
 
 #include <QDialog>
 
 class QLabel;
+class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QSqlDatabase;
 class QTimer;
 
-/// "Aggiornamento DB": one second after it opens it runs the built-in steps,
-/// showing the progress, then waits for OK.
+/// "Aggiornamento DB": one second after it opens it makes the verified copy
+/// of the database (into cartellaBackup) and runs the built-in steps,
+/// showing the progress and where the copy is, then waits for OK. Without
+/// the copy no step runs.
 class TfrAggiornamentoDB : public QDialog {
     Q_OBJECT
 public:
-    TfrAggiornamentoDB(QSqlDatabase db, const StatoSchema& stato, QWidget* parent = nullptr);
+    TfrAggiornamentoDB(QSqlDatabase db, const StatoSchema& stato, const ParametriConnessione& parametri,
+                       const QString& cartellaBackup, QWidget* parent = nullptr);
     ~TfrAggiornamentoDB() override;
 
     QProgressBar* gUpdateDB;
     QLabel* lblAggiornaDB;
+    QLabel* lblCopia;
+    QLineEdit* edCopia;
     QLabel* lblAggiornatoDB;
     QPushButton* butOK;
     QTimer* timer;
