@@ -8,7 +8,7 @@
 /// not at all.
 namespace DocumentoDatiPersona {
 
-/// The document as HTML, for the PDF and for a look on screen.
+/// The document as the HTML the PDF is laid out from.
 QString Html(const QJsonObject& documento, const QString& sezioneLuma);
 
 bool ScriviPdf(const QString& percorso, const QJsonObject& documento, const QString& sezioneLuma,

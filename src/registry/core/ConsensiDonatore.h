@@ -28,7 +28,6 @@ struct ModificaConsensi {
     std::optional<QString> email;
     std::optional<QString> posta;
 
-    bool vuota() const { return !informativa && !sms && !email && !posta; }
     /// Writes them in one statement (the history records each change);
     /// false with the reason when the donor is not there or the write failed.
     bool Scrivi(QSqlDatabase db, int tessera, QString* errore) const;

@@ -27,6 +27,9 @@ const QList<TabellaSeguita>& TabelleSeguite();
 /// Name of the trigger that follows the table.
 QString NomeTrigger(const QString& tabella);
 
+/// True when the database has the history (TB_STORICO).
+bool Presente(QSqlDatabase db);
+
 /// Makes (again) the history triggers of every followed table and the guard
 /// that keeps TB_STORICO append-only, in the caller's transaction.
 bool CreaTrigger(QSqlDatabase db, QString* errore);

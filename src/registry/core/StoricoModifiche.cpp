@@ -173,6 +173,12 @@ QString NomeTrigger(const QString& tabella) {
     return tabella + QStringLiteral("_STORICO");
 }
 
+bool Presente(QSqlDatabase db) {
+    QSqlQuery q(db);
+    return q.exec(QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'TB_STORICO'")) &&
+           q.next();
+}
+
 bool CreaTrigger(QSqlDatabase db, QString* errore) {
     for (const TabellaSeguita& tabella : TabelleSeguite()) {
         QList<Colonna> colonne;
