@@ -280,10 +280,10 @@ int main(int argc, char* argv[]) {
     qint64 senzaStorico = 0;
     for (int i = 0; i < kDonatoriLunghi; ++i) {
         const int tessera = donatori + 1 + i;
-        const qint64 con = salvaUna(db.db(), tessera, QDate(2025, 1, 10), out);
+        const qint64 con = salvaUna(db.db(), tessera, QDate(2025, 6, 10), out);
         if (con < 0 || !storico(db.db(), false, out))
             return 1;
-        const qint64 senza = salvaUna(db.db(), tessera, QDate(2025, 5, 10), out);
+        const qint64 senza = salvaUna(db.db(), tessera, QDate(2026, 1, 10), out);
         if (senza < 0 || !storico(db.db(), true, out))
             return 1;
         conStorico += con;

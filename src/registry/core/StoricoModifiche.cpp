@@ -57,6 +57,13 @@ QString tessera(const TabellaSeguita& tabella, const QString& riga) {
 }
 
 QString corpo(const TabellaSeguita& tabella, const QList<Colonna>& colonne) {
+    QStringList seguite;
+    for (const Colonna& colonna : colonne) {
+        if (!tabella.escluse.contains(colonna.nome))
+            seguite << QStringLiteral("OLD.%1 IS DISTINCT FROM NEW.%1").arg(colonna.nome);
+    }
+    // A change of derived counters only (a recalculation, the numbering of
+    // a donor's donations) leaves at once, before reading any context.
     QString testo =
         QStringLiteral("AS\n"
                        "DECLARE OP CHAR(1);\n"
@@ -65,6 +72,10 @@ QString corpo(const TabellaSeguita& tabella, const QList<Colonna>& colonne) {
                        "DECLARE TESSERA INTEGER;\n"
                        "DECLARE CHIAVE VARCHAR(200);\n"
                        "BEGIN\n"
+                       "    IF (UPDATING AND NOT (") +
+        seguite.join(QStringLiteral("\n        OR ")) +
+        QStringLiteral(")) THEN\n"
+                       "        EXIT;\n"
                        "    OP = IIF(INSERTING, 'I', IIF(UPDATING, 'U', 'D'));\n"
                        "    OPERATORE = LEFT(RDB$GET_CONTEXT('USER_SESSION', '%1'), 100);\n"
                        "    POSTAZIONE = LEFT(COALESCE(RDB$GET_CONTEXT('USER_SESSION', '%2'),\n"
