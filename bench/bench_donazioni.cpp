@@ -2,8 +2,9 @@
 // check for a donor with 60 earlier donations, against one bare INSERT round
 // trip; the whole recalculation of the totals, against the same rebuild done
 // by set-based statements and against a row-by-row loop of one UPDATE per
-// donation and donor. Usage: bench_donazioni [donatori] (50,000 by default,
-// twelve donations each).
+// donation and donor; the save and the recalculation with the history of
+// changes against the same without it. Usage: bench_donazioni [donatori]
+// (50,000 by default, twelve donations each).
 #include "Banco.h"
 #include "ContatoriDonazioni.h"
 #include "DatabaseDiProva.h"
@@ -11,6 +12,7 @@
 #include "RicalcoloDonazioni.h"
 #include "Risultato.h"
 #include "SalvataggioDonazione.h"
+#include "StoricoModifiche.h"
 #include "Transazione.h"
 
 #include <QCoreApplication>
@@ -72,6 +74,34 @@ bool riempi(DatabaseDiProva& db, int donatori, QTextStream& out) {
                    .arg(kDonazioniLunghe),
                out);
     return fatto && transazione.conferma() && RicalcoloDonazioni(db.db()).Esegui().riuscito;
+}
+
+// The history triggers switched on or off (the filling is set-up, not
+// history, and the comparisons need both).
+bool storico(QSqlDatabase db, bool attivo, QTextStream& out) {
+    QString errore;
+    if (StoricoModifiche::Attiva(db, attivo, &errore))
+        return true;
+    out << "SQL fallito: " << errore << Qt::endl;
+    return false;
+}
+
+// One donation saved with every check for the donor on the date; its time.
+qint64 salvaUna(QSqlDatabase db, int tessera, const QDate& data, QTextStream& out) {
+    RichiestaDonazione richiesta;
+    richiesta.tessera = tessera;
+    richiesta.data = data;
+    richiesta.tipo = QStringLiteral("D");
+    QElapsedTimer tempo;
+    tempo.start();
+    const EsitoDonazione esito =
+        SalvataggioDonazione(db, {1, 0, data}, ProfiloDonazione::Scheda).Salva(richiesta);
+    const qint64 trascorso = tempo.nsecsElapsed();
+    if (!esito.salvato) {
+        out << "Donazione rifiutata: " << esito.rifiuto->testo << Qt::endl;
+        return -1;
+    }
+    return trascorso;
 }
 
 // Every counter wrong, the same way before each rebuild.
@@ -176,7 +206,8 @@ int main(int argc, char* argv[]) {
     const int donatori = Banco::Numero(argc, argv, 1, 50000);
     Banco::CartellaBlocchi();
     DatabaseDiProva db;
-    if (!db.valido() || !riempi(db, donatori, out)) {
+    if (!db.valido() || !storico(db.db(), false, out) || !riempi(db, donatori, out) ||
+        !storico(db.db(), true, out)) {
         out << "Database non preparato: " << db.errore() << Qt::endl;
         return 1;
     }
@@ -244,6 +275,21 @@ int main(int argc, char* argv[]) {
         treScritture += tempo.nsecsElapsed();
     }
 
+    // The same save with and without the history, alternating donor by donor.
+    qint64 conStorico = 0;
+    qint64 senzaStorico = 0;
+    for (int i = 0; i < kDonatoriLunghi; ++i) {
+        const int tessera = donatori + 1 + i;
+        const qint64 con = salvaUna(db.db(), tessera, QDate(2025, 6, 10), out);
+        if (con < 0 || !storico(db.db(), false, out))
+            return 1;
+        const qint64 senza = salvaUna(db.db(), tessera, QDate(2026, 1, 10), out);
+        if (senza < 0 || !storico(db.db(), true, out))
+            return 1;
+        conStorico += con;
+        senzaStorico += senza;
+    }
+
     const int dopo = db.valore(totali).toInt();
     qint64 nostro = 0;
     qint64 base = 0;
@@ -283,7 +329,24 @@ int main(int argc, char* argv[]) {
         return 1;
     const qint64 rigaGiusto = tempo.elapsed();
 
+    // The whole rebuild with and without the history.
+    if (!storpia(db.db(), out) || !storico(db.db(), false, out))
+        return 1;
+    tempo.start();
+    const bool senzaRiuscito = RicalcoloDonazioni(db.db()).Esegui().riuscito;
+    const qint64 ricalcoloSenza = tempo.elapsed();
+    if (!senzaRiuscito || !storico(db.db(), true, out) || !storpia(db.db(), out))
+        return 1;
+    tempo.start();
+    const bool conRiuscito = RicalcoloDonazioni(db.db()).Esegui().riuscito;
+    const qint64 ricalcoloCon = tempo.elapsed();
+    if (!conRiuscito)
+        return 1;
+    giusto = giusto && db.valore(totali).toInt() == dopo;
+
     salvataggi /= 1000000;
+    conStorico /= 1000000;
+    senzaStorico /= 1000000;
     inserimenti /= 1000000;
     treScritture /= 1000000;
     out << "donatori: " << donatori << ", donazioni contate: " << attese << " poi " << dopo
@@ -303,5 +366,9 @@ int main(int argc, char* argv[]) {
                     QStringLiteral("-"));
     StampaRisultato(out, QStringLiteral("ricalcolo totali già giusti, contro riga per riga"), nostroGiusto,
                     rigaGiusto, QStringLiteral("-"));
+    StampaRisultato(out, QStringLiteral("salvataggio donazione con storico, contro senza"), conStorico,
+                    senzaStorico, QStringLiteral("<= 1.2"));
+    StampaRisultato(out, QStringLiteral("ricalcolo totali con storico, contro senza"), ricalcoloCon,
+                    ricalcoloSenza, QStringLiteral("<= 1.2"));
     return giusto ? 0 : 1;
 }

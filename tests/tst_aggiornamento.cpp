@@ -2,6 +2,7 @@
 // pending and failed steps, levels, progress share, version maxima, the log.
 #include "DatabaseDiProva.h"
 #include "EsecutoreAggiornamento.h"
+#include "PassiAggiornamento.h"
 #include "RisponditoreProva.h"
 #include "StatoSchema.h"
 
@@ -57,7 +58,8 @@ void popolaVersione20(DatabaseDiProva& db, bool descrizioniCondivise) {
                                          "VALUES ('Diploma', 16)")));
 }
 
-EsitoAggiornamento aggiorna(DatabaseDiProva& db, const QString& cartellaLog, int atteso = 70) {
+EsitoAggiornamento aggiorna(DatabaseDiProva& db, const QString& cartellaLog,
+                            int atteso = PassiAggiornamento::kUltimo) {
     const StatoSchema stato = LeggiStatoSchema(db.db());
     EsecutoreAggiornamento esecutore(db.db(), stato.livello, stato.pendenti, atteso);
     esecutore.impostaCartellaLog(cartellaLog);
@@ -71,9 +73,11 @@ struct Interruzione {};
 // version, one award row per donor and milestone, the two options.
 void verificaCompleto(DatabaseDiProva& db) {
     QCOMPARE(righe(db.db(), QStringLiteral("SELECT DB_MAJOR, DB_MINOR, DB_RELEASE, DB_UPDATE FROM TB_SYSDB")),
-             QStringList{QStringLiteral("3|3|4|70")});
-    QCOMPARE(db.valore(QStringLiteral("SELECT COUNT(*) FROM TB_SYSSQL WHERE BESEGUITO = 'S'")).toInt(), 70);
-    QCOMPARE(db.valore(QStringLiteral("SELECT COUNT(*) FROM TB_SYSSQL")).toInt(), 70);
+             QStringList{QStringLiteral("3|3|4|%1").arg(PassiAggiornamento::kUltimo)});
+    QCOMPARE(db.valore(QStringLiteral("SELECT COUNT(*) FROM TB_SYSSQL WHERE BESEGUITO = 'S'")).toInt(),
+             PassiAggiornamento::kUltimo);
+    QCOMPARE(db.valore(QStringLiteral("SELECT COUNT(*) FROM TB_SYSSQL")).toInt(),
+             PassiAggiornamento::kUltimo);
     QCOMPARE(righe(db.db(), QStringLiteral("SELECT IDOPZ FROM TB_SYSOPZ ORDER BY 1")),
              QStringList({"20071102", "20071109"}));
     QCOMPARE(db.valore(QStringLiteral("SELECT COUNT(*) FROM TB_BENEMERENZE")).toInt(),
@@ -100,11 +104,11 @@ private slots:
 
         const EsitoAggiornamento esito = aggiorna(db, m_log.path());
         QVERIFY2(esito.successo, qPrintable(esito.passi.isEmpty() ? QString() : esito.passi.last().errore));
-        QCOMPARE(esito.passi.size(), 70);
+        QCOMPARE(esito.passi.size(), PassiAggiornamento::kUltimo);
         QVERIFY(risposte.richieste().isEmpty());
         QCOMPARE(
             righe(db.db(), QStringLiteral("SELECT DB_MAJOR, DB_MINOR, DB_RELEASE, DB_UPDATE FROM TB_SYSDB")),
-            QStringList{QStringLiteral("3|3|4|70")});
+            QStringList{QStringLiteral("3|3|4|%1").arg(PassiAggiornamento::kUltimo)});
 
         // Donations numbered by date, then card; the generator continues after them.
         QCOMPARE(
@@ -169,7 +173,7 @@ private slots:
         // The level still rises past the failed step; the version waits for a clean run.
         QCOMPARE(
             righe(db.db(), QStringLiteral("SELECT DB_MAJOR, DB_MINOR, DB_RELEASE, DB_UPDATE FROM TB_SYSDB")),
-            QStringList{QStringLiteral("3|3|0|70")});
+            QStringList{QStringLiteral("3|3|0|%1").arg(PassiAggiornamento::kUltimo)});
         QCOMPARE(PassiFalliti(db.db()), QList<int>{53});
         QCOMPARE(AvvisoPassiFalliti(PassiFalliti(db.db())),
                  QStringLiteral(
@@ -188,7 +192,7 @@ private slots:
         // Still failing at the next start: only that step runs.
         const StatoSchema stato = LeggiStatoSchema(db.db());
         QCOMPARE(stato.pendenti, QList<int>{53});
-        QVERIFY(stato.richiedeAggiornamento(70));
+        QVERIFY(stato.richiedeAggiornamento(PassiAggiornamento::kUltimo));
         QCOMPARE(aggiorna(db, m_log.path()).falliti(), QList<int>{53});
 
         // Once the data is put right the retry succeeds, the version follows and the log goes.
@@ -199,7 +203,7 @@ private slots:
         QCOMPARE(dopo.passi.size(), 1);
         QCOMPARE(
             righe(db.db(), QStringLiteral("SELECT DB_MAJOR, DB_MINOR, DB_RELEASE, DB_UPDATE FROM TB_SYSDB")),
-            QStringList{QStringLiteral("3|3|4|70")});
+            QStringList{QStringLiteral("3|3|4|%1").arg(PassiAggiornamento::kUltimo)});
         QVERIFY(!log.exists());
         QVERIFY(PassiFalliti(db.db()).isEmpty());
     }
@@ -209,9 +213,9 @@ private slots:
         QTest::addColumn<QList<int>>("pendenti");
         QTest::addColumn<int>("quota");
         QTest::newRow("database nuovo") << 0 << QList<int>{} << 1;
-        QTest::newRow("due falliti") << 70 << QList<int>{12, 40} << 50;
+        QTest::newRow("due falliti") << PassiAggiornamento::kUltimo << QList<int>{12, 40} << 50;
         QTest::newRow("livello oltre l'atteso") << 80 << QList<int>{3} << 100;
-        QTest::newRow("niente da fare") << 70 << QList<int>{} << 100;
+        QTest::newRow("niente da fare") << PassiAggiornamento::kUltimo << QList<int>{} << 100;
     }
     void quotaDellaBarra() {
         QFETCH(int, livello);
@@ -225,7 +229,7 @@ private slots:
         QVERIFY2(db.valido(), qPrintable(db.errore()));
         QVERIFY(aggiorna(db, m_log.path()).nessunoDaEseguire);
 
-        // Two failed steps at level 70: only those two run, at 50 each.
+        // Two failed steps at the last level: only those two run, at 50 each.
         QVERIFY(db.esegui(QStringLiteral("UPDATE TB_SYSSQL SET BESEGUITO = 'E' WHERE IDSQL IN (35, 38)")));
         StatoSchema stato = LeggiStatoSchema(db.db());
         QCOMPARE(stato.pendenti, QList<int>({35, 38}));
@@ -248,7 +252,8 @@ private slots:
         QCOMPARE(ripresa.passi.size(), 2);
         QCOMPARE(db.valore(QStringLiteral("SELECT COUNT(*) FROM TB_SYSOPZ WHERE IDOPZ = 20071109")).toInt(),
                  1);
-        QCOMPARE(db.valore(QStringLiteral("SELECT DB_UPDATE FROM TB_SYSDB")).toInt(), 70);
+        QCOMPARE(db.valore(QStringLiteral("SELECT DB_UPDATE FROM TB_SYSDB")).toInt(),
+                 PassiAggiornamento::kUltimo);
 
         // A pending row the program knows nothing of is marked failed and skipped.
         QVERIFY(db.esegui(QStringLiteral("INSERT INTO TB_SYSSQL (IDSQL, BESEGUITO) VALUES (99, 'N')")));
@@ -307,7 +312,7 @@ private slots:
         QVERIFY(secondo->wait());
         QVERIFY2(erroreSecondo.isEmpty(), qPrintable(erroreSecondo));
         QVERIFY(esitoPrimo.successo);
-        QCOMPARE(esitoPrimo.passi.size(), 70);
+        QCOMPARE(esitoPrimo.passi.size(), PassiAggiornamento::kUltimo);
         QVERIFY(attese.load() > 0);
         QVERIFY(esitoSecondo.nessunoDaEseguire);
         QVERIFY(esitoSecondo.passi.isEmpty());
@@ -359,7 +364,8 @@ private slots:
         QTest::addColumn<QString>("esito");
         const QList<std::pair<int, const char*>> casi = {
             {5, "E"},  {9, "N"},  {14, "N"}, {48, "E"}, {50, "N"}, {55, "E"}, {57, "N"},
-            {58, "E"}, {63, "N"}, {64, "N"}, {65, "E"}, {68, "E"}, {69, "E"}, {70, "E"}};
+            {58, "E"}, {63, "N"}, {64, "N"}, {65, "E"}, {68, "E"}, {69, "E"}, {70, "E"},
+            {71, "E"}, {72, "N"}, {73, "E"}, {74, "E"}, {75, "N"}, {76, "E"}, {77, "E"}};
         for (const auto& [numero, esito] : casi)
             QTest::addRow("passo %d %s", numero, esito) << numero << QString::fromLatin1(esito);
     }
@@ -446,7 +452,8 @@ private slots:
             db.valore(QStringLiteral("SELECT COUNT(*) FROM TB_DONAZIONI WHERE INUMDONAZIONE IS NOT NULL"))
                 .toInt(),
             0);
-        QCOMPARE(db.valore(QStringLiteral("SELECT DB_UPDATE FROM TB_SYSDB")).toInt(), 70);
+        QCOMPARE(db.valore(QStringLiteral("SELECT DB_UPDATE FROM TB_SYSDB")).toInt(),
+                 PassiAggiornamento::kUltimo);
         QVERIFY(db.esegui(QStringLiteral("DROP TRIGGER T_PROVA1")));
         QVERIFY(db.esegui(QStringLiteral("DROP TRIGGER T_PROVA2")));
         const EsitoAggiornamento ripreso = aggiorna(db, m_log.path());

@@ -4,6 +4,7 @@
 #include "CartellaProgramma.h"
 #include "DatabaseDiProva.h"
 #include "EsecutoreAggiornamento.h"
+#include "PassiAggiornamento.h"
 #include "RisponditoreProva.h"
 #include "Sessione.h"
 
@@ -100,7 +101,7 @@ private slots:
         QVERIFY(!avvia(dataMod, programma.path(), &connesso));
         QVERIFY(connesso);
         QVERIFY(risposte.richieste().isEmpty());
-        QCOMPARE(sessione().LivelloDB, 70);
+        QCOMPARE(sessione().LivelloDB, PassiAggiornamento::kUltimo);
         QCOMPARE(sessione().VersioneDB, (VersioneSchema{3, 3, 4}));
     }
 
@@ -139,7 +140,7 @@ private slots:
         QCOMPARE(stato.livello, 0);
         QCOMPARE(stato.versione, VersioneSchema{});
         QVERIFY(stato.pendenti.isEmpty());
-        QVERIFY(stato.richiedeAggiornamento(70));
+        QVERIFY(stato.richiedeAggiornamento(PassiAggiornamento::kUltimo));
         QVERIFY(PassiFalliti(db.db()).isEmpty());
     }
 };

@@ -1,6 +1,7 @@
 // The command-line companion, run as a real process.
 #include "Accesso.h"
 #include "DatabaseDiProva.h"
+#include "PassiAggiornamento.h"
 #include "ProcessoLuma.h"
 
 #include <QProcess>
@@ -153,7 +154,8 @@ private slots:
         QVERIFY(m_base->dataMod().Connetti(m_base->parametri()));
         QVERIFY2(luma.exitCode() == uscita, qPrintable(uscite));
         QVERIFY(!uscite.contains(codice.isEmpty() ? QStringLiteral("\x01") : codice));
-        QCOMPARE(m_base->valore(QStringLiteral("SELECT COUNT(*) FROM TB_CODICESERVIZIO")).toInt(), uscita == 0 ? 1 : 0);
+        QCOMPARE(m_base->valore(QStringLiteral("SELECT COUNT(*) FROM TB_CODICESERVIZIO")).toInt(),
+                 uscita == 0 ? 1 : 0);
         if (uscita == 0)
             QVERIFY(Accesso::CodiceServizioValido(m_base->db(), codice));
         QVERIFY(m_base->esegui(QStringLiteral("DELETE FROM TB_CODICESERVIZIO")));
@@ -170,7 +172,7 @@ private slots:
             EseguiLuma(QStringList{QStringLiteral("db"), QStringLiteral("info")} + connessione(nuovo));
         QCOMPARE(info.codice, 0);
         QVERIFY2(info.out.contains(QLatin1String("Versione: 3.3.4")), qPrintable(info.out));
-        QVERIFY(info.out.contains(QLatin1String("Livello: 70")));
+        QVERIFY(info.out.contains(QStringLiteral("Livello: %1").arg(PassiAggiornamento::kUltimo)));
         QVERIFY(info.out.contains(QLatin1String("Righe TB_DONATORI: 0")));
 
         const EsitoLuma nulla =
@@ -219,16 +221,16 @@ private slots:
                                QString::fromUtf8(secondo.readAllStandardOutput());
         QCOMPARE(primo.exitCode(), 0);
         QCOMPARE(secondo.exitCode(), 0);
-        QCOMPARE(uscite.count(QStringLiteral("Agg. n° ")), 70);
+        QCOMPARE(uscite.count(QStringLiteral("Agg. n° ")), PassiAggiornamento::kUltimo);
         QCOMPARE(uscite.count(QStringLiteral("Nessun Aggiornamento DB da eseguire!")), 1);
 
         QVERIFY(db.dataMod().Connetti(db.parametri()));
         QCOMPARE(db.valore(QStringLiteral("SELECT DB_MAJOR || '.' || DB_MINOR || '.' || DB_RELEASE || '/' || "
                                           "DB_UPDATE FROM TB_SYSDB"))
                      .toString(),
-                 QStringLiteral("3.3.4/70"));
+                 QStringLiteral("3.3.4/%1").arg(PassiAggiornamento::kUltimo));
         QCOMPARE(db.valore(QStringLiteral("SELECT COUNT(*) FROM TB_SYSSQL WHERE BESEGUITO = 'S'")).toInt(),
-                 70);
+                 PassiAggiornamento::kUltimo);
         QCOMPARE(db.valore(QStringLiteral("SELECT COUNT(*) FROM TB_SYSOPZ")).toInt(), 2);
         QCOMPARE(db.valore(QStringLiteral("SELECT COUNT(*) FROM TB_BENEMERENZE")).toInt(), 600);
         QCOMPARE(db.valore(QStringLiteral("SELECT COUNT(DISTINCT INUMDONAZIONE) FROM TB_DONAZIONI")).toInt(),

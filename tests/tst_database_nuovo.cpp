@@ -6,6 +6,7 @@
 #include "DatabaseDiProva.h"
 #include "EsecutoreAggiornamento.h"
 #include "Installazione.h"
+#include "PassiAggiornamento.h"
 #include "PreparaAggiornamento.h"
 
 #include <QSqlQuery>
@@ -46,11 +47,12 @@ private slots:
         QCOMPARE(q.value(0).toInt(), 3);
         QCOMPARE(q.value(1).toInt(), 3);
         QCOMPARE(q.value(2).toInt(), 4);
-        QCOMPARE(q.value(3).toInt(), 70);
+        QCOMPARE(q.value(3).toInt(), PassiAggiornamento::kUltimo);
         QVERIFY(!q.next());
         QCOMPARE(m_db->valore(QStringLiteral("SELECT COUNT(*) FROM TB_SYSSQL WHERE BESEGUITO = 'S'")).toInt(),
-                 70);
-        QCOMPARE(m_db->valore(QStringLiteral("SELECT COUNT(*) FROM TB_SYSSQL")).toInt(), 70);
+                 PassiAggiornamento::kUltimo);
+        QCOMPARE(m_db->valore(QStringLiteral("SELECT COUNT(*) FROM TB_SYSSQL")).toInt(),
+                 PassiAggiornamento::kUltimo);
         QCOMPARE(
             m_db->valore(QStringLiteral("SELECT SDESCRIZIONE FROM TB_SYSSQL WHERE IDSQL = 61")).toString(),
             QStringLiteral("Aggiunta campo \"sede LUMA\" in anagrafica Simpatizzanti"));
@@ -332,7 +334,8 @@ private slots:
         QVERIFY(!CreazioneDatabase::crea(m_db->parametri(), &errore));
         if (!DatabaseDiProva::suServer())
             QVERIFY2(errore.contains(QStringLiteral("esiste già")), qPrintable(errore));
-        QCOMPARE(m_db->valore(QStringLiteral("SELECT DB_UPDATE FROM TB_SYSDB")).toInt(), 70);
+        QCOMPARE(m_db->valore(QStringLiteral("SELECT DB_UPDATE FROM TB_SYSDB")).toInt(),
+                 PassiAggiornamento::kUltimo);
     }
 
     void cartellaMancante() {

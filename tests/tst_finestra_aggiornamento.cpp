@@ -2,6 +2,7 @@
 #include "BloccoAggiornamento.h"
 #include "DatabaseDiProva.h"
 #include "Fotografia.h"
+#include "PassiAggiornamento.h"
 #include "StatoSchema.h"
 #include "TfrAggiornamentoDB.h"
 
@@ -57,7 +58,8 @@ private slots:
         QCOMPARE(QFileInfo(finestra.edCopia->text()).absolutePath(), m_copie.path());
         QVERIFY(QFileInfo::exists(finestra.edCopia->text()));
         fotografa(&finestra, QStringLiteral("aggiornamento-finito"));
-        QCOMPARE(db.valore(QStringLiteral("SELECT DB_UPDATE FROM TB_SYSDB")).toInt(), 70);
+        QCOMPARE(db.valore(QStringLiteral("SELECT DB_UPDATE FROM TB_SYSDB")).toInt(),
+                 PassiAggiornamento::kUltimo);
         finestra.butOK->click();
         QCOMPARE(finestra.result(), int(QDialog::Accepted));
     }
@@ -130,12 +132,14 @@ private slots:
         finestra.show();
         QTRY_VERIFY_WITH_TIMEOUT(finestra.butOK->isEnabled(), 60000);
         // Who holds the database and since when.
-        const QString inizio = QStringLiteral("Aggiornamento DB in corso da un'altra postazione (postazione %1, dalle ")
-                                   .arg(QSysInfo::machineHostName());
+        const QString inizio =
+            QStringLiteral("Aggiornamento DB in corso da un'altra postazione (postazione %1, dalle ")
+                .arg(QSysInfo::machineHostName());
         QVERIFY2(testoInAttesa.startsWith(inizio), qPrintable(testoInAttesa));
-        QVERIFY2(testoInAttesa.endsWith(QStringLiteral(" del %1): attendere .....")
-                                            .arg(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")))),
-                 qPrintable(testoInAttesa));
+        QVERIFY2(
+            testoInAttesa.endsWith(QStringLiteral(" del %1): attendere .....")
+                                       .arg(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")))),
+            qPrintable(testoInAttesa));
         QCOMPARE(finestra.lblAggiornaDB->text(), QStringLiteral("Nessun Aggiornamento DB da eseguire!"));
     }
 };

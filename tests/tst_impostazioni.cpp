@@ -11,6 +11,7 @@
 #include "RegoleGruppiSezione.h"
 #include "SalvataggioAzienda.h"
 #include "Sessione.h"
+#include "StoricoModifiche.h"
 #include "ValoriPostazione.h"
 
 #include <QSqlError>
@@ -317,8 +318,13 @@ private slots:
                                      "Il campo BVERIFICATO esiste già in TB_DONATORI.",
                                      ProcedureManutenzione::kFine}));
         righe.clear();
+        // A database from before that column: its history triggers know nothing of it.
+        QVERIFY(m_db->esegui(QStringLiteral("DROP TRIGGER TB_DONATORI_STORICO")));
         QVERIFY(m_db->esegui(QStringLiteral("ALTER TABLE TB_DONATORI DROP SDOCRILASCDA1")));
+        QString errore;
+        QVERIFY2(StoricoModifiche::CreaTrigger(m_db->db(), &errore), qPrintable(errore));
         QVERIFY(procedure.AggiungiCampiDocumenti());
+        QVERIFY(StoricoModifiche::TriggerAggiornati(m_db->db()));
         QCOMPARE(righe.size(), 4);
         QVERIFY(
             righe.at(1).startsWith(QStringLiteral("I campi ITIPODOC, SNUMDOC0, SNUMDOC1, DDOCDEL0, DDOCDEL1, "

@@ -1,7 +1,11 @@
 #include "ComandiDonatori.h"
 
 #include "ArchivioDonatori.h"
+#include "CodiceFiscale.h"
+#include "ConsensiDonatore.h"
 #include "ControlliDonatore.h"
+#include "ControlloCodiceFiscale.h"
+#include "FileCsv.h"
 #include "GruppoDonatore.h"
 #include "ImpostazioniPostazione.h"
 #include "ParametriDaRiga.h"
@@ -77,6 +81,18 @@ int aggiungi(Contesto& c) {
             return UsoErrato(c, QStringLiteral("--nato-il vuole una data AAAA-MM-GG oppure gg/mm/aaaa."));
         v.insert(QStringLiteral("DNATO_IL"), nascita);
     }
+    if (c.ha(QStringLiteral("codice-fiscale"))) {
+        // As on the screen: a valid code gives the sex and birth date not given.
+        const CodiceFiscale::Esito cf = CodiceFiscale::Verifica(c.valore(QStringLiteral("codice-fiscale")));
+        v.insert(QStringLiteral("SCODFISC"), cf.codice);
+        if (cf.stato == CodiceFiscale::Stato::Valido) {
+            if (v.value(QStringLiteral("SSESSO")).toString().isEmpty())
+                v.insert(QStringLiteral("SSESSO"), QString(cf.sesso));
+            if (!v.contains(QStringLiteral("DNATO_IL")))
+                v.insert(QStringLiteral("DNATO_IL"), cf.nascita);
+        }
+    }
+    richiesta.avvisiAccettati = c.ha(QStringLiteral("conferma"));
     int codice = 0;
     if (c.ha(QStringLiteral("codice"))) {
         if (!NumeroPositivo(c, QStringLiteral("codice"), &codice))
@@ -130,10 +146,99 @@ int aggiungi(Contesto& c) {
         QString errore;
         if (!ArchivioDonatori(db, ContestoGiornaleDaRiga(db)).AnnullaInserimento(scelta, &errore))
             c.err << "Il n° Tessera proposto non è stato restituito: " << errore << Qt::endl;
+        if (!esito.avvisi.isEmpty()) {
+            c.err << esito.avvisi.join(QLatin1Char('\n')) << Qt::endl
+                  << "Ripetere con --conferma per salvare comunque." << Qt::endl;
+            return kFallito;
+        }
         return rifiuta(c, esito.rifiuto ? esito.rifiuto->testo : QString());
     }
     c.out << esito.tessera << Qt::endl;
     return kRiuscito;
+}
+
+// "si" or "no" of a consent option; a usage error otherwise.
+bool sceltaConsenso(Contesto& c, const char* nome, std::optional<QString>* valore) {
+    const QString opzione = QLatin1String(nome);
+    if (!c.ha(opzione))
+        return true;
+    const QString testo = c.valore(opzione).trimmed().toLower();
+    if (testo == QLatin1String("si") || testo == QStringLiteral("sì"))
+        *valore = QStringLiteral("S");
+    else if (testo == QLatin1String("no"))
+        *valore = QStringLiteral("N");
+    else {
+        UsoErrato(c, QStringLiteral("--%1 vuole si oppure no.").arg(opzione));
+        return false;
+    }
+    return true;
+}
+
+// Sets the consents given and prints them all as they stand.
+int consenso(Contesto& c) {
+    int tessera = 0;
+    if (!NumeroPositivo(c, QStringLiteral("tessera"), &tessera))
+        return kUsoErrato;
+    ModificaConsensi modifica;
+    if (!sceltaConsenso(c, "sms", &modifica.sms) || !sceltaConsenso(c, "email", &modifica.email) ||
+        !sceltaConsenso(c, "posta", &modifica.posta))
+        return kUsoErrato;
+    if (c.ha(QStringLiteral("informativa"))) {
+        const QDate data = DataDaRiga(c.valore(QStringLiteral("informativa")));
+        if (!data.isValid())
+            return UsoErrato(c, QStringLiteral("--informativa vuole una data AAAA-MM-GG oppure gg/mm/aaaa."));
+        modifica.informativa = data;
+    }
+    TDataMod dataMod(QStringLiteral("cli"));
+    if (!connetti(c, dataMod))
+        return kFallito;
+    QString errore;
+    if (!modifica.Scrivi(dataMod.DB(), tessera, &errore))
+        return rifiuta(c, errore);
+    const std::optional<ConsensiDonatore> consensi = ConsensiDonatore::Leggi(dataMod.DB(), tessera, &errore);
+    if (!consensi)
+        return rifiuta(c, errore);
+    c.out << "Informativa firmata il: "
+          << (consensi->informativa.isValid() ? consensi->informativa.toString(QStringLiteral("dd/MM/yyyy"))
+                                              : QStringLiteral("-"))
+          << Qt::endl
+          << "SMS: " << ConsensiDonatore::Testo(consensi->sms) << Qt::endl
+          << "E-mail: " << ConsensiDonatore::Testo(consensi->email) << Qt::endl
+          << "Posta: " << ConsensiDonatore::Testo(consensi->posta) << Qt::endl;
+    return kRiuscito;
+}
+
+// Lists the stored codes that fail; changes nothing.
+int verificaCf(Contesto& c) {
+    TDataMod dataMod(QStringLiteral("cli"));
+    if (!connetti(c, dataMod))
+        return kFallito;
+    QList<CodiceErrato> errati;
+    QString errore;
+    if (!ControlloCodiceFiscale::VerificaArchivio(dataMod.DB(), &errati, &errore)) {
+        c.err << "Lettura dei codici fiscali non riuscita: " << errore << Qt::endl;
+        return kFallito;
+    }
+    const QString csv = c.valore(QStringLiteral("csv"));
+    if (!csv.isEmpty()) {
+        QList<QVariantList> righe;
+        for (const CodiceErrato& e : errati)
+            righe << QVariantList{e.archivio, e.numero, e.nominativo, e.codice, e.motivo};
+        if (!FileCsv::Scrivi(csv,
+                             {QStringLiteral("archivio"), QStringLiteral("numero"),
+                              QStringLiteral("nominativo"), QStringLiteral("codice_fiscale"),
+                              QStringLiteral("motivo")},
+                             righe, &errore)) {
+            c.err << "File " << csv << " non scritto: " << errore << Qt::endl;
+            return kFallito;
+        }
+    } else {
+        for (const CodiceErrato& e : errati)
+            c.out << e.archivio << " " << e.numero << " " << e.nominativo << " " << e.codice << ": "
+                  << e.motivo << Qt::endl;
+    }
+    c.out << "Codici fiscali da correggere: " << errati.size() << Qt::endl;
+    return errati.isEmpty() ? kRiuscito : kParziale;
 }
 
 void riga(Contesto& c, const QString& etichetta, const QString& valore) {
@@ -320,8 +425,27 @@ QList<Comando> ComandiDonatori() {
           {QStringLiteral("codice"), true, QStringLiteral("codice donatore")},
           {QStringLiteral("gruppo"), true, QStringLiteral("gruppo sanguigno")},
           {QStringLiteral("rh"), true, QStringLiteral("fattore Rh, + oppure -")},
-          {QStringLiteral("pensionato"), false, QStringLiteral("nell'archivio Pensionati")}},
+          {QStringLiteral("pensionato"), false, QStringLiteral("nell'archivio Pensionati")},
+          {QStringLiteral("codice-fiscale"), true,
+           QStringLiteral("codice fiscale (controllato; se valido dà sesso e data di nascita non indicati)")},
+          {QStringLiteral("conferma"), false,
+           QStringLiteral("salva anche se il codice fiscale non corrisponde ai dati o è di un altro")}},
          aggiungi},
+        {{donatori, QStringLiteral("consenso")},
+         QStringLiteral(
+             "imposta e mostra l'informativa firmata e i consensi a SMS, e-mail e posta di un donatore"),
+         {opzioneTessera(),
+          {QStringLiteral("sms"), true, QStringLiteral("si oppure no")},
+          {QStringLiteral("email"), true, QStringLiteral("si oppure no")},
+          {QStringLiteral("posta"), true, QStringLiteral("si oppure no")},
+          {QStringLiteral("informativa"), true, QStringLiteral("data della firma dell'informativa")}},
+         consenso},
+        {{donatori, QStringLiteral("verifica-cf")},
+         QStringLiteral(
+             "elenca i codici fiscali registrati errati, discordi dai dati o ripetuti, con il motivo "
+             "(non cambia nulla; uscita 3 se ce ne sono)"),
+         {{QStringLiteral("csv"), true, QStringLiteral("file CSV da scrivere invece dell'elenco")}},
+         verificaCf},
         {{donatori, QStringLiteral("mostra")},
          QStringLiteral("mostra dati, stato, totali e abilitazioni di un donatore"),
          {opzioneTessera()},

@@ -4,13 +4,13 @@
 #include "ElencoGiornalini.h"
 #include "EsportazioneSylk.h"
 #include "EtichetteIndirizzi.h"
+#include "FileCsv.h"
 #include "FoglioEtichette.h"
 #include "GatewaySms.h"
 #include "InvioSms.h"
 #include "LetteraSollecito.h"
 #include "ParametriDaRiga.h"
 #include "Report.h"
-#include "ScritturaCompleta.h"
 #include "SelezioneDonatori.h"
 #include "Sessione.h"
 #include "TDataMod.h"
@@ -114,36 +114,8 @@ S::Criteri criteri(const Contesto& c) {
     return k;
 }
 
-// RFC 4180: a field with a comma, a quote or a line break goes in quotes.
-QString campoCsv(const QVariant& valore) {
-    QString testo = valore.metaType().id() == QMetaType::QDate ? valore.toDate().toString(Qt::ISODate)
-                                                               : valore.toString();
-    if (testo.contains(QLatin1Char(',')) || testo.contains(QLatin1Char('"')) ||
-        testo.contains(QLatin1Char('\n')) || testo.contains(QLatin1Char('\r')))
-        testo =
-            QLatin1Char('"') + testo.replace(QLatin1String("\""), QLatin1String("\"\"")) + QLatin1Char('"');
-    return testo;
-}
-
 bool scriviCsv(const QString& percorso, const RigheDati& righe, QString* errore) {
-    ScritturaCompleta file(percorso);
-    if (!file.apri()) {
-        *errore = file.errore();
-        return false;
-    }
-    QString testo = righe.campi.join(QLatin1Char(',')) + QStringLiteral("\r\n");
-    for (const QVariantList& riga : righe.righe) {
-        QStringList campi;
-        for (const QVariant& valore : riga)
-            campi << campoCsv(valore);
-        testo += campi.join(QLatin1Char(',')) + QStringLiteral("\r\n");
-    }
-    file.write(testo.toUtf8());
-    if (!file.conferma()) {
-        *errore = file.errore();
-        return false;
-    }
-    return true;
+    return FileCsv::Scrivi(percorso, righe.campi, righe.righe, errore);
 }
 
 bool pdf(Contesto& c, Report& report, const QString& file, const char* cosa) {
@@ -158,7 +130,10 @@ bool pdf(Contesto& c, Report& report, const QString& file, const char* cosa) {
     return true;
 }
 
-bool stampe(Contesto& c, QSqlDatabase db, const S::Criteri& k, const RigheDati& righe) {
+// righe: the whole selection (the list); posta: the same without those who
+// refused the post (letters and address labels).
+bool stampe(Contesto& c, QSqlDatabase db, const S::Criteri& k, const RigheDati& righe,
+            const RigheDati& posta) {
     const bool intestazione = !c.ha(QStringLiteral("senza-intestazione"));
     const DatiStampaSezione sezione = ComponiDatiSezione(db);
     sessione().NomeSezione = sezione.nome;
@@ -176,7 +151,7 @@ bool stampe(Contesto& c, QSqlDatabase db, const S::Criteri& k, const RigheDati& 
         }
         Report report;
         EtichetteIndirizzi::Prepara(
-            report, righe,
+            report, posta,
             FoglioEtichette(foglio.value_or(ImpostazioniEtichette::nuove(ImpostazioniEtichette::kIndirizzi))),
             c.ha(QStringLiteral("evidenzia")));
         if (!pdf(c, report, etichette, "Foglio di etichette"))
@@ -188,7 +163,7 @@ bool stampe(Contesto& c, QSqlDatabase db, const S::Criteri& k, const RigheDati& 
     Report report;
     if (c.ha(QStringLiteral("lettera"))) {
         QString errore;
-        if (!LetteraSollecito::Prepara(report, S::SoloDisponibili(righe), c.valore(QStringLiteral("lettera")),
+        if (!LetteraSollecito::Prepara(report, S::SoloDisponibili(posta), c.valore(QStringLiteral("lettera")),
                                        intestazione, &errore)) {
             c.err << errore << Qt::endl;
             return false;
@@ -219,6 +194,20 @@ bool sms(Contesto& c, QSqlDatabase db, const RigheDati& selezione, bool memorizz
         c.out << "Data sollecito memorizzata per " << n << " donatori" << Qt::endl;
     }
     return esito.falliti == 0;
+}
+
+// The selection again without those who refused the channel; says how many.
+bool senzaRifiuti(Contesto& c, QSqlDatabase db, S::Criteri k, S::Canale canale, RigheDati* righe) {
+    k.canale = canale;
+    QString errore;
+    int esclusi = 0;
+    if (!S::Seleziona(db, k, righe, &errore, &esclusi)) {
+        c.err << errore << Qt::endl;
+        return false;
+    }
+    if (esclusi > 0)
+        c.out << S::TestoEsclusi(canale, esclusi) << Qt::endl;
+    return true;
 }
 
 // Checks of the options that need no database: an output, and the letter's
@@ -279,19 +268,31 @@ int seleziona(Contesto& c) {
         c.err << errore << Qt::endl;
         return kFallito;
     }
+    // What goes by post or SMS leaves out whoever refused that channel.
+    RigheDati posta = righe;
+    if (c.ha(QStringLiteral("lettera")) || c.ha(QStringLiteral("etichette")) ||
+        c.ha(QStringLiteral("sylk"))) {
+        if (!senzaRifiuti(c, dataMod.DB(), k, S::Canale::Posta, &posta))
+            return kFallito;
+    }
     const QString sylk = c.valore(QStringLiteral("sylk"));
-    if (!sylk.isEmpty() && !EsportazioneSylk::Scrivi(sylk, righe, &errore)) {
+    if (!sylk.isEmpty() && !EsportazioneSylk::Scrivi(sylk, posta, &errore)) {
         c.err << "Impossibile scrivere " << sylk << ": " << errore << Qt::endl;
         return kFallito;
     }
-    if (!stampe(c, dataMod.DB(), k, righe))
+    if (!stampe(c, dataMod.DB(), k, righe, posta))
         return kFallito;
     const bool memorizza = c.ha(QStringLiteral("memorizza-sollecito"));
-    if (c.ha(QStringLiteral("sms")))
-        return sms(c, dataMod.DB(), righe, memorizza) ? kRiuscito : kFallito;
+    if (c.ha(QStringLiteral("sms"))) {
+        RigheDati perSms;
+        if (!senzaRifiuti(c, dataMod.DB(), k, S::Canale::Sms, &perSms))
+            return kFallito;
+        return sms(c, dataMod.DB(), perSms, memorizza) ? kRiuscito : kFallito;
+    }
     if (!memorizza || k.modo != S::Modo::Disponibilita)
         return kRiuscito;
-    const int sollecitati = S::MemorizzaSollecito(dataMod.DB(), righe, QDate::currentDate(), &errore);
+    // Nobody is taken as reminded by a letter he refused to receive.
+    const int sollecitati = S::MemorizzaSollecito(dataMod.DB(), posta, QDate::currentDate(), &errore);
     if (sollecitati < 0) {
         c.err << errore << Qt::endl;
         return kFallito;

@@ -19,8 +19,8 @@
 #include "UscitaReport.h"
 #include "VariabiliSessione.h"
 
-#include <QDate>
 #include <QApplication>
+#include <QDate>
 #include <QGuiApplication>
 #include <QSqlDriver>
 #include <QSqlQuery>
@@ -361,7 +361,7 @@ std::unique_ptr<QCoreApplication> CreaApplicazione(int& argc, char** argv) {
     // The commands that lay out pages need fonts, hence a GUI application.
     bool stampa = grafici;
     for (int i = 1; i < argc; ++i)
-        for (const char* comando : {"stampa", "selezione", "etichette"})
+        for (const char* comando : {"stampa", "selezione", "etichette", "esporta"})
             stampa = stampa || qstrcmp(argv[i], comando) == 0;
     if (!stampa)
         return std::make_unique<QCoreApplication>(argc, argv);

@@ -9,11 +9,14 @@
 #include "ComandiImporta.h"
 #include "ComandiInvio.h"
 #include "ComandiManutenzione.h"
+#include "ComandiPrivacy.h"
 #include "ComandiSelezione.h"
 #include "ComandiSezioni.h"
 #include "ComandiSms.h"
 #include "ComandiStampa.h"
 #include "ComandiStatistiche.h"
+#include "ComandiStorico.h"
+#include "ContestoOperatore.h"
 #include "Installazione.h"
 
 #include <QCoreApplication>
@@ -40,10 +43,13 @@ int main(int argc, char* argv[]) {
         return kFallito;
     }
     installazione() = Installazione::carica(CartellaProgramma::Percorso());
+    // What luma changes is signed "luma" in the history, as its journal rows are.
+    ContestoOperatore::Imposta(QStringLiteral("luma"));
     QList<Comando> comandi = ComandiDb() + ComandiDemo() + ComandiDonatori() + ComandiDonazioni() +
                              ComandiEtichette() + ComandiGiornale() + ComandiImporta() + ComandiInvio() +
-                             ComandiManutenzione() + ComandiSelezione() + ComandiSezioni() + ComandiSms() +
-                             ComandiStampa() + ComandiStatistiche();
+                             ComandiManutenzione() + ComandiPrivacy() + ComandiSelezione() +
+                             ComandiSezioni() + ComandiSms() + ComandiStampa() + ComandiStatistiche() +
+                             ComandiStorico();
     const int esito = EseguiRigaComando(comandi, app->arguments().mid(1), out, err);
     out.flush();
     err.flush();

@@ -1,6 +1,7 @@
 #include "TPasswordDlg.h"
 
 #include "CampoPassword.h"
+#include "ContestoOperatore.h"
 #include "Messaggio.h"
 #include "Sessione.h"
 
@@ -25,7 +26,8 @@ TPasswordDlg::TPasswordDlg(QSqlDatabase db, QWidget* parent)
     logo->setObjectName(QStringLiteral("imgLogo"));
     const QString percorsoLogo = QDir::current().filePath(QStringLiteral("LogoStart.bmp"));
     if (QFile::exists(percorsoLogo))
-        logo->setPixmap(QPixmap(percorsoLogo).scaled(160, 160, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        logo->setPixmap(
+            QPixmap(percorsoLogo).scaled(160, 160, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     logo->setAlignment(Qt::AlignCenter);
     logo->setVisible(!logo->pixmap().isNull());
 
@@ -115,6 +117,8 @@ void TPasswordDlg::entra() {
     Sessione& s = sessione();
     if (!livello) {
         s.OperatoreCorrente.clear();
+        ContestoOperatore::Imposta(QString());
+        ContestoOperatore::Applica(m_db);
         edUtente->clear();
         edPassword->clear();
         Messaggio(QStringLiteral("Impossibile proseguire. Password non corretta!"),
@@ -124,6 +128,9 @@ void TPasswordDlg::entra() {
     }
     s.OperatoreCorrente = codice;
     s.LivelloOperatore = *livello;
+    // From here on the history signs this connection's changes with the operator.
+    ContestoOperatore::Imposta(codice);
+    ContestoOperatore::Applica(m_db);
     m_titolo = QStringLiteral("LUMA - ") + m_sezione.nome;
     if (m_conGruppi && cbGruppo->currentIndex() >= 0) {
         s.IdGruppoSezione = cbGruppo->currentData().toInt();

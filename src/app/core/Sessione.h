@@ -17,7 +17,7 @@ struct VersioneSchema {
 /// login and settings loading, read everywhere.
 struct Sessione {
     QString NomeProgramma;
-    int LivelloDBAtteso = 70;
+    int LivelloDBAtteso = 77;
     int LivelloDB = 0;
     VersioneSchema VersioneDB{3, 3, 0};
 

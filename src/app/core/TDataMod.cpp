@@ -1,5 +1,6 @@
 #include "TDataMod.h"
 
+#include "ContestoOperatore.h"
 #include "ErroreSql.h"
 
 #include <QFileInfo>
@@ -69,14 +70,23 @@ bool TDataMod::Connetti(const ParametriConnessione& parametri, bool verificaTabe
         QSqlError errore;
         if (!tabellaEsiste(QLatin1String(tabella), &errore)) {
             // A server going down is not a foreign database.
-            m_errore = ConnessionePersa(errore)
-                           ? QStringLiteral("Impossibile aprire il database %1.\n%2")
-                                 .arg(parametri.descrizione(), TestoErrore(errore))
-                           : QStringLiteral("Il database %1 non è un database del programma: manca la tabella %2.")
-                                 .arg(parametri.descrizione(), QLatin1String(tabella));
+            m_errore =
+                ConnessionePersa(errore)
+                    ? QStringLiteral("Impossibile aprire il database %1.\n%2")
+                          .arg(parametri.descrizione(), TestoErrore(errore))
+                    : QStringLiteral("Il database %1 non è un database del programma: manca la tabella %2.")
+                          .arg(parametri.descrizione(), QLatin1String(tabella));
             db.close();
             return false;
         }
+    }
+    // Every connection says who works on it, so the history signs its changes.
+    QString errore;
+    if (!ContestoOperatore::Applica(db, &errore)) {
+        m_errore =
+            QStringLiteral("Impossibile aprire il database %1.\n%2").arg(parametri.descrizione(), errore);
+        db.close();
+        return false;
     }
     return true;
 }

@@ -20,7 +20,7 @@ struct PassoAggiornamento {
 namespace PassiAggiornamento {
 
 /// Number of the last built-in step: the schema level the program expects.
-constexpr int kUltimo = 70;
+constexpr int kUltimo = 77;
 
 /// The step with that number, or nullptr when there is none.
 const PassoAggiornamento* trova(int numero);

@@ -1,6 +1,7 @@
 #include "PassoGiaApplicato.h"
 
 #include "LavoriPassi.h"
+#include "StoricoModifiche.h"
 
 #include <QSqlQuery>
 #include <QStringList>
@@ -193,6 +194,19 @@ bool PassoGiaApplicato(QSqlDatabase db, int numero) {
         return indice(db, s("TB_DONATORI_FAMIGLIA"));
     case 70:
         return tabella(db, s("TB_CODICESERVIZIO"));
+    case 71:
+        return tabella(db, s("TB_STORICO"));
+    case 72:
+        return indice(db, s("TB_STORICO_TESSERA"));
+    case 73:
+    case 77:
+        return StoricoModifiche::TriggerAggiornati(db);
+    case 74:
+        return colonna(db, s("TB_DONATORI"), s("SCONSENSO_POSTA"));
+    case 75:
+        return colonna(db, s("TB_SIMPATIZZANTI"), s("SCONSENSO_POSTA"));
+    case 76:
+        return colonna(db, s("VW_STAMPATUTTI"), s("SCONSENSO_POSTA"));
     default:
         return false;
     }

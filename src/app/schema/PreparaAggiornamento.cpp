@@ -7,6 +7,7 @@
 #include "LavoriPassi.h"
 #include "Messaggio.h"
 #include "PassiAggiornamento.h"
+#include "StoricoModifiche.h"
 
 #include <QSqlQuery>
 #include <QVariant>
@@ -36,6 +37,9 @@ bool lavoroDelPasso(QSqlDatabase db, int numero, QString* errore) {
         return Benemerenze::CreaBenemerenzePerTutti(db, 0, errore);
     case 68:
         return LavoriPassi::ContatoriPerTransazione(db, errore);
+    case 73:
+    case 77: // the consent columns are followed from here on
+        return StoricoModifiche::CreaTrigger(db, errore);
     default:
         return true;
     }
@@ -48,7 +52,7 @@ bool PassoConLavoro(int numero) {
     const bool interrogazione =
         passo && passo->istruzione().trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
     return interrogazione || numero == 14 || numero == 18 || numero == 37 || numero == 50 || numero == 57 ||
-           numero == 68;
+           numero == 68 || numero == 73 || numero == 77;
 }
 
 bool RiscriviRigaPasso(QSqlDatabase db, int numero, QString* errore) {

@@ -26,7 +26,7 @@ struct EsitoPreparazione {
 EsitoPreparazione PreparaAggiornamento(QSqlDatabase db, int numero);
 
 /// True for the steps that go through the session's transaction: those with
-/// data work (14, 18, 50, 57, 68), the one binding a value (37) and the queries,
+/// data work (14, 18, 50, 57, 68, 73, 77), the one binding a value (37) and the queries,
 /// which have rows to give back. The others are plain statements the runner
 /// sends in a transaction of its own.
 bool PassoConLavoro(int numero);

@@ -6,6 +6,7 @@
 #include "GiornaleEsportazioni.h"
 #include "HashPassword.h"
 #include "NomiDemo.h"
+#include "StoricoModifiche.h"
 #include "Transazione.h"
 
 #include <QHash>
@@ -77,8 +78,10 @@ void GeneratoreDemo::avanza(const QString& riga) {
 }
 
 bool GeneratoreDemo::genera(QString* errore) {
-    return riferimenti(errore) && donatori(errore) && dopoIDonatori(errore) && simpatizzanti(errore) &&
-           giornale(errore);
+    // Made-up people filling a new database: nobody's changes, no history.
+    return StoricoModifiche::Attiva(m_db, false, errore) && riferimenti(errore) && donatori(errore) &&
+           dopoIDonatori(errore) && simpatizzanti(errore) && giornale(errore) &&
+           StoricoModifiche::Attiva(m_db, true, errore);
 }
 
 // The section, its groups, the operator, milestones, sub-groups, deliveries.

@@ -77,6 +77,29 @@ void filtriComuni(Istruzione& s, const Criteri& c, const QString& colonnaStato) 
     s.aggiungi(stato, QVariantList(scelti.cbegin(), scelti.cend()));
 }
 
+// The consent column of the channel after the prefix; empty when no channel is asked.
+QString colonnaConsenso(SelezioneDonatori::Canale canale, const QString& prefisso) {
+    using C = SelezioneDonatori::Canale;
+    switch (canale) {
+    case C::Sms:
+        return prefisso + QStringLiteral("SCONSENSO_SMS");
+    case C::EMail:
+        return prefisso + QStringLiteral("SCONSENSO_EMAIL");
+    case C::Posta:
+        return prefisso + QStringLiteral("SCONSENSO_POSTA");
+    case C::Nessuno:
+        break;
+    }
+    return {};
+}
+
+// The consent column of the channel as SCONSENSO; a constant when no channel is asked.
+QString consenso(SelezioneDonatori::Canale canale, const QString& prefisso = {}) {
+    const QString colonna = colonnaConsenso(canale, QStringLiteral(", ") + prefisso);
+    return colonna.isEmpty() ? QStringLiteral(", CAST(NULL AS VARCHAR(1)) AS SCONSENSO")
+                             : colonna + QStringLiteral(" AS SCONSENSO");
+}
+
 QString ordine(SelezioneDonatori::Ordine o) {
     using O = SelezioneDonatori::Ordine;
     switch (o) {
@@ -138,7 +161,7 @@ Istruzione selezione(const Criteri& c) {
         filtriComuni(s, c, QStringLiteral("IDSTATO"));
         break;
     }
-    s.aggiungi(QStringLiteral(", 0 AS IGIORNI, '' AS STIPOULTIMA"));
+    s.aggiungi(QStringLiteral(", 0 AS IGIORNI, '' AS STIPOULTIMA") + consenso(c.canale));
     return s;
 }
 
@@ -148,10 +171,13 @@ Istruzione selezione(const Criteri& c) {
 // 90 days when there is none; for "P" 90 days unless enabled for "D").
 Istruzione disponibilita(const Criteri& c) {
     Istruzione s;
-    s.aggiungi(QStringLiteral(
-        "SELECT D.ITESSERA, D.SCITTA, D.SCOGNOME, '' AS SFAMIGLIA, D.SNOME, D.SIN, D.SINDIRIZZO, D.SCAP, "
-        "D.SPROVINCIA, D.ID_FAMIGLIA, D.IDSGRUPPO, D.SRH, D.STELEFONO, D.STELEFONO2, D.STELEFONO3, D.SEMAIL, "
-        "MAX(Z.SDATA) AS DDATAULTIMA, D.DSOLLECITO, D.SSESSO"));
+    s.aggiungi(
+        QStringLiteral(
+            "SELECT D.ITESSERA, D.SCITTA, D.SCOGNOME, '' AS SFAMIGLIA, D.SNOME, D.SIN, D.SINDIRIZZO, D.SCAP, "
+            "D.SPROVINCIA, D.ID_FAMIGLIA, D.IDSGRUPPO, D.SRH, D.STELEFONO, D.STELEFONO2, D.STELEFONO3, "
+            "D.SEMAIL, "
+            "MAX(Z.SDATA) AS DDATAULTIMA, D.DSOLLECITO, D.SSESSO") +
+        consenso(c.canale, QStringLiteral("D.")));
     s.aggiungi(QStringLiteral("FROM TB_DONATORI D INNER JOIN TB_DONAZIONI Z ON Z.ITESSERA = D.ITESSERA "
                               "LEFT JOIN TB_ABILITAZIONI A ON A.ITESSERA = D.ITESSERA"));
     s.aggiungi(QStringLiteral("WHERE Z.IDTIPO <> 'S' AND Z.BINCREMENTA = 'S' AND (A.IDTIPODONAZ = ? AND "
@@ -174,7 +200,8 @@ Istruzione disponibilita(const Criteri& c) {
     s.aggiungi(
         QStringLiteral("GROUP BY D.ITESSERA, D.SCITTA, D.SCOGNOME, D.SNOME, D.SIN, D.SINDIRIZZO, D.SCAP, "
                        "D.SPROVINCIA, D.ID_FAMIGLIA, D.IDSGRUPPO, D.SRH, D.STELEFONO, D.STELEFONO2, "
-                       "D.STELEFONO3, D.SEMAIL, D.DSOLLECITO, D.SSESSO"));
+                       "D.STELEFONO3, D.SEMAIL, D.DSOLLECITO, D.SSESSO") +
+        colonnaConsenso(c.canale, QStringLiteral(", D.")));
     QStringList avere;
     QVariantList valoriAvere;
     if (c.giorniSenzaDonare >= 0) {
@@ -208,7 +235,7 @@ Istruzione disponibilita(const Criteri& c) {
             "TB_INTERVALLI I "
             "WHERE I.IDTIPODONAZOLD = T.STIPOULTIMA AND I.IDTIPODONAZNEW = ? AND I.ITESSERA = 0), 90) AS "
             "INTEGER) "
-            "AS IGIORNI, T.STIPOULTIMA"),
+            "AS IGIORNI, T.STIPOULTIMA, T.SCONSENSO"),
         {c.allaData, c.tipoDonazione, c.tipoDonazione, c.tipoDonazione});
     fuori.aggiungi(
         QStringLiteral("FROM (SELECT S.*, (SELECT FIRST 1 U.IDTIPO FROM TB_DONAZIONI U WHERE U.ITESSERA = "
@@ -230,8 +257,8 @@ const QStringList SelezioneDonatori::kColonne{
     QStringLiteral("DDATAULTIMA"), QStringLiteral("DSOLLECITO"), QStringLiteral("iGiorni"),
     QStringLiteral("sTipoUltima")};
 
-bool SelezioneDonatori::Seleziona(QSqlDatabase db, const Criteri& criteri, RigheDati* righe,
-                                  QString* errore) {
+bool SelezioneDonatori::Seleziona(QSqlDatabase db, const Criteri& criteri, RigheDati* righe, QString* errore,
+                                  int* esclusi) {
     Istruzione s = criteri.modo == Modo::Disponibilita ? disponibilita(criteri) : selezione(criteri);
     if (criteri.modo == Modo::Selezione) {
         // The computed columns close the column list of the first line.
@@ -252,15 +279,34 @@ bool SelezioneDonatori::Seleziona(QSqlDatabase db, const Criteri& criteri, Righe
     QList<int> indici;
     for (const QString& colonna : kColonne)
         indici << record.indexOf(colonna.toUpper());
+    const int rifiuto = record.indexOf(QStringLiteral("SCONSENSO"));
     righe->campi = kColonne;
     righe->righe.clear();
+    int lasciati = 0;
     while (q.next()) {
+        if (q.value(rifiuto).toString().trimmed().toUpper() == QLatin1String("N")) {
+            ++lasciati;
+            continue;
+        }
         QVariantList riga;
         for (int indice : std::as_const(indici))
             riga << (indice >= 0 ? q.value(indice) : QVariant());
         righe->righe << riga;
     }
+    if (esclusi)
+        *esclusi = lasciati;
     return true;
+}
+
+QString SelezioneDonatori::TestoEsclusi(Canale canale, int esclusi) {
+    if (esclusi <= 0)
+        return {};
+    const QString mezzo = canale == Canale::Sms     ? QStringLiteral("agli SMS")
+                          : canale == Canale::EMail ? QStringLiteral("alle e-mail")
+                                                    : QStringLiteral("alla posta");
+    return esclusi == 1
+               ? QStringLiteral("Escluso 1 che ha negato il consenso %1.").arg(mezzo)
+               : QStringLiteral("Esclusi %1 che hanno negato il consenso %2.").arg(esclusi).arg(mezzo);
 }
 
 const QString SelezioneDonatori::kSmsSoloDonatori =

@@ -18,6 +18,8 @@ public:
     enum class Tipo { Tutti, Donatori, Pensionati, Simpatizzanti };
     enum class Recapito { Tutti, Telefono, Cellulare, EMail, SenzaTelefono, SenzaCellulare, SenzaEMail };
     enum class Ordine { CittaIndirizzo, CittaDonatore, Donatore, UltimaDonazione };
+    /// The way an output reaches the people: whoever refused it is left out.
+    enum class Canale { Nessuno, Sms, EMail, Posta };
 
     struct Criteri {
         Modo modo = Modo::Selezione;
@@ -37,13 +39,21 @@ public:
         int etaMassima = 0;         ///< 0: no limit
         QDate nonSollecitatiDal;    ///< empty: no limit
         int giorniSenzaDonare = -1; ///< -1: no limit
+        /// The output's channel: those who said no to it are left out (and
+        /// counted); those never asked are kept.
+        Canale canale = Canale::Nessuno;
     };
 
     /// The columns of every selection, in this order, then iGiorni and sTipoUltima.
     static const QStringList kColonne;
 
-    /// Runs the selection; false with the engine's reason on failure.
-    [[nodiscard]] static bool Seleziona(QSqlDatabase db, const Criteri& criteri, RigheDati* righe, QString* errore);
+    /// Runs the selection; false with the engine's reason on failure. With a
+    /// channel, esclusi (when given) gets how many were left out for refusing it.
+    [[nodiscard]] static bool Seleziona(QSqlDatabase db, const Criteri& criteri, RigheDati* righe,
+                                        QString* errore, int* esclusi = nullptr);
+
+    /// "Esclusi N che hanno negato il consenso a …", or empty for none.
+    static QString TestoEsclusi(Canale canale, int esclusi);
 
     /// Reminder SMS go to donors and retired donors only; the refusal for the others.
     static bool PermetteSms(Tipo tipo) { return tipo == Tipo::Donatori || tipo == Tipo::Pensionati; }

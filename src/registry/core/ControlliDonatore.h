@@ -8,7 +8,7 @@
 #include <optional>
 
 /// The donor field a refusal sends the focus to.
-enum class CampoDonatore { Nessuno, Tessera, Cognome };
+enum class CampoDonatore { Nessuno, Tessera, Cognome, CodiceFiscale };
 
 /// Why a donor cannot be written as he stands: the operator's message, its
 /// caption and icon, and where the focus goes.

@@ -1,6 +1,7 @@
 #include "SalvataggioDonatore.h"
 
 #include "Benemerenze.h"
+#include "ControlloCodiceFiscale.h"
 #include "ErroreSql.h"
 #include "StatoDonatore.h"
 #include "TessereDonatori.h"
@@ -48,6 +49,24 @@ EsitoSalvataggio SalvataggioDonatore::Salva(const RichiestaSalvataggio& richiest
     esito.tessera = richiesta.valori.value(QStringLiteral("ITESSERA")).toInt();
     if ((esito.rifiuto = ControlliDonatore::ControllaSalvataggio(richiesta.valori, richiesta.archivio)))
         return esito;
+    const EsitoControlloCf cf = ControlloCodiceFiscale::Donatore(
+        m_db, richiesta.valori,
+        richiesta.inserimento ? QVariant() : richiesta.originali.value(QStringLiteral("SCODFISC")),
+        esito.tessera);
+    if (!cf.rifiuto.isEmpty()) {
+        esito.rifiuto =
+            RifiutoDonatore{cf.rifiuto, QStringLiteral("Codice fiscale"), CampoDonatore::CodiceFiscale};
+        return esito;
+    }
+    if (!cf.avvisi.isEmpty() && !richiesta.avvisiAccettati) {
+        esito.avvisi = cf.avvisi;
+        return esito;
+    }
+    if (!cf.codice.isEmpty() && cf.codice != richiesta.valori.value(QStringLiteral("SCODFISC")).toString()) {
+        RichiestaSalvataggio normalizzata = richiesta;
+        normalizzata.valori.insert(QStringLiteral("SCODFISC"), cf.codice);
+        return Salva(normalizzata);
+    }
 
     TessereDonatori tessere(m_db);
     const bool rinumerato = !richiesta.inserimento && esito.tessera != richiesta.tesseraIniziale;
@@ -163,8 +182,8 @@ bool SalvataggioDonatore::soloCambiate(const RichiestaSalvataggio& richiesta, QS
         return false;
     }
     if (!q.next()) {
-        *errore =
-            QStringLiteral("Il donatore n° Tessera %1 non è più nel registro.").arg(richiesta.tesseraIniziale);
+        *errore = QStringLiteral("Il donatore n° Tessera %1 non è più nel registro.")
+                      .arg(richiesta.tesseraIniziale);
         return false;
     }
     QVariantMap attuali;
@@ -175,7 +194,8 @@ bool SalvataggioDonatore::soloCambiate(const RichiestaSalvataggio& richiesta, QS
     for (auto it = richiesta.valori.cbegin(); it != richiesta.valori.cend(); ++it) {
         const QString& colonna = it.key();
         if (!attuali.contains(colonna) || kSoloDatabase.contains(colonna) ||
-            colonna == QLatin1String("DSTATODATA") || stessoValore(it.value(), richiesta.originali.value(colonna)))
+            colonna == QLatin1String("DSTATODATA") ||
+            stessoValore(it.value(), richiesta.originali.value(colonna)))
             continue;
         const QVariant& ora = attuali.value(colonna);
         if (!stessoValore(ora, richiesta.originali.value(colonna)) && !stessoValore(ora, it.value()))

@@ -24,7 +24,7 @@ struct ConsegnaBenemerenza {
 struct RichiestaSalvataggio {
     bool inserimento = true;
     Archivio archivio = Archivio::Donatori;
-    QVariantMap valori;      ///< columns of TB_DONATORI by name, ITESSERA included
+    QVariantMap valori; ///< columns of TB_DONATORI by name, ITESSERA included
     /// The row as it was read when the edit began. When given, a change
     /// writes only the columns the operator changed since, so that what
     /// another workstation wrote meanwhile (a donation's new state, say) is
@@ -33,21 +33,26 @@ struct RichiestaSalvataggio {
     QVariantMap originali;
     int tesseraIniziale = 0; ///< card number when the edit or insert began
     int tesseraRecuperata = 0;
-    bool donatoreCambiato = false;    ///< state, sex, birth date, group or Rh changed: a journal row goes out
+    bool donatoreCambiato = false; ///< state, sex, birth date, group or Rh changed: a journal row goes out
     /// The state selector was used during the edit: today becomes the state
     /// date and an exams or suspension state leaves today's entry, with the
     /// save and never without it.
     bool statoScelto = false;
-    QMap<QString, bool> abilitazioni; ///< enablement by donation type, changed in the grid
+    QMap<QString, bool> abilitazioni;       ///< enablement by donation type, changed in the grid
     QList<ConsegnaBenemerenza> benemerenze; ///< award rows changed in the grid
+    /// The operator saw the tax-code warnings and goes on.
+    bool avvisiAccettati = false;
 };
 
 /// How a save ended.
 struct EsitoSalvataggio {
     bool salvato = false;
     std::optional<RifiutoDonatore> rifiuto; ///< a check refused the record; nothing written
-    int tesseraProposta = 0;        ///< another workstation took the number: the next free one
-    int tessera = 0;                ///< the card number saved
+    /// The tax code disagrees with the person's data or another donor holds
+    /// it: nothing written until the operator accepts (avvisiAccettati).
+    QStringList avvisi;
+    int tesseraProposta = 0; ///< another workstation took the number: the next free one
+    int tessera = 0;         ///< the card number saved
     /// After a conflict: the row as the other workstation left it, and the
     /// same with the operator's own changes on top. Saving valoriUniti with
     /// valoriAttuali as the originals writes the operator's changes over and

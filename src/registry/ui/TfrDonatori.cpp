@@ -4,6 +4,7 @@
 #include "BarraStatoDonatore.h"
 #include "CampoData.h"
 #include "ColoraCampo.h"
+#include "ControlloCodiceFiscale.h"
 #include "EseguiDialogo.h"
 #include "GrigliaSpunte.h"
 #include "GruppoDonatore.h"
@@ -13,6 +14,7 @@
 #include "PannelloNote.h"
 #include "SalvataggioDonatore.h"
 #include "SceltaCodice.h"
+#include "SceltaConsenso.h"
 #include "SchedaBenemerenze.h"
 #include "SchedaDonazioni.h"
 #include "Sessione.h"
@@ -25,6 +27,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFileDialog>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -75,6 +78,14 @@ TfrDonatori::TfrDonatori(const QString& modoArchivio, QWidget* parent, QSqlDatab
       m_archivio(modoArchivio == QLatin1String("P") ? Archivio::Pensionati : Archivio::Donatori) {
     const bool pensionati = m_archivio == Archivio::Pensionati;
     setWindowTitle(pensionati ? QStringLiteral("Scheda Pensionato") : QStringLiteral("Scheda Donatore"));
+    chiediCartellaDati = [this] {
+        QFileDialog dialogo(this, QStringLiteral("Cartella per i dati del donatore"));
+        dialogo.setFileMode(QFileDialog::Directory);
+        dialogo.setOption(QFileDialog::ShowDirsOnly);
+        if (EseguiDialogo(dialogo) != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+            return QString();
+        return dialogo.selectedFiles().constFirst();
+    };
     pnSysDbForm->setText(pensionati ? QStringLiteral("PENSIONATI") : QStringLiteral("DONATORI"));
     tbSysForm->setTable(QStringLiteral("TB_DONATORI"));
     QString filtro;
@@ -150,6 +161,14 @@ CampoData* TfrDonatori::campoData(const QString& colonna) {
     collegaCampo(casella, colonna);
     campi.insert(colonna, casella);
     return casella;
+}
+
+SceltaConsenso* TfrDonatori::consenso(const QString& colonna) {
+    auto* scelta = new SceltaConsenso;
+    scelta->setObjectName(colonna);
+    collegaCampo(scelta, colonna);
+    campi.insert(colonna, scelta);
+    return scelta;
 }
 
 QComboBox* TfrDonatori::scelta(const QString& colonna, const QStringList& valori, bool modificabile) {
@@ -462,9 +481,10 @@ void TfrDonatori::valoreCambiato(const QModelIndex& primo, const QModelIndex& ul
 
 void TfrDonatori::mostraRifiuto(const RifiutoDonatore& rifiuto) {
     Messaggio(rifiuto.testo, rifiuto.titolo, Pulsanti::Ok, rifiuto.icona);
-    QWidget* fuoco = rifiuto.campo == CampoDonatore::Tessera   ? campi.value(QStringLiteral("ITESSERA"))
-                     : rifiuto.campo == CampoDonatore::Cognome ? campi.value(QStringLiteral("SCOGNOME"))
-                                                               : nullptr;
+    QWidget* fuoco = rifiuto.campo == CampoDonatore::Tessera         ? campi.value(QStringLiteral("ITESSERA"))
+                     : rifiuto.campo == CampoDonatore::Cognome       ? campi.value(QStringLiteral("SCOGNOME"))
+                     : rifiuto.campo == CampoDonatore::CodiceFiscale ? campi.value(QStringLiteral("SCODFISC"))
+                                                                     : nullptr;
     if (fuoco)
         fuoco->setFocus();
 }
@@ -483,9 +503,19 @@ std::optional<bool> TfrDonatori::tbSysFormScriviRiga() {
     for (const GrigliaSpunte::Riga& riga : grdAbilitazioni->cambiate())
         richiesta.abilitazioni.insert(riga.chiave.toString(), riga.spuntata);
     richiesta.benemerenze = tsBenemerenze->cambiate();
-    const EsitoSalvataggio esito =
-        SalvataggioDonatore(db(), contesto(), sessione().OperatoreCorrente, sessione().RecuperoTessere)
-            .Salva(richiesta);
+    SalvataggioDonatore salvataggio(db(), contesto(), sessione().OperatoreCorrente,
+                                    sessione().RecuperoTessere);
+    EsitoSalvataggio esito = salvataggio.Salva(richiesta);
+    if (!esito.avvisi.isEmpty()) {
+        // The tax code disagrees or is someone else's: the operator decides.
+        if (Messaggio(ControlloCodiceFiscale::Domanda(esito.avvisi), QStringLiteral("Codice fiscale"),
+                      Pulsanti::YesNo, Icona::Avviso, true) != Risposta::Yes) {
+            campi.value(QStringLiteral("SCODFISC"))->setFocus();
+            return false;
+        }
+        richiesta.avvisiAccettati = true;
+        esito = salvataggio.Salva(richiesta);
+    }
     if (esito.salvato) {
         m_operazione = richiesta.inserimento ? Operazione::Inserimento : Operazione::Modifica;
         return true;
@@ -681,14 +711,16 @@ void TfrDonatori::cambiaGruppo() {
     aggiornaScheda();
 }
 
+QString TfrDonatori::nominativo() const {
+    return (tbSysForm->valore(QStringLiteral("SCOGNOME")).toString().trimmed() + QLatin1Char(' ') +
+            tbSysForm->valore(QStringLiteral("SNOME")).toString().trimmed())
+        .trimmed();
+}
+
 void TfrDonatori::consegnatiClick() {
     if (tbSysForm->riga() < 0 || tbSysForm->stato() == TabellaDati::Stato::Inserimento)
         return;
-    const QString nominativo =
-        (tbSysForm->valore(QStringLiteral("SCOGNOME")).toString().trimmed() + QLatin1Char(' ') +
-         tbSysForm->valore(QStringLiteral("SNOME")).toString().trimmed())
-            .trimmed();
-    TfrConsegnati dialogo(db(), tessera(), nominativo, this);
+    TfrConsegnati dialogo(db(), tessera(), nominativo(), this);
     EseguiDialogo(dialogo);
 }
 

@@ -6,6 +6,8 @@
 
 #include <QMap>
 
+#include <functional>
+
 class BarraStatoDonatore;
 class CampoData;
 class GrigliaSpunte;
@@ -16,6 +18,7 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QTimer;
+class SceltaConsenso;
 class SchedaBenemerenze;
 class SchedaDonazioni;
 
@@ -43,6 +46,13 @@ public:
     QPushButton* butDonazione;
     QPushButton* butEsami;
     QPushButton* btConsegnati;
+    /// "Storico": who changed what of this donor.
+    QPushButton* btStorico;
+    /// "Esporta dati": everything held about the donor, as PDF and JSON, for him.
+    QPushButton* btEsportaDati;
+    /// The folder the donor's data go to; empty when the operator gives up.
+    /// A folder dialog unless a test puts its own answer.
+    std::function<QString()> chiediCartellaDati;
     /// "Esp. Web", for the service operator only.
     QPushButton* btEspWeb;
     QTabWidget* pcDettagli;
@@ -95,9 +105,12 @@ private:
     CampoData* campoData(const QString& colonna);
     QLineEdit* numero(const QString& colonna, int cifre);
     QComboBox* scelta(const QString& colonna, const QStringList& valori, bool modificabile = false);
+    SceltaConsenso* consenso(const QString& colonna);
 
     ContestoGiornale contesto() const;
     int tessera() const;
+    /// "Surname Name" of the current row.
+    QString nominativo() const;
     void aggiornaScheda();
     void adattaAlloStato();
     void coloraTestata();
@@ -105,11 +118,14 @@ private:
     void verificatoCliccato(bool spuntato);
     void tesseraLasciata();
     void telefonoLasciato(const QString& colonna);
+    void codiceFiscaleLasciato();
     void cerca(const QString& colonna, const QString& testo);
     void cercaCognome(const QString& testo);
     void sposta();
     void cambiaGruppo();
     void consegnatiClick();
+    void storicoClick();
+    void esportaDatiClick();
     void espWebClick();
     void modificaNoteClick();
     void mostraIntervalli();

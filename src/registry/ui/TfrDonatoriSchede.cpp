@@ -7,6 +7,7 @@
 #include "PannelloIntervalli.h"
 #include "PannelloNote.h"
 #include "SceltaCodice.h"
+#include "SceltaConsenso.h"
 #include "SchedaBenemerenze.h"
 #include "SchedaDonazioni.h"
 #include "Sessione.h"
@@ -132,7 +133,9 @@ QWidget* TfrDonatori::creaPersonali() {
     coppia(QStringLiteral("Nato il :"), campoData(QStringLiteral("DNATO_IL")), 2);
     ++riga;
     coppia(QStringLiteral("A :"), campo(QStringLiteral("SNATO_A"), 30), 0);
-    coppia(QStringLiteral("Cod. Fisc. :"), campo(QStringLiteral("SCODFISC"), 30), 2);
+    QLineEdit* codiceFiscale = campo(QStringLiteral("SCODFISC"), 30);
+    connect(codiceFiscale, &QLineEdit::editingFinished, this, &TfrDonatori::codiceFiscaleLasciato);
+    coppia(QStringLiteral("Cod. Fisc. :"), codiceFiscale, 2);
     ++riga;
     coppia(QStringLiteral("Indirizzo :"), campo(QStringLiteral("SINDIRIZZO"), 100), 0);
     coppia(QStringLiteral("C.A.P. :"), campo(QStringLiteral("SCAP"), 5), 2);
@@ -155,10 +158,26 @@ QWidget* TfrDonatori::creaPersonali() {
     coppia(QStringLiteral("Professione :"), campo(QStringLiteral("SPROFESSIONE"), 100), 0);
     coppia(QStringLiteral("Libr. Sanitario :"), campo(QStringLiteral("SLIBR_SANITARIO"), 30), 2);
     ++riga;
+    // Privacy: the notice signed and the consent to each channel; a refused
+    // channel leaves the donor out of the SMS, e-mails or letters.
+    coppia(QStringLiteral("Informativa il :"), campoData(QStringLiteral("DINFORMATIVA")), 0);
+    coppia(QStringLiteral("Consenso SMS :"), consenso(QStringLiteral("SCONSENSO_SMS")), 2);
+    ++riga;
+    coppia(QStringLiteral("Consenso e-mail :"), consenso(QStringLiteral("SCONSENSO_EMAIL")), 0);
+    coppia(QStringLiteral("Consenso posta :"), consenso(QStringLiteral("SCONSENSO_POSTA")), 2);
+    ++riga;
     btConsegnati = new QPushButton(QStringLiteral("Consegnati"));
     btConsegnati->setObjectName(QStringLiteral("btConsegnati"));
     connect(btConsegnati, &QPushButton::clicked, this, &TfrDonatori::consegnatiClick);
     g->addWidget(btConsegnati, riga, 3);
+    btStorico = new QPushButton(QStringLiteral("Storico"));
+    btStorico->setObjectName(QStringLiteral("btStorico"));
+    connect(btStorico, &QPushButton::clicked, this, &TfrDonatori::storicoClick);
+    g->addWidget(btStorico, riga, 2);
+    btEsportaDati = new QPushButton(QStringLiteral("Esporta dati"));
+    btEsportaDati->setObjectName(QStringLiteral("btEsportaDati"));
+    connect(btEsportaDati, &QPushButton::clicked, this, &TfrDonatori::esportaDatiClick);
+    g->addWidget(btEsportaDati, riga, 0);
     btEspWeb = new QPushButton(QStringLiteral("Esp. Web"));
     btEspWeb->setObjectName(QStringLiteral("btEspWeb"));
     btEspWeb->setVisible(!sessione().OperatoreCorrente.isEmpty() &&

@@ -1,6 +1,7 @@
 #include "ProcedureManutenzione.h"
 
 #include "EseguiSql.h"
+#include "StoricoModifiche.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -129,6 +130,12 @@ bool ProcedureManutenzione::aggiungiColonne(const QString& inizio, const QString
         return fine(true);
     if (!esegui(QStringLiteral("ALTER TABLE TB_DONATORI ") + aggiunte.join(QStringLiteral(", "))))
         return fine(false);
+    // The history follows the new columns too.
+    QString errore;
+    if (StoricoModifiche::Presente(m_db) && !StoricoModifiche::CreaTrigger(m_db, &errore)) {
+        m_scrivi(QStringLiteral("Errore: ") + errore);
+        return fine(false);
+    }
     m_scrivi(fineLavoro);
     return fine(true);
 }

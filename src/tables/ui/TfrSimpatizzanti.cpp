@@ -1,11 +1,14 @@
 #include "TfrSimpatizzanti.h"
 
+#include "CampoData.h"
+#include "ControlloCodiceFiscale.h"
 #include "DatiSql.h"
 #include "EseguiDialogo.h"
 #include "EseguiReport.h"
 #include "FiltroDati.h"
 #include "Messaggio.h"
 #include "Report.h"
+#include "SceltaConsenso.h"
 #include "Sessione.h"
 #include "SottotitoloFiltro.h"
 #include "StampeElenchi.h"
@@ -106,8 +109,31 @@ TfrSimpatizzanti::TfrSimpatizzanti(QWidget* parent, QSqlDatabase db)
     collegaCampo(edNote, QStringLiteral("MNOTE"));
     campi.insert(QStringLiteral("MNOTE"), edNote);
 
+    // Privacy: the notice signed and the consent to each channel.
+    auto* privacy = new QGroupBox(QStringLiteral("Privacy :"));
+    auto* grigliaPrivacy = new QGridLayout(privacy);
+    auto* informativa = new CampoData;
+    informativa->setObjectName(QStringLiteral("DINFORMATIVA"));
+    grigliaPrivacy->addWidget(new QLabel(QStringLiteral("Informativa il :")), 0, 0, Qt::AlignRight);
+    grigliaPrivacy->addWidget(informativa, 0, 1);
+    collegaCampo(informativa, QStringLiteral("DINFORMATIVA"));
+    campi.insert(QStringLiteral("DINFORMATIVA"), informativa);
+    const std::tuple<const char*, const char*, int, int> consensi[] = {
+        {"SCONSENSO_SMS", "Consenso SMS :", 0, 2},
+        {"SCONSENSO_EMAIL", "Consenso e-mail :", 1, 0},
+        {"SCONSENSO_POSTA", "Consenso posta :", 1, 2}};
+    for (const auto& [colonna, etichetta, riga, col] : consensi) {
+        auto* scelta = new SceltaConsenso;
+        scelta->setObjectName(QLatin1String(colonna));
+        grigliaPrivacy->addWidget(new QLabel(QLatin1String(etichetta)), riga, col, Qt::AlignRight);
+        grigliaPrivacy->addWidget(scelta, riga, col + 1);
+        collegaCampo(scelta, QLatin1String(colonna));
+        campi.insert(QLatin1String(colonna), scelta);
+    }
+
     layoutCorpo()->addWidget(simpatizzante);
     layoutCorpo()->addWidget(dati);
+    layoutCorpo()->addWidget(privacy);
 
     connect(tbSysForm, &TabellaDati::rigaCambiata, this, &TfrSimpatizzanti::adattaAlloStato);
     connect(tbSysForm, &TabellaDati::statoCambiato, this, &TfrSimpatizzanti::adattaAlloStato);
@@ -132,8 +158,32 @@ void TfrSimpatizzanti::FormShow() {
     adattaAlloStato();
 }
 
+bool TfrSimpatizzanti::tbSysFormBeforeEdit() {
+    if (!TfrSysDBForm::tbSysFormBeforeEdit())
+        return false;
+    m_codiceFiscalePrima = tbSysForm->valore(QStringLiteral("SCODFISC"));
+    return true;
+}
+
+std::optional<Rifiuto> TfrSimpatizzanti::tbSysFormBeforePost() {
+    if (auto rifiuto = TfrSysDBForm::tbSysFormBeforePost())
+        return rifiuto;
+    QVariantMap valori;
+    for (const char* colonna : {"SCOGNOME", "SNOME", "SCODFISC"})
+        valori.insert(QLatin1String(colonna), tbSysForm->valore(QLatin1String(colonna)));
+    const EsitoControlloCf cf = ControlloCodiceFiscale::Simpatizzante(valori, m_codiceFiscalePrima);
+    if (!cf.rifiuto.isEmpty())
+        return Rifiuto{cf.rifiuto, QStringLiteral("Codice fiscale")};
+    if (!cf.avvisi.isEmpty() &&
+        Messaggio(ControlloCodiceFiscale::Domanda(cf.avvisi), QStringLiteral("Codice fiscale"),
+                  Pulsanti::YesNo, Icona::Avviso, true) != Risposta::Yes)
+        return Rifiuto{};
+    return std::nullopt;
+}
+
 void TfrSimpatizzanti::tbSysFormNewRecord() {
     TfrSysDBForm::tbSysFormNewRecord();
+    m_codiceFiscalePrima = QVariant();
     tbSysForm->impostaValore(QStringLiteral("BSEDELUMA"), QStringLiteral("N"));
 }
 

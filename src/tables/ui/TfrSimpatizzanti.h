@@ -27,10 +27,16 @@ public:
     /// the supporters chosen in the print filter.
     void Stampa(ModoStampa modo) override;
     void tbSysFormNewRecord() override;
+    bool tbSysFormBeforeEdit() override;
+    /// The tax code typed anew is checked: a wrong one is refused, one that
+    /// disagrees with the names is saved only if the operator says so.
+    std::optional<Rifiuto> tbSysFormBeforePost() override;
 
 private:
     QLineEdit* aggiungiCampo(class QGridLayout* griglia, int riga, int colonna, const QString& etichetta,
                              const QString& campo, int lunghezza);
     void adattaAlloStato();
     void cerca(const QString& campo, const QString& testo);
+
+    QVariant m_codiceFiscalePrima; ///< the stored code when the edit began; null for a new row
 };

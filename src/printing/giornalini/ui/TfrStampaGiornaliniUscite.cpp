@@ -100,9 +100,16 @@ void TfrStampaGiornalini::conferma() {
     sessione().StampaIntestazione = chkIntestazione->isChecked();
     istruzione(QStringLiteral("Stampa in Corso"));
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    // Whatever reaches the people leaves out who refused its channel.
+    S::Criteri c = criteri();
+    const Supporto scelto = supporto();
+    c.canale = scelto == SmsSollecito ? S::Canale::Sms
+               : scelto == Elenco     ? S::Canale::Nessuno
+                                      : S::Canale::Posta;
     RigheDati righe;
     QString errore;
-    const bool letta = S::Seleziona(db(), criteri(), &righe, &errore);
+    int esclusi = 0;
+    const bool letta = S::Seleziona(db(), c, &righe, &errore, &esclusi);
     QApplication::restoreOverrideCursor();
     if (!letta) {
         istruzione(QString());
@@ -110,6 +117,8 @@ void TfrStampaGiornalini::conferma() {
                              errore);
         return;
     }
+    if (esclusi > 0)
+        Messaggio(S::TestoEsclusi(c.canale, esclusi), windowTitle(), Pulsanti::Ok, Icona::Informazione);
     if (righe.righe.isEmpty()) {
         istruzione(QStringLiteral("Nessun Donatore Selezionato!"));
         return;
