@@ -134,10 +134,8 @@ private:
 
 int infoDatabase(Contesto& c) {
     TDataMod dataMod(QStringLiteral("cli"));
-    if (!dataMod.Connetti(ParametriDaRiga(c))) {
-        c.err << dataMod.errore() << Qt::endl;
+    if (!ConnettiDaRiga(c, dataMod))
         return kFallito;
-    }
     LetturaInfo lettura(dataMod.DB());
     QSet<QString> esistenti;
     for (const QVariantList& riga :
@@ -253,10 +251,8 @@ const Segreto kPasswordFtp{QStringLiteral("PasswordFTP"),
 // from standard input, never from the command line.
 int impostaCodiceSezione(Contesto& c) {
     TDataMod dataMod(QStringLiteral("cli"));
-    if (!dataMod.Connetti(ParametriDaRiga(c))) {
-        c.err << dataMod.errore() << Qt::endl;
+    if (!ConnettiDaRiga(c, dataMod))
         return kFallito;
-    }
     c.out << "Codice di servizio della sezione (almeno " << Accesso::kLunghezzaMinimaCodice
           << " caratteri): " << Qt::flush;
     const QString codice = LeggiSenzaEco();

@@ -60,13 +60,6 @@ QVariantMap letto(QSqlDatabase db, int numeroTessera) {
     return valori;
 }
 
-bool connetti(Contesto& c, TDataMod& dataMod) {
-    if (dataMod.Connetti(ParametriDaRiga(c)))
-        return true;
-    c.err << dataMod.errore() << Qt::endl;
-    return false;
-}
-
 int aggiungi(Contesto& c) {
     RichiestaSalvataggio richiesta;
     richiesta.archivio = c.ha(QStringLiteral("pensionato")) ? Archivio::Pensionati : Archivio::Donatori;
@@ -110,7 +103,7 @@ int aggiungi(Contesto& c) {
         return kUsoErrato;
 
     TDataMod dataMod(QStringLiteral("cli"));
-    if (!connetti(c, dataMod))
+    if (!ConnettiDaRiga(c, dataMod))
         return kFallito;
     QSqlDatabase db = dataMod.DB();
     if (!gruppo.isEmpty()) {
@@ -190,7 +183,7 @@ int consenso(Contesto& c) {
         modifica.informativa = data;
     }
     TDataMod dataMod(QStringLiteral("cli"));
-    if (!connetti(c, dataMod))
+    if (!ConnettiDaRiga(c, dataMod))
         return kFallito;
     QString errore;
     if (!modifica.Scrivi(dataMod.DB(), tessera, &errore))
@@ -211,7 +204,7 @@ int consenso(Contesto& c) {
 // Lists the stored codes that fail; changes nothing.
 int verificaCf(Contesto& c) {
     TDataMod dataMod(QStringLiteral("cli"));
-    if (!connetti(c, dataMod))
+    if (!ConnettiDaRiga(c, dataMod))
         return kFallito;
     QList<CodiceErrato> errati;
     QString errore;
@@ -254,7 +247,7 @@ int mostra(Contesto& c) {
     if (!tessera(c, &numeroTessera))
         return kUsoErrato;
     TDataMod dataMod(QStringLiteral("cli"));
-    if (!connetti(c, dataMod))
+    if (!ConnettiDaRiga(c, dataMod))
         return kFallito;
     QSqlDatabase db = dataMod.DB();
     const QVariantMap v = letto(db, numeroTessera);
@@ -319,7 +312,7 @@ int rinumera(Contesto& c) {
     if (!NumeroPositivo(c, QStringLiteral("nuova"), &nuova))
         return kUsoErrato;
     TDataMod dataMod(QStringLiteral("cli"));
-    if (!connetti(c, dataMod))
+    if (!ConnettiDaRiga(c, dataMod))
         return kFallito;
     QSqlDatabase db = dataMod.DB();
     RichiestaSalvataggio richiesta;
@@ -354,7 +347,7 @@ int elimina(Contesto& c) {
     if (!tessera(c, &numeroTessera))
         return kUsoErrato;
     TDataMod dataMod(QStringLiteral("cli"));
-    if (!connetti(c, dataMod))
+    if (!ConnettiDaRiga(c, dataMod))
         return kFallito;
     QString errore;
     if (!ArchivioDonatori(dataMod.DB(), ContestoGiornaleDaRiga(dataMod.DB())).Elimina(numeroTessera, &errore))
@@ -369,7 +362,7 @@ int verifica(Contesto& c) {
     if (!tessera(c, &numeroTessera) || !unoDeiDue(c, QStringLiteral("si"), QStringLiteral("no"), &si))
         return kUsoErrato;
     TDataMod dataMod(QStringLiteral("cli"));
-    if (!connetti(c, dataMod))
+    if (!ConnettiDaRiga(c, dataMod))
         return kFallito;
     QString errore;
     if (!ArchivioDonatori(dataMod.DB(), ContestoGiornaleDaRiga(dataMod.DB()))
@@ -387,7 +380,7 @@ int sposta(Contesto& c) {
         !unoDeiDue(c, QStringLiteral("pensionati"), QStringLiteral("donatori"), &pensionati))
         return kUsoErrato;
     TDataMod dataMod(QStringLiteral("cli"));
-    if (!connetti(c, dataMod))
+    if (!ConnettiDaRiga(c, dataMod))
         return kFallito;
     QSqlDatabase db = dataMod.DB();
     const QVariantMap v = letto(db, numeroTessera);

@@ -19,13 +19,6 @@ bool data(Contesto& c, QDate* valore) {
     return false;
 }
 
-bool connetti(Contesto& c, TDataMod& dataMod) {
-    if (dataMod.Connetti(ParametriDaRiga(c)))
-        return true;
-    c.err << dataMod.errore() << Qt::endl;
-    return false;
-}
-
 // A refusal or question prints the operator's message; the question is
 // answered only by --conferma. The yearly allowance, a warning the donor
 // screen gives when the type is picked, follows a saved new donation; batch
@@ -62,7 +55,7 @@ int aggiungi(Contesto& c) {
     if (richiesta.tipo.isEmpty())
         return UsoErrato(c, QStringLiteral("Indicare il tipo con --tipo T."));
     TDataMod dataMod(QStringLiteral("cli"));
-    if (!connetti(c, dataMod))
+    if (!ConnettiDaRiga(c, dataMod))
         return kFallito;
     return salva(c, dataMod.DB(), richiesta,
                  c.ha(QStringLiteral("lotto")) ? ProfiloDonazione::Lotto : ProfiloDonazione::Scheda);
@@ -75,7 +68,7 @@ int modifica(Contesto& c) {
     if (c.ha(QStringLiteral("data")) && !data(c, &richiesta.data))
         return kUsoErrato;
     TDataMod dataMod(QStringLiteral("cli"));
-    if (!connetti(c, dataMod))
+    if (!ConnettiDaRiga(c, dataMod))
         return kFallito;
     QSqlDatabase db = dataMod.DB();
     QSqlQuery q(db);
@@ -98,7 +91,7 @@ int elimina(Contesto& c) {
     if (!NumeroPositivo(c, QStringLiteral("numero"), &numeroDonazione))
         return kUsoErrato;
     TDataMod dataMod(QStringLiteral("cli"));
-    if (!connetti(c, dataMod))
+    if (!ConnettiDaRiga(c, dataMod))
         return kFallito;
     QSqlDatabase db = dataMod.DB();
     const EsitoDonazione esito =
@@ -115,7 +108,7 @@ int elimina(Contesto& c) {
 // The whole rebuild or nothing; the counts say what was set right.
 int ricalcola(Contesto& c) {
     TDataMod dataMod(QStringLiteral("cli"));
-    if (!connetti(c, dataMod))
+    if (!ConnettiDaRiga(c, dataMod))
         return kFallito;
     const EsitoRicalcolo esito = RicalcoloDonazioni(dataMod.DB()).Esegui();
     if (!esito.riuscito) {

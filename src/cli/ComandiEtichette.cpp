@@ -17,10 +17,8 @@ int provetta(Contesto& c) {
         return kUsoErrato;
     }
     TDataMod dataMod(QStringLiteral("cli"));
-    if (!dataMod.Connetti(ParametriDaRiga(c))) {
-        c.err << dataMod.errore() << Qt::endl;
+    if (!ConnettiDaRiga(c, dataMod))
         return kFallito;
-    }
     const QSqlDatabase db = dataMod.DB();
     QString errore;
     auto letta = ImpostazioniEtichette::leggi(db, ImpostazioniEtichette::kProvetta, &errore);

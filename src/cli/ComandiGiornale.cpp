@@ -14,10 +14,8 @@ namespace {
 
 int esportaWeb(Contesto& c) {
     TDataMod dataMod(QStringLiteral("cli"));
-    if (!dataMod.Connetti(ParametriDaRiga(c))) {
-        c.err << dataMod.errore() << Qt::endl;
+    if (!ConnettiDaRiga(c, dataMod))
         return kFallito;
-    }
     const int idSezione = ContestoGiornaleDaRiga(dataMod.DB()).idSezione;
     GiornaleEsportazioni giornale(dataMod.DB(), {idSezione, 0, {}});
     const int righe = giornale.EsportaTuttiIDonatori();
@@ -47,10 +45,8 @@ QString testoInviato(const QVariant& valore) {
 
 int elencaGiornale(Contesto& c) {
     TDataMod dataMod(QStringLiteral("cli"));
-    if (!dataMod.Connetti(ParametriDaRiga(c))) {
-        c.err << dataMod.errore() << Qt::endl;
+    if (!ConnettiDaRiga(c, dataMod))
         return kFallito;
-    }
     const bool soloInAttesa = c.ha(QStringLiteral("pending"));
     QSqlQuery q(dataMod.DB());
     q.prepare(

@@ -128,10 +128,8 @@ int importa(Contesto& c) {
     }
 
     TDataMod dataMod(QStringLiteral("cli"));
-    if (!dataMod.Connetti(ParametriDaRiga(c))) {
-        c.err << dataMod.errore() << Qt::endl;
+    if (!ConnettiDaRiga(c, dataMod))
         return kFallito;
-    }
     ImportazioneDati importazione(dataMod.DB());
     importazione.prova = c.ha(QStringLiteral("prova"));
     if (!importazione.prova && !c.ha(QStringLiteral("sostituisci"))) {

@@ -55,10 +55,8 @@ int configuraFtp(Contesto& c) {
 
 int invia(Contesto& c) {
     TDataMod dataMod(QStringLiteral("cli"));
-    if (!dataMod.Connetti(ParametriDaRiga(c))) {
-        c.err << dataMod.errore() << Qt::endl;
+    if (!ConnettiDaRiga(c, dataMod))
         return kFallito;
-    }
     SessioneFtp sessione;
     InvioDati invio(dataMod.DB(), ContestoGiornaleDaRiga(dataMod.DB()).idSezione,
                     QDir(CartellaProgramma::Percorso()).filePath(QStringLiteral("Exports")),

@@ -11,13 +11,6 @@
 
 namespace {
 
-bool connetti(Contesto& c, TDataMod& dataMod) {
-    if (dataMod.Connetti(ParametriDaRiga(c)))
-        return true;
-    c.err << dataMod.errore() << Qt::endl;
-    return false;
-}
-
 QString nomeSezione(QSqlDatabase db) {
     QSqlQuery q(db);
     return q.exec(QStringLiteral("SELECT FIRST 1 SRAGSOCIALE FROM TB_AZIENDA")) && q.next()
@@ -34,7 +27,7 @@ int esporta(Contesto& c) {
     if (pdf.isEmpty() && json.isEmpty())
         return UsoErrato(c, QStringLiteral("Indicare --pdf FILE, --json FILE o entrambi."));
     TDataMod dataMod(QStringLiteral("cli"));
-    if (!connetti(c, dataMod))
+    if (!ConnettiDaRiga(c, dataMod))
         return kFallito;
     QJsonObject documento;
     QString errore;
@@ -64,7 +57,7 @@ int anonimizza(Contesto& c) {
     if (!NumeroPositivo(c, QStringLiteral("tessera"), &tessera))
         return kUsoErrato;
     TDataMod dataMod(QStringLiteral("cli"));
-    if (!connetti(c, dataMod))
+    if (!ConnettiDaRiga(c, dataMod))
         return kFallito;
     const bool prova = c.ha(QStringLiteral("prova"));
     const EsitoAnonimizzazione esito =

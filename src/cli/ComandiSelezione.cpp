@@ -246,10 +246,8 @@ int seleziona(Contesto& c) {
         return kUsoErrato;
     }
     TDataMod dataMod(QStringLiteral("cli"));
-    if (!dataMod.Connetti(ParametriDaRiga(c))) {
-        c.err << dataMod.errore() << Qt::endl;
+    if (!ConnettiDaRiga(c, dataMod))
         return kFallito;
-    }
     RigheDati righe;
     QString errore;
     if (!S::Seleziona(dataMod.DB(), k, &righe, &errore)) {

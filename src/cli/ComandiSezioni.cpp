@@ -12,10 +12,8 @@ int aggiungiSezione(Contesto& c) {
         return kUsoErrato;
     }
     TDataMod dataMod(QStringLiteral("cli"));
-    if (!dataMod.Connetti(ParametriDaRiga(c))) {
-        c.err << dataMod.errore() << Qt::endl;
+    if (!ConnettiDaRiga(c, dataMod))
         return kFallito;
-    }
     QString errore;
     const std::optional<int> id =
         ArchivioSezioni::Aggiungi(dataMod.DB(), c.argomenti.at(0), c.argomenti.at(1), &errore);
@@ -29,10 +27,8 @@ int aggiungiSezione(Contesto& c) {
 
 int elencaSezioni(Contesto& c) {
     TDataMod dataMod(QStringLiteral("cli"));
-    if (!dataMod.Connetti(ParametriDaRiga(c))) {
-        c.err << dataMod.errore() << Qt::endl;
+    if (!ConnettiDaRiga(c, dataMod))
         return kFallito;
-    }
     const QList<ArchivioSezioni::Sezione> sezioni = ArchivioSezioni::Elenco(dataMod.DB());
     if (sezioni.isEmpty()) {
         c.out << "Nessuna sezione." << Qt::endl;

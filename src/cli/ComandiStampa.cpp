@@ -125,10 +125,8 @@ int stampa(Contesto& c, const Composizione& componi) {
         return kUsoErrato;
     }
     TDataMod dataMod(QStringLiteral("cli"));
-    if (!dataMod.Connetti(ParametriDaRiga(c))) {
-        c.err << dataMod.errore() << Qt::endl;
+    if (!ConnettiDaRiga(c, dataMod))
         return kFallito;
-    }
     StampaElenco elenco;
     try {
         elenco = componi(c, dataMod.DB(), !c.flag.contains(QStringLiteral("senza-intestazione")));

@@ -37,10 +37,8 @@ int statistiche(Contesto& c) {
     if (csv.isEmpty() && json.isEmpty() && pdf.isEmpty())
         return UsoErrato(c, QStringLiteral("Indicare un'uscita: --pdf FILE, --csv FILE o --json FILE."));
     TDataMod dataMod(QStringLiteral("cli"));
-    if (!dataMod.Connetti(ParametriDaRiga(c))) {
-        c.err << dataMod.errore() << Qt::endl;
+    if (!ConnettiDaRiga(c, dataMod))
         return kFallito;
-    }
     StatisticheAnno::Riepilogo riepilogo;
     QString errore;
     if (!StatisticheAnno::Calcola(dataMod.DB(), criteri, &riepilogo, &errore)) {

@@ -32,10 +32,8 @@ int storico(Contesto& c) {
     if (c.ha(QStringLiteral("operatore")))
         filtro.operatore = c.valore(QStringLiteral("operatore")).trimmed();
     TDataMod dataMod(QStringLiteral("cli"));
-    if (!dataMod.Connetti(ParametriDaRiga(c))) {
-        c.err << dataMod.errore() << Qt::endl;
+    if (!ConnettiDaRiga(c, dataMod))
         return kFallito;
-    }
     QList<VoceStorico> voci;
     QString errore;
     if (!LetturaStorico::Leggi(dataMod.DB(), filtro, &voci, &errore)) {

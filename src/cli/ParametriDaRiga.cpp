@@ -47,6 +47,13 @@ ParametriConnessione ParametriDaRiga(const Contesto& contesto) {
     return parametri;
 }
 
+bool ConnettiDaRiga(Contesto& contesto, TDataMod& dataMod) {
+    if (dataMod.Connetti(ParametriDaRiga(contesto)))
+        return true;
+    contesto.err << dataMod.errore() << Qt::endl;
+    return false;
+}
+
 ContestoGiornale ContestoGiornaleDaRiga(QSqlDatabase db) {
     return {Accesso::IdSezione(db), 0, {}};
 }

@@ -3,12 +3,17 @@
 #include "Connessione.h"
 #include "GiornaleEsportazioni.h"
 #include "RigaComando.h"
+#include "TDataMod.h"
 
 #include <QDate>
 
 /// The connection the command line asks for: --database and --server, or
 /// LUMA.ini beside the executable, with the installation's password.
 ParametriConnessione ParametriDaRiga(const Contesto& contesto);
+
+/// Opens the database the command line names; false with the reason written
+/// on standard error.
+bool ConnettiDaRiga(Contesto& contesto, TDataMod& dataMod);
 
 /// Writes a usage mistake and where help is; the exit code for it.
 int UsoErrato(Contesto& contesto, const QString& testo);
