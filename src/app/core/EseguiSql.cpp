@@ -96,6 +96,15 @@ bool EseguiConValori(QSqlDatabase db, const QString& sql, const QVariantList& va
     return false;
 }
 
+bool EseguiTesto(QSqlDatabase db, const QString& sql, QString* errore) {
+    QSqlQuery q(db);
+    if (q.exec(sql))
+        return true;
+    if (errore)
+        *errore = TestoErrore(q.lastError());
+    return false;
+}
+
 bool EseguiTutteONessuna(QSqlDatabase db, const QList<IstruzioneSql>& istruzioni, QString* errore) {
     Transazione transazione(db);
     for (const IstruzioneSql& istruzione : istruzioni) {

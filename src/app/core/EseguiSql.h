@@ -25,11 +25,18 @@ bool EseguiEConferma(QSqlDatabase db, const QString& sql, const QVariantList& va
 /// transaction would stay open then). primaDi, when given, is called with the
 /// index of each statement before it runs.
 [[nodiscard]] bool EseguiInTransazionePropria(QSqlDatabase db, const QStringList& istruzioni,
-                                const std::function<void(int indice)>& primaDi, QString* errore);
+                                              const std::function<void(int indice)>& primaDi,
+                                              QString* errore);
 
 /// Runs one statement with its values bound in order, in the session's
 /// current transaction; on failure gives the engine's text.
-[[nodiscard]] bool EseguiConValori(QSqlDatabase db, const QString& sql, const QVariantList& valori, QString* errore);
+[[nodiscard]] bool EseguiConValori(QSqlDatabase db, const QString& sql, const QVariantList& valori,
+                                   QString* errore);
+
+/// Runs one statement sent as it is, not prepared, in the session's current
+/// transaction: procedural bodies keep their ":variables", which preparing
+/// would take for placeholders. On failure gives the engine's text.
+[[nodiscard]] bool EseguiTesto(QSqlDatabase db, const QString& sql, QString* errore);
 
 /// One statement of a unit of work, with its values in order.
 struct IstruzioneSql {
@@ -38,4 +45,5 @@ struct IstruzioneSql {
 };
 
 /// Runs the statements in one transaction: all of them take effect or none.
-[[nodiscard]] bool EseguiTutteONessuna(QSqlDatabase db, const QList<IstruzioneSql>& istruzioni, QString* errore);
+[[nodiscard]] bool EseguiTutteONessuna(QSqlDatabase db, const QList<IstruzioneSql>& istruzioni,
+                                       QString* errore);

@@ -1,6 +1,7 @@
 #include "LavoriPassi.h"
 
 #include "ErroreSql.h"
+#include "EseguiSql.h"
 #include "Transazione.h"
 
 #include <QSqlQuery>
@@ -10,15 +11,6 @@
 namespace LavoriPassi {
 
 namespace {
-
-bool esegui(QSqlDatabase db, const QString& sql, QString* errore) {
-    QSqlQuery q(db);
-    if (q.exec(sql))
-        return true;
-    if (errore)
-        *errore = TestoErrore(q.lastError());
-    return false;
-}
 
 bool leggiIntero(QSqlDatabase db, const QString& sql, qint64* valore, QString* errore) {
     QSqlQuery q(db);
@@ -73,8 +65,8 @@ bool numera(QSqlDatabase db, const QString& tabella, const QString& colonna, con
                                           "END")
                                .arg(inizio)
                                .arg(tabella, ordine, colonna);
-    if (!esegui(db, blocco, errore) ||
-        !esegui(db, QStringLiteral("SET GENERATOR %1 TO %2").arg(generatore).arg(ultimo), errore))
+    if (!EseguiTesto(db, blocco, errore) ||
+        !EseguiTesto(db, QStringLiteral("SET GENERATOR %1 TO %2").arg(generatore).arg(ultimo), errore))
         return false;
     return conferma(transazione, errore);
 }
@@ -126,22 +118,22 @@ bool NumeraTraguardi(QSqlDatabase db, QString* errore) {
     // with the numbering and the step's mark.
     if (!esiste(db, QStringLiteral("SELECT 1 FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = ?"),
                 QStringLiteral("GEN_TB_TRAGUARDI_ID")) &&
-        !esegui(db, QStringLiteral("CREATE GENERATOR GEN_TB_TRAGUARDI_ID "), errore))
+        !EseguiTesto(db, QStringLiteral("CREATE GENERATOR GEN_TB_TRAGUARDI_ID "), errore))
         return false;
-    if (!esegui(db, QStringLiteral("SET GENERATOR GEN_TB_TRAGUARDI_ID TO %1").arg(descrizioni.size()),
-                errore))
+    if (!EseguiTesto(db, QStringLiteral("SET GENERATOR GEN_TB_TRAGUARDI_ID TO %1").arg(descrizioni.size()),
+                     errore))
         return false;
     if (!esiste(db, QStringLiteral("SELECT 1 FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = ?"),
                 QStringLiteral("TB_TRAGUARDI_BI")) &&
-        !esegui(db,
-                QStringLiteral("CREATE TRIGGER TB_TRAGUARDI_BI FOR TB_TRAGUARDI \n"
-                               "ACTIVE BEFORE INSERT POSITION 0 \n"
-                               "AS \n"
-                               "BEGIN \n"
-                               "IF (NEW.ID_TRAGUARDO IS NULL OR NEW.ID_TRAGUARDO = 0) THEN \n"
-                               "NEW.ID_TRAGUARDO = GEN_ID(GEN_TB_TRAGUARDI_ID,1); \n"
-                               "END "),
-                errore))
+        !EseguiTesto(db,
+                     QStringLiteral("CREATE TRIGGER TB_TRAGUARDI_BI FOR TB_TRAGUARDI \n"
+                                    "ACTIVE BEFORE INSERT POSITION 0 \n"
+                                    "AS \n"
+                                    "BEGIN \n"
+                                    "IF (NEW.ID_TRAGUARDO IS NULL OR NEW.ID_TRAGUARDO = 0) THEN \n"
+                                    "NEW.ID_TRAGUARDO = GEN_ID(GEN_TB_TRAGUARDI_ID,1); \n"
+                                    "END "),
+                     errore))
         return false;
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "ContestoOperatore.h"
 #include "ErroreSql.h"
+#include "EseguiSql.h"
 
 #include <QSqlQuery>
 #include <QVariant>
@@ -140,17 +141,6 @@ QString corpoGuardia() {
         .arg(QLatin1String(ContestoOperatore::kAnonimizza), kEccezione);
 }
 
-// Run as text, not prepared: the triggers' bodies name their variables
-// ":OP", which a prepared statement would take for placeholders.
-bool esegui(QSqlDatabase db, const QString& sql, QString* errore) {
-    QSqlQuery q(db);
-    if (q.exec(sql))
-        return true;
-    if (errore)
-        *errore = TestoErrore(q.lastError());
-    return false;
-}
-
 QString sorgente(QSqlDatabase db, const QString& trigger) {
     QSqlQuery q(db);
     q.prepare(QStringLiteral("SELECT RDB$TRIGGER_SOURCE FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = ?"));
@@ -194,29 +184,30 @@ bool CreaTrigger(QSqlDatabase db, QString* errore) {
     for (const TabellaSeguita& tabella : TabelleSeguite()) {
         QList<Colonna> colonne;
         if (!leggiColonne(db, tabella.nome, &colonne, errore) ||
-            !esegui(db, intestazione(tabella.nome) + corpo(tabella, colonne), errore))
+            !EseguiTesto(db, intestazione(tabella.nome) + corpo(tabella, colonne), errore))
             return false;
     }
-    return esegui(db,
-                  QStringLiteral("CREATE OR ALTER EXCEPTION %1 "
-                                 "'Lo storico delle modifiche non si modifica e non si cancella.'")
-                      .arg(kEccezione),
-                  errore) &&
-           esegui(db,
-                  QStringLiteral("CREATE OR ALTER TRIGGER %1 FOR TB_STORICO ACTIVE BEFORE UPDATE OR DELETE "
-                                 "POSITION 0\n")
-                          .arg(kGuardia) +
-                      corpoGuardia(),
-                  errore);
+    return EseguiTesto(db,
+                       QStringLiteral("CREATE OR ALTER EXCEPTION %1 "
+                                      "'Lo storico delle modifiche non si modifica e non si cancella.'")
+                           .arg(kEccezione),
+                       errore) &&
+           EseguiTesto(
+               db,
+               QStringLiteral("CREATE OR ALTER TRIGGER %1 FOR TB_STORICO ACTIVE BEFORE UPDATE OR DELETE "
+                              "POSITION 0\n")
+                       .arg(kGuardia) +
+                   corpoGuardia(),
+               errore);
 }
 
 bool Attiva(QSqlDatabase db, bool attivo, QString* errore) {
     for (const TabellaSeguita& tabella : TabelleSeguite()) {
-        if (!esegui(db,
-                    QStringLiteral("ALTER TRIGGER %1 %2")
-                        .arg(NomeTrigger(tabella.nome),
-                             attivo ? QStringLiteral("ACTIVE") : QStringLiteral("INACTIVE")),
-                    errore))
+        if (!EseguiTesto(db,
+                         QStringLiteral("ALTER TRIGGER %1 %2")
+                             .arg(NomeTrigger(tabella.nome),
+                                  attivo ? QStringLiteral("ACTIVE") : QStringLiteral("INACTIVE")),
+                         errore))
             return false;
     }
     return true;
