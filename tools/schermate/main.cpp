@@ -328,6 +328,15 @@ int main(int argc, char* argv[]) {
             return int(QDialog::Rejected);
         });
         donatori->findChild<QPushButton*>(QStringLiteral("btModificaNote"))->click();
+        // The history of a donor changed once, as "Storico" shows it.
+        donatori->tbSysForm->Edit();
+        donatori->tbSysForm->impostaValore(QStringLiteral("STELEFONO"), QStringLiteral("0776 123456"));
+        donatori->Salva();
+        ImpostaEsecutoreDialoghi([&](QDialog& dialogo) {
+            fotografa(&dialogo, QStringLiteral("frDonatori-storico"));
+            return int(QDialog::Rejected);
+        });
+        donatori->btStorico->click();
         ImpostaEsecutoreDialoghi(dialoghi);
     }
     mainForm.areaFinestre()->closeAllSubWindows();
