@@ -1,7 +1,6 @@
 #include "TfrSysDBForm.h"
 
-#include "ColoraCampo.h"
-#include "DelegatoCampi.h"
+#include "CampiCollegati.h"
 #include "DelegatoGriglia.h"
 #include "FiltroDati.h"
 #include "GeometriaMaschera.h"
@@ -53,51 +52,6 @@ QSettings impostazioni() {
     return QSettings(QStringLiteral("Pralo"), sessione().NomeProgramma);
 }
 
-bool prendeIlFuoco(const QWidget* campo) {
-    return (campo->focusPolicy() & Qt::TabFocus) && campo->isVisible() && campo->isEnabled();
-}
-
-// Enter in an entry field goes on to the next field, as Tab does.
-class InvioPassaOltre : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* oggetto, QEvent* evento) override {
-        if (evento->type() != QEvent::KeyPress)
-            return QObject::eventFilter(oggetto, evento);
-        const int tasto = static_cast<QKeyEvent*>(evento)->key();
-        if (tasto != Qt::Key_Return && tasto != Qt::Key_Enter)
-            return QObject::eventFilter(oggetto, evento);
-        auto* campo = static_cast<QWidget*>(oggetto);
-        QWidget* prossimo = campo->nextInFocusChain();
-        while (prossimo != campo && !prendeIlFuoco(prossimo))
-            prossimo = prossimo->nextInFocusChain();
-        prossimo->setFocus(Qt::TabFocusReason);
-        return true;
-    }
-};
-
-// A bound field's own Escape (the mapper's delegate takes the key to put
-// the field's value back) would hide the screen's: while the row is edited
-// or inserted, Escape from any field drops the edit, as "Annulla" does.
-class EscapeAnnulla : public QObject {
-public:
-    EscapeAnnulla(const TabellaDati* tabella, QObject* genitore) : QObject(genitore), m_tabella(tabella) {}
-
-protected:
-    bool eventFilter(QObject* oggetto, QEvent* evento) override {
-        // Left unaccepted, the key goes on to the screen's shortcut.
-        return evento->type() == QEvent::ShortcutOverride &&
-                       static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Escape && m_tabella->inModifica()
-                   ? true
-                   : QObject::eventFilter(oggetto, evento);
-    }
-
-private:
-    const TabellaDati* m_tabella;
-};
-
 int primaColonnaVisibile(const QTableView* griglia, const QAbstractItemModel* modello, int riga) {
     int prima = -1;
     for (int v = 0; v < griglia->horizontalHeader()->count(); ++v) {
@@ -123,6 +77,7 @@ TfrSysDBForm::TfrSysDBForm(const QString& nomeMaschera, QWidget* parent, QSqlDat
     tbSysForm = new TabellaDati(m_db, this);
     tbSysForm->setObjectName(QStringLiteral("tbSysForm"));
     tbSysForm->impostaEventi(this);
+    m_campiCollegati = new CampiCollegati(tbSysForm, this);
     connect(tbSysForm, &TabellaDati::statoCambiato, this, &TfrSysDBForm::abilitaPulsanti);
     connect(tbSysForm, &TabellaDati::rigaCambiata, this, &TfrSysDBForm::abilitaPulsanti);
     connect(this, &QWidget::windowTitleChanged, tbSysForm, &TabellaDati::impostaTitolo);
@@ -372,7 +327,7 @@ void TfrSysDBForm::FormShow() {
         posiziona(cornice->mdiArea());
     tornaAlRelativo();
     AttivaPulsanti();
-    adattaCampi();
+    m_campiCollegati->adatta();
     mettiAFuoco();
 }
 
@@ -544,36 +499,13 @@ void TfrSysDBForm::riallinea(QTableView* griglia, const TabellaDati* tabella) {
 }
 
 void TfrSysDBForm::collegaCampo(QWidget* campo, const QString& colonna) {
-    if (!m_mappa) {
-        m_mappa = new QDataWidgetMapper(this);
-        m_mappa->setModel(tbSysForm);
-        m_mappa->setItemDelegate(new DelegatoCampi(m_mappa));
-        m_mappa->setSubmitPolicy(QDataWidgetMapper::AutoSubmit);
-        tbSysForm->impostaModificaAutomatica(false);
-        connect(tbSysForm, &TabellaDati::rigaCambiata, m_mappa, &QDataWidgetMapper::setCurrentIndex);
-        connect(tbSysForm, &TabellaDati::rigaCambiata, this, &TfrSysDBForm::adattaCampi);
-        connect(tbSysForm, &TabellaDati::statoCambiato, this, &TfrSysDBForm::adattaCampi);
-    }
-    m_mappa->addMapping(campo, tbSysForm->fieldIndex(colonna));
-    m_campiCollegati << campo;
-    if (!m_colori) {
-        m_colori = new ColorazioneCampi(this);
-        m_invio = new InvioPassaOltre(this);
-        m_escape = new EscapeAnnulla(tbSysForm, this);
-    }
-    m_colori->segui({campo});
-    if (!qobject_cast<QTextEdit*>(campo))
-        campo->installEventFilter(m_invio);
-    campo->installEventFilter(m_escape);
-    adattaCampi();
+    m_campiCollegati->collega(campo, colonna);
 }
 
 QWidget* TfrSysDBForm::primoCampo() const {
     if (tbSysForm->inModifica()) {
-        for (QWidget* campo : m_campiCollegati) {
-            if (!CampoSolaLettura(campo) && prendeIlFuoco(campo))
-                return campo;
-        }
+        if (QWidget* campo = m_campiCollegati->primoAperto())
+            return campo;
     }
     if (m_griglia && m_griglia->isVisibleTo(this))
         return m_griglia;
@@ -590,8 +522,7 @@ QWidget* TfrSysDBForm::primoCampo() const {
 void TfrSysDBForm::registraCampi() {
     if (!tbSysForm->inModifica())
         return;
-    if (m_mappa)
-        m_mappa->submit();
+    m_campiCollegati->registra();
     // A grid cell still being typed in: its editor is a child of the grid's viewport.
     QWidget* fuoco = QApplication::focusWidget();
     for (QWidget* editor = fuoco; editor && editor != this; editor = editor->parentWidget()) {
@@ -602,25 +533,6 @@ void TfrSysDBForm::registraCampi() {
             QMetaObject::invokeMethod(griglia, "commitData", Qt::DirectConnection, Q_ARG(QWidget*, editor));
             return;
         }
-    }
-}
-
-void TfrSysDBForm::adattaCampi() {
-    // Typing changes nothing while browsing: the fields open only in edit.
-    const bool aperti = tbSysForm->inModifica() && !tbSysForm->solaLettura();
-    for (QWidget* campo : std::as_const(m_campiCollegati)) {
-        if (auto* riga = qobject_cast<QLineEdit*>(campo)) {
-            riga->setReadOnly(!aperti);
-            // A value longer than its field shows its beginning, not its end.
-            if (!riga->hasFocus())
-                riga->setCursorPosition(0);
-        } else if (auto* testo = qobject_cast<QTextEdit*>(campo))
-            testo->setReadOnly(!aperti);
-        else if (auto* numero = qobject_cast<QAbstractSpinBox*>(campo))
-            numero->setReadOnly(!aperti);
-        else
-            campo->setEnabled(aperti);
-        ColoraCampo(campo);
     }
 }
 

@@ -13,9 +13,8 @@
 
 #include <memory>
 
-class ColorazioneCampi;
+class CampiCollegati;
 class QButtonGroup;
-class QDataWidgetMapper;
 class QGroupBox;
 class QHBoxLayout;
 class QLabel;
@@ -198,7 +197,6 @@ private:
     std::optional<bool> CancellaRiga(TabellaDati*) override { return tbSysFormCancellaRiga(); }
 
     void premuto(NavigatoreDB::Pulsante pulsante);
-    void adattaCampi();
     void mettiAFuoco();
     static void riallinea(QTableView* griglia, const TabellaDati* tabella);
     void cancellaRecord();
@@ -215,11 +213,7 @@ private:
     QList<CampoMaschera> m_campi;
     QMap<QString, QString> m_campiCalcolati;
     QList<CriterioFiltro> m_criteriFiltro;
-    QDataWidgetMapper* m_mappa = nullptr;
-    QList<QWidget*> m_campiCollegati;
-    ColorazioneCampi* m_colori = nullptr;
-    QObject* m_invio = nullptr;
-    QObject* m_escape = nullptr;
+    CampiCollegati* m_campiCollegati;
     QTableView* m_griglia = nullptr;
     QShortcut* m_esc = nullptr;
     QString m_filtroBase;
