@@ -244,7 +244,8 @@ private slots:
         QFETCH(QString, sql);
         QVERIFY(
             m_db->esegui(QStringLiteral("INSERT INTO TB_DONATORI (ITESSERA, SCOGNOME) VALUES (45, 'Rosa')")));
-        QVERIFY(m_db->esegui(QStringLiteral("INSERT INTO TB_SIMPATIZZANTI (ICODICE, SCOGNOME) VALUES (78, 'Viola')")));
+        QVERIFY(m_db->esegui(
+            QStringLiteral("INSERT INTO TB_SIMPATIZZANTI (ICODICE, SCOGNOME) VALUES (78, 'Viola')")));
         const QStringList prima = m_db->righe(QStringLiteral("SELECT ID_STORICO, SNUOVO FROM TB_STORICO"));
         QSqlQuery q(m_db->db());
         QVERIFY(!q.exec(sql));
@@ -417,6 +418,23 @@ private slots:
                                          "RDB$RELATION_NAME = 'TB_STORICO' ORDER BY RDB$FIELD_POSITION")),
             m_db->righe(QStringLiteral("SELECT RDB$FIELD_NAME FROM RDB$RELATION_FIELDS WHERE "
                                        "RDB$RELATION_NAME = 'TB_STORICO' ORDER BY RDB$FIELD_POSITION")));
+    }
+
+    // A column made by hand with a quoted name never reaches the triggers'
+    // text: the rebuild is refused, naming it, and the triggers stay.
+    void colonnaDalNomeStranoRifiutata() {
+        DatabaseDiProva db;
+        QVERIFY2(db.valido(), qPrintable(db.errore()));
+        QVERIFY(db.esegui(QStringLiteral("ALTER TABLE TB_SIMPATIZZANTI ADD \"X', 'Y\" VARCHAR(10)")));
+        QString errore;
+        QVERIFY(!StoricoModifiche::CreaTrigger(db.db(), &errore));
+        QVERIFY2(errore.contains(QStringLiteral("X', 'Y")), qPrintable(errore));
+        QVERIFY(
+            db.esegui(QStringLiteral("INSERT INTO TB_SIMPATIZZANTI (ICODICE, SCOGNOME) VALUES (90, 'Oro')")));
+        QVERIFY(
+            db.valore(QStringLiteral("SELECT COUNT(*) FROM TB_STORICO WHERE STABELLA = 'TB_SIMPATIZZANTI' "
+                                     "AND SCAMPO = 'SCOGNOME'"))
+                .toInt() == 1);
     }
 };
 

@@ -132,20 +132,20 @@ EsitoAnonimizzazione AnonimizzazioneDonatore::Esegui(int tessera, bool prova) {
     const QStringList personali =
         ColonneCancellate() + QStringList{QStringLiteral("SCOGNOME"), QStringLiteral("DNATO_IL")};
     QString elenco;
-    QVariantList valoriStorico{kCancellato, kCancellato, tessera};
+    QVariantList valoriStorico{kCancellato, kAnonimo, kCancellato, tessera};
     for (const QString& colonna : personali) {
         elenco += (elenco.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?"));
         valoriStorico << colonna;
     }
     fatto =
-        fatto && esegui(m_db,
-                        QStringLiteral(
-                            "UPDATE TB_STORICO SET SVECCHIO = IIF(SVECCHIO IS NULL, NULL, ?), "
-                            "SNUOVO = IIF(SNUOVO IS NULL OR SNUOVO = '%1', SNUOVO, ?) WHERE ITESSERA = ? AND "
-                            "((STABELLA = 'TB_DONATORI' AND SCAMPO IN (%2)) OR "
-                            "(STABELLA = 'TB_DONAZIONI' AND SCAMPO = 'SNOTE'))")
-                            .arg(kAnonimo, elenco),
-                        valoriStorico, &errore);
+        fatto &&
+        esegui(m_db,
+               QStringLiteral("UPDATE TB_STORICO SET SVECCHIO = IIF(SVECCHIO IS NULL, NULL, ?), "
+                              "SNUOVO = IIF(SNUOVO IS NULL OR SNUOVO = ?, SNUOVO, ?) WHERE ITESSERA = ? AND "
+                              "((STABELLA = 'TB_DONATORI' AND SCAMPO IN (%1)) OR "
+                              "(STABELLA = 'TB_DONAZIONI' AND SCAMPO = 'SNOTE'))")
+                   .arg(elenco),
+               valoriStorico, &errore);
     if (!fatto) {
         esito.errore = errore;
         return esito;

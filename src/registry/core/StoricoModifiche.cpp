@@ -4,6 +4,7 @@
 #include "ErroreSql.h"
 #include "EseguiSql.h"
 
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -30,8 +31,21 @@ bool leggiColonne(QSqlDatabase db, const QString& tabella, QList<Colonna>* colon
             *errore = TestoErrore(q.lastError());
         return false;
     }
-    while (q.next())
-        colonne->append({q.value(0).toString(), q.value(1).toInt() == 261});
+    // The names go into the triggers' text, which takes no parameters: a
+    // column whose name is more than a plain identifier (made by hand with
+    // quotes) is refused rather than written into the trigger.
+    static const QRegularExpression semplice(QStringLiteral("^[A-Z][A-Z0-9_$]*$"));
+    while (q.next()) {
+        const QString nome = q.value(0).toString();
+        if (!semplice.match(nome).hasMatch()) {
+            if (errore)
+                *errore = QStringLiteral("La colonna \"%1\" di %2 ha un nome che lo storico delle modifiche "
+                                         "non può seguire: rinominarla con lettere, cifre e \"_\".")
+                              .arg(nome, tabella);
+            return false;
+        }
+        colonne->append({nome, q.value(1).toInt() == 261});
+    }
     return true;
 }
 
